@@ -1,0 +1,10 @@
+# Build-time defaults of AppConfig; each has an environment override read at run time.
+set(KAVREL_CLOUD_URL "https://pb.kavrel.app" CACHE STRING "PocketBase server address")
+set(KAVREL_UPDATE_MANIFEST_URL "" CACHE STRING "Update manifest address (empty disables the check)")
+set(KAVREL_UPDATE_SITE_URL "https://kavrel.app/indir" CACHE STRING "Update site address")
+set(KAVREL_UPDATE_PUBLIC_KEY "" CACHE STRING "Ed25519 public key of the update publisher (hex)")
+set(KAVREL_ADMIN_EMAIL "destek@kavrel.app" CACHE STRING "Default administrator e-mail")
+set(KAVREL_WEBSITE_URL "https://kavrel.app" CACHE STRING "Maker web site")
+set(KAVREL_PIN_SALT "PlovaKrenduz_Vimbr_Taske_4719" CACHE STRING "Default PIN-hash salt")
+set(KAVREL_NOTIFICATION_APP_ID "com.tessar.kavrel" CACHE STRING "Notification application id")
+set(KAVREL_NOTIFICATION_ACTIVATOR_ID "kavrel-notification-activator" CACHE STRING "Notification activator id")

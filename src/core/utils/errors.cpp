@@ -1,0 +1,5 @@
+#include "core/utils/errors.h"
+
+QString errorText(const std::exception& error) {
+    return QString::fromUtf8(error.what());
+}

@@ -1,0 +1,7 @@
+#include "core/utils/uuid.h"
+
+#include <QUuid>
+
+QString newUuid() {
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace sqlite {
+class Database;
+}
+
+// Creation of a new database at the current version, and the upgrade of older files.
+// Both run inside the caller's transaction.
+namespace schema {
+
+void create(sqlite::Database& db);
+void upgrade(sqlite::Database& db, int oldVersion);
+void insertDefaultCategories(sqlite::Database& db);
+
+} // namespace schema

@@ -1,0 +1,443 @@
+#include "data/database/sqlite_helper.h"
+
+#include "core/utils/clock.h"
+#include "core/utils/errors.h"
+#include "data/database/schema.h"
+#include "data/database/sqlite.h"
+#include "data/database/statements.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+using sqlite::Database;
+using sqlite::Statement;
+using sqlite::Transaction;
+
+namespace {
+
+const QString kInsert = QStringLiteral("INSERT");
+const QString kUpdate = QStringLiteral("UPDATE");
+const QString kDelete = QStringLiteral("DELETE");
+const QString kItems = QStringLiteral("payment_items");
+const QString kInstallments = QStringLiteral("installments");
+const QString kReminders = QStringLiteral("reminders");
+const QString kCategories = QStringLiteral("categories");
+
+QString nowStamp() {
+    return Clock::nowUtc().toIso();
+}
+
+QStringList selectIds(Database& db, const char* sql, const QString& key) {
+    Statement& statement = db.prepare(sql);
+    statement.bind(1, key);
+    QStringList ids;
+    while (statement.step())
+        ids.append(statement.text(0));
+    return ids;
+}
+
+std::optional<QString> itemIdOfInstallment(Database& db, const QString& installmentId) {
+    Statement& statement = db.prepare("SELECT paymentItemId FROM installments WHERE id = ?");
+    statement.bind(1, installmentId);
+    std::optional<QString> itemId;
+    if (statement.step())
+        itemId = statement.text(0);
+    statement.reset();
+    return itemId;
+}
+
+void setRemindersCancelled(Database& db, const QString& installmentId, bool cancelled,
+                           const QString& now) {
+    db.prepare("UPDATE reminders SET isCancelled = ?, updatedAt = ? WHERE installmentId = ?")
+        .bindAll(qint64(cancelled ? 1 : 0), now, installmentId)
+        .run();
+}
+
+} // namespace
+
+// The transaction an operation writes in: its own, or the one runInTransaction opened.
+class SqliteHelper::Scope {
+public:
+    explicit Scope(SqliteHelper& helper)
+        : db(helper.database()) {
+        if (helper.m_outerTransaction) {
+            m_transaction = helper.m_outerTransaction;
+        } else {
+            m_own.emplace(db);
+            m_transaction = &*m_own;
+        }
+    }
+    Transaction& transaction() { return *m_transaction; }
+    void commit() {
+        if (m_own)
+            m_own->commit();
+    }
+
+    Database& db;
+
+private:
+    std::optional<Transaction> m_own;
+    Transaction* m_transaction = nullptr;
+};
+
+SqliteHelper::SqliteHelper(QString path)
+    : m_path(std::move(path)) {}
+
+SqliteHelper::~SqliteHelper() = default;
+
+Database& SqliteHelper::database() {
+    if (!m_db && !m_openError)
+        open();
+    if (m_openError)
+        throw DatabaseError(*m_openError);
+    return *m_db;
+}
+
+void SqliteHelper::open() {
+    try {
+        const QFileInfo file(m_path);
+        QDir().mkpath(file.absolutePath());
+        auto db = std::make_unique<Database>(m_path);
+        {
+            Transaction transaction(*db);
+            const int version = db->userVersion();
+            if (version == 0)
+                schema::create(*db);
+            else if (version < kSchemaVersion)
+                schema::upgrade(*db, version);
+            if (version != kSchemaVersion)
+                db->exec("PRAGMA user_version = " + std::to_string(kSchemaVersion));
+            transaction.commit();
+        }
+        m_db = std::move(db);
+    } catch (const std::exception& error) {
+        m_openError = errorText(error);
+    }
+}
+
+void SqliteHelper::runInTransaction(const std::function<void()>& work) {
+    if (m_outerTransaction) {
+        work();
+        return;
+    }
+    Transaction transaction(database());
+    m_outerTransaction = &transaction;
+    try {
+        work();
+    } catch (...) {
+        m_outerTransaction = nullptr;
+        throw;
+    }
+    m_outerTransaction = nullptr;
+    transaction.commit();
+}
+
+void SqliteHelper::enqueue(Transaction& transaction, const QString& action,
+                           const QString& tableName, const QString& recordId,
+                           const std::optional<QString>& parentId) {
+    Database& db = transaction.database();
+    // Two changes of one record within the same microsecond (or under a frozen clock) would
+    // share an id; take the next free microsecond instead of failing the operation.
+    qint64 micros = Clock::nowUtc().toEpochMicros();
+    const QString prefix = tableName + u'_' + recordId + u'_';
+    Statement& exists = db.prepare("SELECT 1 FROM sync_queue WHERE id = ?");
+    for (;;) {
+        exists.reset();
+        exists.bind(1, prefix + QString::number(micros));
+        const bool taken = exists.step();
+        exists.reset();
+        if (!taken)
+            break;
+        ++micros;
+    }
+    Statement& insert = db.prepare("INSERT INTO sync_queue (id, action, tableName, recordId, "
+                                   "parentId, createdAt) VALUES (?, ?, ?, ?, ?, ?)");
+    insert.bindAll(prefix + QString::number(micros), action, tableName, recordId);
+    if (parentId)
+        insert.bind(5, *parentId);
+    else
+        insert.bindNull(5);
+    insert.bind(6, Clock::now().toIso());
+    insert.run();
+}
+
+void SqliteHelper::insertPaymentItem(const PaymentItem& item, bool isFromRemote) {
+    Scope scope(*this);
+    statements::insertOrReplace(scope.db, "payment_items", item.toMap());
+    for (const Installment& installment : item.installments)
+        statements::insertOrReplace(scope.db, "installments", installment.toMap());
+    for (const Reminder& reminder : item.reminders)
+        statements::insertOrReplace(scope.db, "reminders", reminder.toMap());
+    if (!isFromRemote) {
+        enqueue(scope.transaction(), kInsert, kItems, item.id);
+        for (const Installment& installment : item.installments)
+            enqueue(scope.transaction(), kInsert, kInstallments, installment.id, item.id);
+        for (const Reminder& reminder : item.reminders)
+            enqueue(scope.transaction(), kInsert, kReminders, reminder.id, reminder.installmentId);
+    }
+    scope.commit();
+}
+
+void SqliteHelper::updatePaymentItem(const PaymentItem& item, bool isFromRemote) {
+    Scope scope(*this);
+    Database& db = scope.db;
+    statements::updateById(db, "payment_items", item.toMap());
+    const QStringList oldInstallments =
+        selectIds(db, "SELECT id FROM installments WHERE paymentItemId = ?", item.id);
+    const QStringList oldReminders =
+        selectIds(db, "SELECT id FROM reminders WHERE paymentItemId = ?", item.id);
+
+    db.prepare("DELETE FROM installments WHERE paymentItemId = ?").bindAll(item.id).run();
+    for (const Installment& installment : item.installments)
+        statements::insertOrReplace(db, "installments", installment.toMap());
+    db.prepare("DELETE FROM reminders WHERE paymentItemId = ?").bindAll(item.id).run();
+    for (const Reminder& reminder : item.reminders)
+        statements::insertOrReplace(db, "reminders", reminder.toMap());
+
+    if (!isFromRemote) {
+        Transaction& tx = scope.transaction();
+        enqueue(tx, kUpdate, kItems, item.id);
+        QSet<QString> newInstallments;
+        for (const Installment& installment : item.installments) {
+            newInstallments.insert(installment.id);
+            enqueue(tx, kInsert, kInstallments, installment.id, item.id);
+        }
+        QSet<QString> newReminders;
+        for (const Reminder& reminder : item.reminders) {
+            newReminders.insert(reminder.id);
+            enqueue(tx, kInsert, kReminders, reminder.id, reminder.installmentId);
+        }
+        for (const QString& id : oldInstallments)
+            if (!newInstallments.contains(id))
+                enqueue(tx, kDelete, kInstallments, id, item.id);
+        for (const QString& id : oldReminders)
+            if (!newReminders.contains(id))
+                enqueue(tx, kDelete, kReminders, id, item.id);
+    }
+    scope.commit();
+}
+
+void SqliteHelper::deletePaymentItem(const QString& id, bool isFromRemote) {
+    Scope scope(*this);
+    scope.db.prepare("DELETE FROM reminders WHERE paymentItemId = ?").bindAll(id).run();
+    scope.db.prepare("DELETE FROM installments WHERE paymentItemId = ?").bindAll(id).run();
+    scope.db.prepare("DELETE FROM payment_items WHERE id = ?").bindAll(id).run();
+    if (!isFromRemote)
+        enqueue(scope.transaction(), kDelete, kItems, id);
+    scope.commit();
+}
+
+void SqliteHelper::insertCategory(const Category& category, bool isFromRemote) {
+    Scope scope(*this);
+    statements::insertOrReplace(scope.db, "categories", category.toMap());
+    if (!isFromRemote)
+        enqueue(scope.transaction(), kInsert, kCategories, category.id);
+    scope.commit();
+}
+
+void SqliteHelper::updateCategory(const Category& category, bool isFromRemote) {
+    Scope scope(*this);
+    statements::updateById(scope.db, "categories", category.toMap());
+    if (!isFromRemote)
+        enqueue(scope.transaction(), kUpdate, kCategories, category.id);
+    scope.commit();
+}
+
+void SqliteHelper::deleteCategory(const QString& id) {
+    Scope scope(*this);
+    scope.db.prepare("DELETE FROM categories WHERE id = ?").bindAll(id).run();
+    enqueue(scope.transaction(), kDelete, kCategories, id);
+    scope.commit();
+}
+
+QList<PaymentItem> SqliteHelper::getAllPaymentItems(bool includeArchived) {
+    Database& db = database();
+    // One query per table, grouped in memory: the same result as two queries per item.
+    QHash<QString, QList<Installment>> installmentsByItem;
+    {
+        Statement& statement =
+            db.prepare("SELECT * FROM installments ORDER BY dueDate ASC, rowid ASC");
+        while (statement.step()) {
+            Installment installment = Installment::fromMap(statement.row());
+            installmentsByItem[installment.paymentItemId].append(std::move(installment));
+        }
+    }
+    QHash<QString, QList<Reminder>> remindersByItem;
+    {
+        Statement& statement = db.prepare("SELECT * FROM reminders ORDER BY rowid ASC");
+        while (statement.step()) {
+            Reminder reminder = Reminder::fromMap(statement.row());
+            remindersByItem[reminder.paymentItemId].append(std::move(reminder));
+        }
+    }
+    Statement& statement = db.prepare(
+        includeArchived
+            ? "SELECT * FROM payment_items ORDER BY createdAt DESC"
+            : "SELECT * FROM payment_items WHERE isArchived = 0 ORDER BY createdAt DESC");
+    QList<PaymentItem> items;
+    while (statement.step()) {
+        const RowMap map = statement.row();
+        const QString id = row::anyText(map, "id");
+        items.append(
+            PaymentItem::fromMap(map, installmentsByItem.take(id), remindersByItem.take(id)));
+    }
+    return items;
+}
+
+QList<Category> SqliteHelper::getCategories() {
+    Statement& statement = database().prepare("SELECT * FROM categories ORDER BY rowid ASC");
+    QList<Category> categories;
+    while (statement.step())
+        categories.append(Category::fromMap(statement.row()));
+    return categories;
+}
+
+void SqliteHelper::touchItemAndJournal(Transaction& tx, const QString& installmentId,
+                                       const QString& now) {
+    Database& db = tx.database();
+    const auto itemId = itemIdOfInstallment(db, installmentId);
+    if (!itemId)
+        return;
+    db.prepare("UPDATE payment_items SET updatedAt = ? WHERE id = ?").bindAll(now, *itemId).run();
+    enqueue(tx, kUpdate, kInstallments, installmentId, *itemId);
+    enqueue(tx, kUpdate, kItems, *itemId);
+}
+
+void SqliteHelper::updateInstallmentPaidStatus(const QString& installmentId, bool isPaid) {
+    Scope scope(*this);
+    const QString now = nowStamp();
+    Statement& update =
+        scope.db.prepare("UPDATE installments SET isPaid = ?, paidDate = ?, updatedAt = ? "
+                         "WHERE id = ?");
+    update.bind(1, qint64(isPaid ? 1 : 0));
+    if (isPaid)
+        update.bind(2, now);
+    else
+        update.bindNull(2);
+    update.bind(3, now).bind(4, installmentId).run();
+    setRemindersCancelled(scope.db, installmentId, isPaid, now);
+    touchItemAndJournal(scope.transaction(), installmentId, now);
+    scope.commit();
+}
+
+void SqliteHelper::cancelInstallment(const QString& installmentId) {
+    Scope scope(*this);
+    const QString now = nowStamp();
+    scope.db
+        .prepare("UPDATE installments SET isCancelled = 1, cancelledDate = ?, updatedAt = ? "
+                 "WHERE id = ?")
+        .bindAll(now, now, installmentId)
+        .run();
+    setRemindersCancelled(scope.db, installmentId, true, now);
+    touchItemAndJournal(scope.transaction(), installmentId, now);
+    scope.commit();
+}
+
+void SqliteHelper::resumeInstallment(const QString& installmentId) {
+    Scope scope(*this);
+    Database& db = scope.db;
+    const QString now = nowStamp();
+    db.prepare("UPDATE installments SET isCancelled = 0, cancelledDate = NULL, updatedAt = ? "
+               "WHERE id = ?")
+        .bindAll(now, installmentId)
+        .run();
+    Statement& lookup = db.prepare("SELECT paymentItemId, isPaid FROM installments WHERE id = ?");
+    lookup.bind(1, installmentId);
+    if (lookup.step()) {
+        const QString itemId = lookup.text(0);
+        const bool isPaid = lookup.integer(1) == 1;
+        lookup.reset();
+        if (!isPaid)
+            setRemindersCancelled(db, installmentId, false, now);
+        db.prepare("UPDATE payment_items SET isStopped = 0, updatedAt = ? WHERE id = ?")
+            .bindAll(now, itemId)
+            .run();
+        enqueue(scope.transaction(), kUpdate, kInstallments, installmentId, itemId);
+        enqueue(scope.transaction(), kUpdate, kItems, itemId);
+    } else {
+        lookup.reset();
+    }
+    scope.commit();
+}
+
+void SqliteHelper::stopInstallmentsFromNumber(const QString& itemId, int number) {
+    Scope scope(*this);
+    Database& db = scope.db;
+    const QString now = nowStamp();
+    db.prepare("UPDATE payment_items SET isStopped = 1, stoppedDate = ?, updatedAt = ? "
+               "WHERE id = ?")
+        .bindAll(now, now, itemId)
+        .run();
+    Statement& select = db.prepare("SELECT id FROM installments WHERE paymentItemId = ? AND "
+                                   "installmentNumber >= ? AND isPaid = 0");
+    select.bindAll(itemId, qint64(number));
+    QStringList ids;
+    while (select.step())
+        ids.append(select.text(0));
+    for (const QString& id : ids) {
+        db.prepare("UPDATE installments SET isCancelled = 1, cancelledDate = ?, updatedAt = ? "
+                   "WHERE id = ?")
+            .bindAll(now, now, id)
+            .run();
+        setRemindersCancelled(db, id, true, now);
+        enqueue(scope.transaction(), kUpdate, kInstallments, id, itemId);
+    }
+    enqueue(scope.transaction(), kUpdate, kItems, itemId);
+    scope.commit();
+}
+
+void SqliteHelper::resumePaymentItem(const QString& itemId) {
+    Scope scope(*this);
+    Database& db = scope.db;
+    const QString now = nowStamp();
+    db.prepare("UPDATE payment_items SET isStopped = 0, stoppedDate = NULL, updatedAt = ? "
+               "WHERE id = ?")
+        .bindAll(now, itemId)
+        .run();
+    const QStringList ids = selectIds(db,
+                                      "SELECT id FROM installments WHERE paymentItemId = ? AND "
+                                      "isCancelled = 1 AND isPaid = 0",
+                                      itemId);
+    for (const QString& id : ids) {
+        db.prepare("UPDATE installments SET isCancelled = 0, cancelledDate = NULL, updatedAt = ? "
+                   "WHERE id = ?")
+            .bindAll(now, id)
+            .run();
+        setRemindersCancelled(db, id, false, now);
+        enqueue(scope.transaction(), kUpdate, kInstallments, id, itemId);
+    }
+    enqueue(scope.transaction(), kUpdate, kItems, itemId);
+    scope.commit();
+}
+
+void SqliteHelper::updateInstallmentCustomAlert(const QString& installmentId,
+                                                const DateTime& customAlertDate,
+                                                const std::optional<QString>& alertEmail,
+                                                bool isVoiceAlertEnabled,
+                                                bool isEmailAlertEnabled) {
+    Scope scope(*this);
+    const QString now = nowStamp();
+    Statement& update =
+        scope.db.prepare("UPDATE installments SET customAlertDate = ?, isVoiceAlertEnabled = ?, "
+                         "isEmailAlertEnabled = ?, alertEmail = ?, updatedAt = ? WHERE id = ?");
+    update.bind(1, customAlertDate.toLocal().toIso())
+        .bind(2, qint64(isVoiceAlertEnabled ? 1 : 0))
+        .bind(3, qint64(isEmailAlertEnabled ? 1 : 0));
+    if (alertEmail)
+        update.bind(4, *alertEmail);
+    else
+        update.bindNull(4);
+    update.bind(5, now).bind(6, installmentId).run();
+    touchItemAndJournal(scope.transaction(), installmentId, now);
+    scope.commit();
+}
+
+void SqliteHelper::clearAllData() {
+    Scope scope(*this);
+    scope.db.exec("DELETE FROM reminders; DELETE FROM installments; DELETE FROM payment_items; "
+                  "DELETE FROM categories; DELETE FROM sync_queue;");
+    schema::insertDefaultCategories(scope.db);
+    scope.commit();
+}

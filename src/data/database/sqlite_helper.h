@@ -1,0 +1,70 @@
+#pragma once
+
+#include "data/models/category.h"
+#include "data/models/payment_item.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace sqlite {
+class Database;
+class Transaction;
+} // namespace sqlite
+
+// The record store: the database file, its schema and the record operations. Every write is
+// one transaction; user writes also append to the change journal (sync_queue), writes that
+// apply remote or restored data (isFromRemote) do not. Failures throw DatabaseError or
+// FormatError and leave nothing of the failed operation behind.
+class SqliteHelper {
+public:
+    static constexpr int kSchemaVersion = 4;
+
+    explicit SqliteHelper(QString path); // opened on first use
+    ~SqliteHelper();
+
+    QString path() const { return m_path; }
+    // Opens the file on first use (creating or upgrading it) and returns the connection.
+    sqlite::Database& database();
+
+    void insertPaymentItem(const PaymentItem& item, bool isFromRemote = false);
+    void updatePaymentItem(const PaymentItem& item, bool isFromRemote = false);
+    void deletePaymentItem(const QString& id, bool isFromRemote = false);
+    void insertCategory(const Category& category, bool isFromRemote = false);
+    void updateCategory(const Category& category, bool isFromRemote = false);
+    void deleteCategory(const QString& id);
+
+    QList<PaymentItem> getAllPaymentItems(bool includeArchived);
+    QList<Category> getCategories();
+
+    void updateInstallmentPaidStatus(const QString& installmentId, bool isPaid);
+    void cancelInstallment(const QString& installmentId);
+    void resumeInstallment(const QString& installmentId);
+    void stopInstallmentsFromNumber(const QString& itemId, int number);
+    void resumePaymentItem(const QString& itemId);
+    void updateInstallmentCustomAlert(const QString& installmentId, const DateTime& customAlertDate,
+                                      const std::optional<QString>& alertEmail,
+                                      bool isVoiceAlertEnabled, bool isEmailAlertEnabled);
+    void clearAllData();
+
+    // Appends one journal row inside the caller's transaction.
+    void enqueue(sqlite::Transaction& transaction, const QString& action, const QString& tableName,
+                 const QString& recordId, const std::optional<QString>& parentId = std::nullopt);
+
+    // Runs `work` inside one transaction of the store (restore and merge replace many rows at
+    // once and must not leave half of them). Record operations called from `work` join it.
+    void runInTransaction(const std::function<void()>& work);
+
+private:
+    class Scope;
+    void open();
+    void touchItemAndJournal(sqlite::Transaction& tx, const QString& installmentId,
+                             const QString& now);
+
+    QString m_path;
+    std::unique_ptr<sqlite::Database> m_db;
+    std::optional<QString> m_openError;
+    sqlite::Transaction* m_outerTransaction = nullptr;
+};
