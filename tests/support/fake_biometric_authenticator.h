@@ -3,6 +3,9 @@
 #include "platform/biometric_authenticator.h"
 
 #include <QStringList>
+#include <QTimer>
+
+#include <QCoroSignal>
 
 #include <stdexcept>
 
@@ -14,8 +17,12 @@ public:
     bool deviceSupported = false;
     bool verifies = false;
     bool throws = false;
+    bool hold = false;
     QStringList reasons;
     int cancelCount = 0;
+
+    // Lets a held check end with the current `verifies`.
+    void finishPending() { m_release.start(0); }
 
     QCoro::Task<bool> canCheckBiometrics() override {
         if (throws)
@@ -29,7 +36,16 @@ public:
     }
     QCoro::Task<bool> authenticate(const QString& reason) override {
         reasons.append(reason);
+        if (hold) {
+            co_await qCoro(&m_release, &QTimer::timeout);
+        }
         co_return verifies;
     }
-    void cancel() override { ++cancelCount; }
+    void cancel() override {
+        ++cancelCount;
+        finishPending();
+    }
+
+private:
+    QTimer m_release;
 };

@@ -221,6 +221,35 @@ TEST_F(AuthScreenTest, BiometricFailureLeavesThePinEntryAndTheKeyRetries) {
     EXPECT_EQ(authenticatedCount, 1);
 }
 
+TEST_F(AuthScreenTest, PinWhileBiometricsRunCancelsThemAndCallsBackOnce) {
+    auth.setBiometricEnabled(true);
+    biometrics.canCheck = true;
+    biometrics.hold = true;
+    open();
+    ASSERT_TRUE(screen->isBiometricRunning());
+    EXPECT_FALSE(screen->findChild<QLabel*>(QStringLiteral("biometricHint"))->isHidden());
+    click(QStringLiteral("fingerprintKey")); // no second check while one runs
+    EXPECT_EQ(biometrics.reasons.size(), 1);
+
+    biometrics.verifies = true; // a late success must not call back again
+    typeOnKeypad(QStringLiteral("1234"));
+    EXPECT_EQ(authenticatedCount, 1);
+    EXPECT_EQ(biometrics.cancelCount, 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(authenticatedCount, 1);
+}
+
+TEST_F(AuthScreenTest, ClosingDuringABiometricCheckCancelsIt) {
+    auth.setBiometricEnabled(true);
+    biometrics.canCheck = true;
+    biometrics.hold = true;
+    open();
+    screen.reset();
+    EXPECT_EQ(biometrics.cancelCount, 1);
+    QCoreApplication::processEvents(); // the check ends after the screen is gone
+    EXPECT_EQ(authenticatedCount, 0);
+}
+
 TEST_F(AuthScreenTest, WithBiometricsOffTheFingerprintKeyDoesNothing) {
     biometrics.canCheck = true;
     biometrics.verifies = true;

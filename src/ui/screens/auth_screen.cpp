@@ -127,12 +127,22 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QPalette& pal = palette();
-        const QColor empty = isDark(pal) ? QColor(0x47, 0x55, 0x69) : QColor(0xCB, 0xD5, 0xE1);
-        painter.setPen(Qt::NoPen);
+        // On a dark page a dark accent and a grey disc look alike, so empty dots are rings.
+        const bool dark = isDark(pal);
+        const QColor empty = dark ? QColor(0x94, 0xA3, 0xB8) : QColor(0xCB, 0xD5, 0xE1);
         for (int i = 0; i < AuthScreen::kPinLength; ++i) {
-            painter.setBrush(i < m_filled ? primaryColor(pal) : empty);
-            painter.drawEllipse(
-                QRectF(i * (kDotDiameter + 20) + 0.5, 2.5, kDotDiameter - 1, kDotDiameter - 1));
+            const QRectF dot(i * (kDotDiameter + 20) + 1, 3, kDotDiameter - 2, kDotDiameter - 2);
+            if (i < m_filled) {
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(primaryColor(pal));
+            } else if (dark) {
+                painter.setPen(QPen(empty, 1.5));
+                painter.setBrush(Qt::NoBrush);
+            } else {
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(empty);
+            }
+            painter.drawEllipse(dot);
         }
     }
 
@@ -227,7 +237,7 @@ AuthScreen::AuthScreen(AuthService& auth, std::function<void()> onAuthenticated,
     messageSlot->setFixedHeight(76);
     auto* messageLayout = new QVBoxLayout(messageSlot);
     messageLayout->setContentsMargins(0, 0, 0, 0);
-    messageLayout->addWidget(m_message, 0, Qt::AlignCenter);
+    messageLayout->addWidget(m_message);
     messageLayout->addWidget(m_lockoutBox, 0, Qt::AlignCenter);
     column->addWidget(messageSlot);
     column->addSpacing(16);
@@ -406,10 +416,10 @@ void AuthScreen::applyStyle() {
     m_title->setFont(scaledFont(base, 2.2, true));
     setTextColor(m_title, pal.color(QPalette::WindowText));
 
-    m_message->setFont(scaledFont(base, 1.1, m_errorShown));
+    m_message->setFont(scaledFont(base, 1.25, m_errorShown));
     setTextColor(m_message, m_errorShown ? errorColor(pal) : mutedColor(pal));
 
-    m_lockoutText->setFont(scaledFont(base, 1.1, true));
+    m_lockoutText->setFont(scaledFont(base, 1.2, true));
     setTextColor(m_lockoutText, errorColor(pal));
 
     m_biometricHint->setFont(base);
