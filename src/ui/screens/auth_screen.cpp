@@ -169,10 +169,17 @@ protected:
     }
 };
 
+// Through the label's own style sheet as well: an application style sheet that sets a text
+// colour for every widget would otherwise win over the palette.
 void setTextColor(QLabel* label, const QColor& color) {
+    if (label->property("textColor").value<QColor>() == color)
+        return;
+    label->setProperty("textColor", color);
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, color);
     label->setPalette(pal);
+    label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }")
+                             .arg(color.name(QColor::HexArgb)));
 }
 
 } // namespace
