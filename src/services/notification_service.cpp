@@ -66,8 +66,10 @@ QCoro::Task<> NotificationService::ensureInitialized() {
     if (m_initialized)
         co_return;
     getAlertMode();
-    const NotifierResult result =
-        co_await m_notifier.initialize({kAppName, AppConfig::notificationAppId()});
+    // Arguments are named locals, not braced temporaries: GCC 12 destroys temporaries of a
+    // co_await expression twice.
+    NotifierIdentity identity{kAppName, AppConfig::notificationAppId()};
+    const NotifierResult result = co_await m_notifier.initialize(std::move(identity));
     // A failure stays silent here: the operation that needed the facility reports its own.
     // Desktop notification servers ask the user for no permission, so none is requested.
     m_initialized = result.ok();
@@ -93,8 +95,8 @@ void NotificationService::setAlertMode(NotificationAlertMode mode) {
 QCoro::Task<> NotificationService::showNotification(int number, QString title, QString body) {
     const auto turn = co_await m_queue.acquire();
     co_await ensureInitialized();
-    const NotifierResult result =
-        co_await m_notifier.show(number, {std::move(title), std::move(body), {}, silent()});
+    NotificationContent content{std::move(title), std::move(body), {}, silent()};
+    const NotifierResult result = co_await m_notifier.show(number, std::move(content));
     if (!result.ok())
         logDiagnostic(QStringLiteral("Show notification error"), result.error);
 }

@@ -92,15 +92,20 @@ public:
         m_environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":") + display);
         m_environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_address);
 
-        spawn(QStringLiteral("dunst"),
-              {QStringLiteral("-config"), m_dir.filePath(QStringLiteral("dunstrc"))});
+        QProcess& dunst =
+            spawn(QStringLiteral("dunst"),
+                  {QStringLiteral("-config"), m_dir.filePath(QStringLiteral("dunstrc"))});
         m_connectionName = QStringLiteral("kavrel-dunst-test");
         m_bus = QDBusConnection::connectToBus(m_address, m_connectionName);
         if (!m_bus->isConnected())
             return QStringLiteral("cannot connect to the private bus");
-        pump(5000, [&] { return m_bus->interface()->isServiceRegistered(kNotifications); });
+        pump(5000, [&] {
+            return m_bus->interface()->isServiceRegistered(kNotifications) ||
+                   dunst.state() == QProcess::NotRunning;
+        });
         if (!m_bus->interface()->isServiceRegistered(kNotifications))
-            return QStringLiteral("dunst did not take the notification service");
+            return QStringLiteral("dunst did not take the notification service: ") +
+                   QString::fromUtf8(dunst.readAllStandardError()).trimmed();
         return {};
     }
 

@@ -59,8 +59,9 @@ TEST_F(NotificationServiceTest, ScheduleMovesMidnightAndPastMomentsOrDropsThem) 
         QCoro::waitFor(service.scheduleNotification(
             number, QStringLiteral("T"), QStringLiteral("B"), c.moment, QStringLiteral("item-1")));
         EXPECT_EQ(notifier.wasScheduled(number), c.expected.has_value());
-        if (c.expected)
+        if (c.expected) {
             EXPECT_EQ(notifier.scheduled(number).at, *c.expected);
+        }
         ++number;
     }
     const auto call = notifier.scheduled(1);
@@ -82,8 +83,9 @@ TEST_F(NotificationServiceTest, VoiceAlertFiresFiveSecondsLateTodayAndKeepsMidni
         QCoro::waitFor(
             service.scheduleVoiceAlertNotification(number, QStringLiteral("inst-9"), c.moment));
         EXPECT_EQ(notifier.wasScheduled(number), c.expected.has_value());
-        if (c.expected)
+        if (c.expected) {
             EXPECT_EQ(notifier.scheduled(number).at, *c.expected);
+        }
         ++number;
     }
     EXPECT_EQ(notifier.scheduled(100).content,

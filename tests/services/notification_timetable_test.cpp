@@ -9,6 +9,12 @@
 
 namespace {
 
+NotificationContent content(const QString& title = {}) {
+    NotificationContent made;
+    made.title = title;
+    return made;
+}
+
 void pump(
     int ms, const std::function<bool()>& until = [] { return false; }) {
     QElapsedTimer timer;
@@ -28,14 +34,14 @@ TEST(NotificationTimetable, FiresInMomentOrderAndForgetsWhatWasRemovedOrReplaced
         titles.append(e.content.title);
     });
 
-    table.add(1, {QStringLiteral("first version")}, now.addMicros(400'000));
-    table.add(2, {}, now.addMicros(60'000));
-    table.add(3, {}, DateTime::local(2025, 3, 16, 9, 30));
-    table.add(4, {}, now.addMicros(80'000));
-    table.add(5, {}, now.addSecs(-1)); // already due: fires at the next turn of the loop
+    table.add(1, content(QStringLiteral("first version")), now.addMicros(400'000));
+    table.add(2, content(), now.addMicros(60'000));
+    table.add(3, content(), DateTime::local(2025, 3, 16, 9, 30));
+    table.add(4, content(), now.addMicros(80'000));
+    table.add(5, content(), now.addSecs(-1)); // already due: fires at the next turn of the loop
     EXPECT_TRUE(table.remove(4));
     EXPECT_FALSE(table.remove(4));
-    table.add(1, {QStringLiteral("second")}, now.addMicros(120'000));
+    table.add(1, content(QStringLiteral("second")), now.addMicros(120'000));
 
     pump(2000, [&] { return fired.size() >= 3; });
     pump(150);

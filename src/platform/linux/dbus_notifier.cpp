@@ -35,8 +35,11 @@ DbusNotifier::~DbusNotifier() = default;
 QCoro::Task<QDBusMessage> DbusNotifier::call(QDBusMessage message) {
     QDBusPendingCall pending = m_bus.asyncCall(message, kCallTimeoutMs);
     if (!pending.isFinished()) {
-        QDBusPendingCallWatcher watcher(pending);
-        co_await qCoro(&watcher, &QDBusPendingCallWatcher::finished);
+        // The watcher is our child: should this notifier go first, the waiting coroutines are
+        // never resumed instead of resuming into a destroyed object.
+        auto* watcher = new QDBusPendingCallWatcher(pending, this);
+        co_await qCoro(watcher, &QDBusPendingCallWatcher::finished);
+        watcher->deleteLater();
     }
     co_return pending.reply();
 }
@@ -49,7 +52,9 @@ QCoro::Task<NotifierResult> DbusNotifier::initialize(NotifierIdentity identity) 
             QStringLiteral("no D-Bus session bus: ") + m_bus.lastError().message();
         co_return NotifierResult::failure(m_unavailableReason);
     }
-    const QDBusMessage reply = co_await call(methodCall(QStringLiteral("GetServerInformation")));
+    // A named message rather than a temporary: GCC 12 mishandles temporaries of a co_await.
+    QDBusMessage request = methodCall(QStringLiteral("GetServerInformation"));
+    const QDBusMessage reply = co_await call(std::move(request));
     if (reply.type() != QDBusMessage::ReplyMessage) {
         m_unavailableReason = errorText(reply);
         co_return NotifierResult::failure(m_unavailableReason);
@@ -77,7 +82,7 @@ QCoro::Task<NotifierResult> DbusNotifier::show(int number, NotificationContent c
     QDBusMessage message = methodCall(QStringLiteral("Notify"));
     message << m_identity.appName << m_shown.value(number, 0u) << QString() << content.title
             << content.body << QStringList() << hints << qint32(-1);
-    const QDBusMessage reply = co_await call(message);
+    const QDBusMessage reply = co_await call(std::move(message));
     if (reply.type() != QDBusMessage::ReplyMessage)
         co_return NotifierResult::failure(errorText(reply));
     const uint id = reply.arguments().value(0).toUInt();
@@ -105,7 +110,7 @@ QCoro::Task<NotifierResult> DbusNotifier::cancel(int number) {
     m_shown.erase(shown);
     QDBusMessage message = methodCall(QStringLiteral("CloseNotification"));
     message << id;
-    const QDBusMessage reply = co_await call(message);
+    const QDBusMessage reply = co_await call(std::move(message));
     if (reply.type() != QDBusMessage::ReplyMessage)
         co_return NotifierResult::failure(errorText(reply));
     co_return NotifierResult::success();
@@ -113,7 +118,8 @@ QCoro::Task<NotifierResult> DbusNotifier::cancel(int number) {
 
 QCoro::Task<int> DbusNotifier::deliverScheduledUntil(DateTime limit) {
     int delivered = 0;
-    for (const NotificationTimetable::Entry& entry : m_timetable.takeUntil(limit)) {
+    const QList<NotificationTimetable::Entry> due = m_timetable.takeUntil(limit);
+    for (const NotificationTimetable::Entry& entry : due) {
         const NotifierResult result = co_await show(entry.number, entry.content);
         if (result.ok())
             ++delivered;
