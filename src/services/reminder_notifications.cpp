@@ -4,6 +4,9 @@
 #include "core/utils/stable_hash.h"
 #include "services/notification_service.h"
 
+#include <qcoro/qcorotimer.h>
+
+#include <chrono>
 #include <cmath>
 #include <exception>
 #include <vector>
@@ -70,6 +73,9 @@ namespace {
 
 // Days counted for the summary: due within this many days, or overdue.
 constexpr int kSummaryHorizonDays = 3;
+// The start-up pass lets the event loop run after so many plans, so that thousands of plans
+// do not freeze the window.
+constexpr int kItemsPerTurn = 50;
 
 std::optional<Installment> findInstallment(const PaymentItem& item, const QString& id) {
     for (const Installment& installment : item.installments) {
@@ -131,9 +137,14 @@ QCoro::Task<int> ReminderNotifications::rescheduleAll(QList<PaymentItem> items) 
     try {
         QString firstTitle;
         int firstDays = 0;
+        int sinceTurn = 0;
         for (const PaymentItem& item : items) {
             if (item.isStopped || item.isArchived)
                 continue;
+            if (++sinceTurn > kItemsPerTurn) {
+                sinceTurn = 0;
+                co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+            }
             startItem(m_service, item, started);
             for (const Installment& installment : item.installments) {
                 if (installment.isPaid || installment.isCancelled)

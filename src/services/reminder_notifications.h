@@ -34,7 +34,8 @@ QString summaryBody(const QString& firstTitle, int firstDaysRemaining, int count
 
 // Keeps the desktop notifications in step with the reminders of the payment plans. The
 // repository's calls start the work and return; the awaitable forms serve one-shot runs
-// (kavrelctl) and tests. Work reaches the notification service in call order.
+// (kavrelctl) and tests. A call's work reaches the notification service before that of later
+// calls, except that the start-up pass lets other calls in between its plans.
 class ReminderNotifications : public ReminderScheduler {
 public:
     explicit ReminderNotifications(NotificationService& service);
