@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -202,6 +203,18 @@ TEST_F(ReminderNotificationsTest, RepositoryCallsTakeEffectInCallOrderWhileIniti
     ASSERT_TRUE(waitUntil([&] { return notifier.calls.size() == 5; }));
     EXPECT_EQ(notifier.calls.last(), (RecordingNotifier::Call{Kind::cancel, last, {}, {}}));
     EXPECT_EQ(notifier.initializeCount, 1);
+}
+
+TEST_F(ReminderNotificationsTest, StartUpPassOverManyPlansLetsTheEventLoopRun) {
+    QList<PaymentItem> items;
+    for (int i = 0; i < 200; ++i)
+        items.append(makeItem(QString::number(i), 1, QDate(2025, 6, 1), {0}));
+    qsizetype callsWhenLoopRan = -1;
+    QTimer::singleShot(0, [&] { callsWhenLoopRan = notifier.calls.size(); });
+    QCoro::waitFor(reminders.rescheduleAll(items));
+    EXPECT_EQ(notifier.calls.size(), 200);
+    EXPECT_GT(callsWhenLoopRan, 0);
+    EXPECT_LT(callsWhenLoopRan, 200);
 }
 
 } // namespace
