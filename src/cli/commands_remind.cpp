@@ -17,7 +17,7 @@ int remind(CliContext& context, const QStringList& args) {
         throw CliUsageError{QStringLiteral("fazla argüman: ") + parsed.positional().first()};
 
     QList<PaymentItem> items = context.database().getAllPaymentItems(false);
-    const std::unique_ptr<Notifier> notifier = createPlatformNotifier();
+    const std::unique_ptr<Notifier> notifier = createNotifier();
     NotificationService service(*notifier, context.settings());
     const ReminderPassResult result =
         QCoro::waitFor(runReminderPass(*notifier, service, std::move(items)));

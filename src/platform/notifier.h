@@ -63,5 +63,6 @@ public:
     QCoro::Task<NotifierResult> cancel(int number) override;
 };
 
-// The notifier of this platform (or an UnavailableNotifier).
-std::unique_ptr<Notifier> createPlatformNotifier();
+// The implementation for the running platform (freedesktop notifications over D-Bus on Linux;
+// UnavailableNotifier where none is written yet).
+std::unique_ptr<Notifier> createNotifier();
