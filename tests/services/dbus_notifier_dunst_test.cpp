@@ -1,6 +1,10 @@
 // Integration test against a real notification server: dunst on a private session bus and a
 // private X display. Skipped, with the reason, where those programs are missing or cannot start.
 
+#include <QtGlobal>
+
+#if defined(Q_OS_LINUX) // the notifier under test is the Linux one
+
 #include "platform/linux/dbus_notifier.h"
 
 #include "core/utils/settings_store.h"
@@ -23,6 +27,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/prctl.h>
+
+#include <csignal>
 #include <memory>
 #include <optional>
 
@@ -147,6 +154,8 @@ private:
             environment.insert(key, m_environment.value(key));
         process->setProcessEnvironment(environment);
         process->setProcessChannelMode(QProcess::SeparateChannels);
+        // Should the test process die, its private desktop goes with it.
+        process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         process->start(program, args);
         m_processes.push_back(std::move(process));
         return *m_processes.back();
@@ -217,3 +226,5 @@ TEST(DunstIntegration, ReminderPassReachesARealNotificationServer) {
 }
 
 } // namespace
+
+#endif
