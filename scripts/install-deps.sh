@@ -11,7 +11,7 @@ packages=(
   qtkeychain-qt6-dev libssl-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-material-design-icons-iconfont fonts-noto-core fonts-noto-color-emoji
-  dbus xvfb xauth clang-format
+  dbus xvfb xauth clang-format dunst
 )
 
 missing=()

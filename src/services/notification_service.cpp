@@ -1,0 +1,151 @@
+#include "services/notification_service.h"
+
+#include "core/config/app_config.h"
+#include "core/utils/clock.h"
+#include "core/utils/diagnostic_log.h"
+#include "core/utils/settings_store.h"
+
+#include <qcoro/qcorosignal.h>
+
+namespace {
+
+constexpr qint64 kMicrosPerMinute = 60'000'000LL;
+
+const QString kVoiceTitle = QStringLiteral("🔊 Sesli Ödeme Hatırlatması!");
+const QString kVoiceBody = QStringLiteral("Belirlediğiniz özel taksit hatırlatma zamanı geldi.");
+
+} // namespace
+
+QString notificationAlertModeName(NotificationAlertMode mode) {
+    switch (mode) {
+    case NotificationAlertMode::silent:
+        return QStringLiteral("silent");
+    case NotificationAlertMode::vibrate:
+        return QStringLiteral("vibrate");
+    case NotificationAlertMode::sound:
+        break;
+    }
+    return QStringLiteral("sound");
+}
+
+NotificationAlertMode notificationAlertModeFromName(const QString& name) {
+    if (name == u"silent")
+        return NotificationAlertMode::silent;
+    if (name == u"vibrate")
+        return NotificationAlertMode::vibrate;
+    return NotificationAlertMode::sound;
+}
+
+NotificationService::NotificationService(Notifier& notifier, SettingsStore& settings,
+                                         QObject* parent)
+    : QObject(parent)
+    , m_notifier(notifier)
+    , m_settings(settings) {}
+
+QCoro::Task<bool> NotificationService::initialize() {
+    const auto turn = co_await m_queue.acquire();
+    co_await ensureInitialized();
+    Q_EMIT initializeFinished(m_initialized);
+    co_return m_initialized;
+}
+
+QCoro::Task<NotificationService::StartOutcome>
+NotificationService::initializeWithin(std::chrono::milliseconds timeout) {
+    QCoro::Task<bool> running = initialize();
+    if (!running.isReady()) {
+        // The task goes on by itself if this wait gives up first.
+        const std::optional<bool> finished =
+            co_await qCoro(this, &NotificationService::initializeFinished, timeout);
+        if (!finished)
+            co_return StartOutcome::timedOut;
+    }
+    co_return m_initialized ? StartOutcome::initialized : StartOutcome::unavailable;
+}
+
+QCoro::Task<> NotificationService::ensureInitialized() {
+    if (m_initialized)
+        co_return;
+    getAlertMode();
+    // Arguments are named locals, not braced temporaries: GCC 12 destroys temporaries of a
+    // co_await expression twice.
+    NotifierIdentity identity{kAppName, AppConfig::notificationAppId()};
+    const NotifierResult result = co_await m_notifier.initialize(std::move(identity));
+    // A failure stays silent here: the operation that needed the facility reports its own.
+    // Desktop notification servers ask the user for no permission, so none is requested.
+    m_initialized = result.ok();
+    m_lastInitializeError = result.error;
+}
+
+QCoro::Task<bool> NotificationService::requestPermissions() {
+    const auto turn = co_await m_queue.acquire();
+    co_await ensureInitialized();
+    co_return true;
+}
+
+NotificationAlertMode NotificationService::getAlertMode() {
+    m_alertMode = notificationAlertModeFromName(m_settings.getString(kAlertModeKey).value_or(""));
+    return m_alertMode;
+}
+
+void NotificationService::setAlertMode(NotificationAlertMode mode) {
+    m_alertMode = mode;
+    m_settings.setString(kAlertModeKey, notificationAlertModeName(mode));
+}
+
+QCoro::Task<> NotificationService::showNotification(int number, QString title, QString body) {
+    const auto turn = co_await m_queue.acquire();
+    co_await ensureInitialized();
+    NotificationContent content{std::move(title), std::move(body), {}, silent()};
+    const NotifierResult result = co_await m_notifier.show(number, std::move(content));
+    if (!result.ok())
+        logDiagnostic(QStringLiteral("Show notification error"), result.error);
+}
+
+QCoro::Task<> NotificationService::scheduleNotification(int number, QString title, QString body,
+                                                        DateTime moment, QString payload) {
+    const auto turn = co_await m_queue.acquire();
+    co_await ensureInitialized();
+    DateTime at = moment.toLocal();
+    if (at.hour() == 0 && at.minute() == 0)
+        at = DateTime::local(at.date(), (9 * 60 + 30) * kMicrosPerMinute);
+    const DateTime now = Clock::now();
+    if (at < now) {
+        if (at.date() != now.date())
+            co_return;
+        at = now.addSecs(10);
+    }
+    handOver(number, {std::move(title), std::move(body), std::move(payload), silent()}, at,
+             QStringLiteral("Schedule notification error"));
+}
+
+QCoro::Task<> NotificationService::scheduleVoiceAlertNotification(int number, QString installmentId,
+                                                                  DateTime moment) {
+    const auto turn = co_await m_queue.acquire();
+    co_await ensureInitialized();
+    DateTime at = moment.toLocal();
+    const DateTime now = Clock::now();
+    if (at < now) {
+        if (at.date() != now.date())
+            co_return;
+        at = now.addSecs(5);
+    }
+    handOver(number, {kVoiceTitle, kVoiceBody, std::move(installmentId), silent()}, at,
+             QStringLiteral("Schedule voice alert error"));
+}
+
+void NotificationService::handOver(int number, const NotificationContent& content,
+                                   const DateTime& at, const QString& errorContext) {
+    NotifierResult result = m_notifier.schedule(number, content, at);
+    if (!result.ok())
+        result = m_notifier.schedule(number, content, at);
+    if (!result.ok())
+        logDiagnostic(errorContext, result.error);
+}
+
+QCoro::Task<> NotificationService::cancelNotification(int number) {
+    const auto turn = co_await m_queue.acquire();
+    co_await ensureInitialized();
+    const NotifierResult result = co_await m_notifier.cancel(number);
+    if (!result.ok())
+        logDiagnostic(QStringLiteral("Cancel notification error"), result.error);
+}

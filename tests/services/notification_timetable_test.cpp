@@ -1,0 +1,60 @@
+#include "platform/notification_timetable.h"
+
+#include "support/clock_fixture.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+NotificationContent content(const QString& title = {}) {
+    NotificationContent made;
+    made.title = title;
+    return made;
+}
+
+void pump(
+    int ms, const std::function<bool()>& until = [] { return false; }) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!until() && timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+TEST(NotificationTimetable, FiresInMomentOrderAndForgetsWhatWasRemovedOrReplaced) {
+    // A frozen program clock must not stop the timers: distances are taken from it once.
+    const DateTime now = DateTime::local(2025, 3, 15, 10, 0, 0);
+    ScopedClock clock(now);
+    QList<int> fired;
+    QStringList titles;
+    NotificationTimetable table([&](const NotificationTimetable::Entry& e) {
+        fired.append(e.number);
+        titles.append(e.content.title);
+    });
+
+    table.add(1, content(QStringLiteral("first version")), now.addMicros(400'000));
+    table.add(2, content(), now.addMicros(60'000));
+    table.add(3, content(), DateTime::local(2025, 3, 16, 9, 30));
+    table.add(4, content(), now.addMicros(80'000));
+    table.add(5, content(), now.addSecs(-1)); // already due: fires at the next turn of the loop
+    EXPECT_TRUE(table.remove(4));
+    EXPECT_FALSE(table.remove(4));
+    table.add(1, content(QStringLiteral("second")), now.addMicros(120'000));
+
+    pump(2000, [&] { return fired.size() >= 3; });
+    pump(150);
+    EXPECT_EQ(fired, (QList<int>{5, 2, 1}));
+    EXPECT_EQ(titles.value(2), QStringLiteral("second"));
+    EXPECT_EQ(table.size(), 1);
+
+    EXPECT_TRUE(table.takeUntil(DateTime::local(2025, 3, 15, 23, 59, 59)).isEmpty());
+    const auto taken = table.takeUntil(DateTime::local(2025, 3, 16, 23, 59, 59));
+    ASSERT_EQ(taken.size(), 1);
+    EXPECT_EQ(taken[0].number, 3);
+    EXPECT_EQ(taken[0].at, DateTime::local(2025, 3, 16, 9, 30));
+    EXPECT_EQ(table.size(), 0);
+}
+
+} // namespace
