@@ -1,6 +1,7 @@
 #include "data/repositories/payment_totals.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -109,7 +110,14 @@ QList<UpcomingEntry> upcomingInstallmentCards(const QList<PaymentItem>& items,
                                               const QString& searchQuery, QDate today) {
     const QString query = searchQuery.trimmed().toLower();
     const Category fallback = fallbackCategory();
-    QList<UpcomingEntry> entries;
+    // Sort light references first and copy the records once, in their final order.
+    struct Open {
+        int daysRemaining;
+        const PaymentItem* item;
+        const Installment* installment;
+        const Category* category;
+    };
+    std::vector<Open> open;
     for (const PaymentItem& item : items) {
         if (selectedCategory && item.categoryId != *selectedCategory)
             continue;
@@ -127,13 +135,16 @@ QList<UpcomingEntry> upcomingInstallmentCards(const QList<PaymentItem>& items,
         for (const Installment& installment : item.installments) {
             if (installment.isPaid || installment.isCancelled)
                 continue;
-            entries.append({item, installment, category, installment.daysRemainingFrom(today)});
+            open.push_back({installment.daysRemainingFrom(today), &item, &installment, &category});
         }
     }
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const UpcomingEntry& a, const UpcomingEntry& b) {
-                         return a.daysRemaining < b.daysRemaining;
-                     });
+    std::stable_sort(open.begin(), open.end(), [](const Open& a, const Open& b) {
+        return a.daysRemaining < b.daysRemaining;
+    });
+    QList<UpcomingEntry> entries;
+    entries.reserve(qsizetype(open.size()));
+    for (const Open& o : open)
+        entries.append({*o.item, *o.installment, *o.category, o.daysRemaining});
     return entries;
 }
 
