@@ -1,0 +1,133 @@
+#pragma once
+
+#include "core/utils/currency_formatter.h"
+#include "data/models/category.h"
+#include "data/models/payment_item.h"
+#include "data/repositories/payment_totals.h"
+#include "data/repositories/schedule_generation.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <optional>
+#include <utility>
+
+class SqliteHelper;
+class ReminderScheduler;
+class SyncHooks;
+class DeletionRecorder;
+
+// Order of the dashboard list.
+enum class SortOrder { upcoming, recentlyPaid, stopped, newest, oldest };
+
+// The in-memory model of the user's plans that every screen reads and changes. Each change
+// writes through the record store, reloads, notifies observers (changed()), keeps reminder
+// notifications in step and tells the sync. Store failures throw (DatabaseError,
+// FormatError) at the step that failed; later steps do not run.
+class PaymentRepository : public QObject {
+    Q_OBJECT
+
+public:
+    // Delay of the background upkeep (renewal, rescheduling) after initialize.
+    static constexpr int kBackgroundDelayMs = 2000;
+
+    // The hooks are optional; a missing one skips its steps. They must outlive the repository.
+    explicit PaymentRepository(SqliteHelper& database, ReminderScheduler* reminders = nullptr,
+                               SyncHooks* sync = nullptr, DeletionRecorder* deletions = nullptr,
+                               QObject* parent = nullptr);
+    ~PaymentRepository() override;
+
+    // State.
+    const QList<PaymentItem>& items() const { return m_items; }
+    const QList<Category>& categories() const { return m_categories; }
+    const std::optional<QString>& selectedCategory() const { return m_selectedCategory; }
+    const QString& searchQuery() const { return m_searchQuery; }
+    SortOrder sortOrder() const { return m_sortOrder; }
+    bool isLoading() const { return m_isLoading; }
+    // Message of the last failed initialize; empty after a successful one.
+    const QString& loadError() const { return m_loadError; }
+
+    // The items that pass the category filter and the search, in the sort order.
+    QList<PaymentItem> filteredItems() const;
+    // Loaded item with that id, or with an instalment of that id.
+    std::optional<PaymentItem> findItem(const QString& itemId) const;
+    std::optional<PaymentItem> findItemByInstallment(const QString& installmentId) const;
+
+    // Loading. initialize loads categories and items, then schedules the background upkeep
+    // and starts a sync; on failure isLoading returns to false, loadError holds the message
+    // and the error is rethrown.
+    void initialize();
+    void fetchPaymentItems();
+    void reloadAfterSync();
+
+    // Changes.
+    void addPaymentItem(const PaymentItem& item);
+    void updatePaymentItem(const PaymentItem& edited);
+    void deletePaymentItem(const QString& itemId);
+    void addCategory(const Category& category);
+    void updateCategory(const Category& category);
+    void deleteCategory(const QString& categoryId);
+    void setSelectedCategory(const std::optional<QString>& categoryId);
+    void setSortOrder(SortOrder order);
+    void setSearchQuery(const QString& query);
+    void toggleInstallmentPaid(const QString& installmentId, bool isPaid);
+    void cancelInstallment(const QString& installmentId);
+    void resumeInstallment(const QString& installmentId);
+    void stopInstallmentsFromNumber(const QString& itemId, int number);
+    void resumePaymentItem(const QString& itemId);
+    void updateInstallmentCustomAlert(const QString& installmentId, const DateTime& customAlertDate,
+                                      const std::optional<QString>& alertEmail,
+                                      bool isVoiceAlertEnabled, bool isEmailAlertEnabled);
+
+    // Schedule generation (see schedule_generation.h).
+    static QList<Installment> generateInstallments(
+        const QString& itemId, PaymentPeriod period, int count, const QList<int>& months,
+        int dueDay, std::optional<double> totalAmount, const std::optional<DateTime>& startDate,
+        const std::optional<QList<double>>& customAmounts = std::nullopt,
+        const std::optional<QList<Installment>>& existingInstallments = std::nullopt);
+    static QList<Reminder> generateReminders(const QString& itemId,
+                                             const QList<Installment>& installments,
+                                             const QList<int>& thresholds);
+    static QList<Installment>
+    mergeInstallmentsWithPaidState(const QList<Installment>& oldInstallments,
+                                   const QList<Installment>& newInstallments);
+    // Renews the loaded auto-renewing plans that have run out; the number renewed. A save
+    // failure stops at that item (earlier ones stay renewed) and is rethrown.
+    int checkAndRenewAutoSubscriptions();
+
+    // Totals of a calendar year over the loaded items (see payment_totals.h).
+    double getPendingTotalInTRY(int year) const;
+    double getPaidTotalInTRY(int year) const;
+    std::pair<double, int> getOverdueStatsInTRY(int year) const;
+    CurrencyAmounts getMultiCurrencyTotals(int year) const;
+    double getEstimatedTotalInTRY(int year) const;
+    QList<CategoryTotal> getCategoryExpenseTotals(int year) const;
+    // Every open instalment, following the category filter and the search text.
+    QList<UpcomingEntry> upcomingInstallmentCards() const;
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void runBackgroundUpkeep();
+    void scheduleItem(const std::optional<PaymentItem>& item);
+    void cancelReminders(const QList<Reminder>& reminders);
+    void tellSync();
+
+    SqliteHelper& m_database;
+    ReminderScheduler* m_reminders;
+    SyncHooks* m_sync;
+    DeletionRecorder* m_deletions;
+
+    QList<PaymentItem> m_items;
+    QList<Category> m_categories;
+    std::optional<QString> m_selectedCategory;
+    QString m_searchQuery;
+    SortOrder m_sortOrder = SortOrder::upcoming;
+    bool m_isLoading = false;
+    QString m_loadError;
+    bool m_syncListenerRegistered = false;
+    QTimer m_backgroundTimer;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/utils/date_time.h"
+#include "data/models/installment.h"
+#include "data/models/payment_item.h"
+#include "data/models/payment_period.h"
+#include "data/models/reminder.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// Turning a plan's parameters into dated instalments and reminders. Pure functions over
+// values (apart from new ids and the clock's "now" as updatedAt): the add/edit form, the
+// default data, the repository and kavrelctl all call them.
+
+// Reminders fire at this local time on their day.
+inline constexpr int kReminderHour = 9;
+inline constexpr int kReminderMinute = 30;
+
+// The instalments of a plan, in order of number, each due at local midnight. Throws
+// KavrelError when there is no start date. `customAmounts` is used only when it has exactly
+// as many entries as the count used; ids of `existingInstallments` are reused by number.
+QList<Installment>
+generateInstallments(const QString& itemId, PaymentPeriod period, int count,
+                     const QList<int>& months, int dueDay, std::optional<double> totalAmount,
+                     const std::optional<DateTime>& startDate,
+                     const std::optional<QList<double>>& customAmounts = std::nullopt,
+                     const std::optional<QList<Installment>>& existingInstallments = std::nullopt);
+
+// One reminder per instalment and threshold, at 09:30 on the calendar day `threshold` days
+// before the due date. Always new ids.
+QList<Reminder> generateReminders(const QString& itemId, const QList<Installment>& installments,
+                                  const QList<int>& thresholds);
+
+// The new instalments, where an old one of the same number was paid carrying its paid state.
+QList<Installment> mergeInstallmentsWithPaidState(const QList<Installment>& oldInstallments,
+                                                  const QList<Installment>& newInstallments);
+
+// Renewal of auto-renewing plans whose schedule has run out.
+// True when the item is due for renewal at `now`.
+bool needsRenewal(const PaymentItem& item, const DateTime& now);
+// Start date of the next period. Plans with consecutive months continue with the month after
+// the last instalment; the others restart a year (two for everyTwoYears) after it.
+DateTime renewalStartDate(const PaymentItem& item);
+// The renewed item: new schedule from renewalStartDate, not stopped, updatedAt = now (UTC).
+PaymentItem renewedItem(const PaymentItem& item);
