@@ -34,6 +34,10 @@ struct RestoreShape {
     QMap<QString, QString> categories; // id -> name, beyond or instead of the defaults
 };
 
+void PrintTo(const RestoreShape& shape, std::ostream* out) {
+    *out << shape.name;
+}
+
 class RestoreShapes : public BackupFixture, public ::testing::WithParamInterface<RestoreShape> {};
 
 TEST_P(RestoreShapes, restoresWhatTheShapeHolds) {
