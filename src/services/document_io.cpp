@@ -4,25 +4,46 @@
 
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace document_io {
 
 namespace {
 
-struct TooDeep {};
+// The deepest nesting of arrays and objects in the text, stopping once past the limit. A
+// scan of the bytes is much cheaper than a parser callback on every value.
+int nestingDepth(const QByteArray& text) {
+    int depth = 0;
+    int deepest = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > kMaxNestingDepth)
+                break;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
 
 template <typename Json> Json parseBounded(const QByteArray& text) {
-    const auto limitDepth = [](int depth, typename Json::parse_event_t event, Json&) {
-        if ((event == Json::parse_event_t::object_start ||
-             event == Json::parse_event_t::array_start) &&
-            depth >= kMaxNestingDepth)
-            throw TooDeep{};
-        return true;
-    };
-    try {
-        return Json::parse(text.cbegin(), text.cend(), limitDepth);
-    } catch (const TooDeep&) {
+    if (nestingDepth(text) > kMaxNestingDepth)
         throw FormatError(
             QStringLiteral("JSON %1 düzeyden derin iç içe geçmiş").arg(kMaxNestingDepth));
+    try {
+        return Json::parse(text.cbegin(), text.cend());
     } catch (const nlohmann::json::exception& error) {
         throw FormatError(QStringLiteral("Geçersiz JSON: ") + QString::fromUtf8(error.what()));
     }

@@ -42,23 +42,41 @@ Tombstones remoteTombstones(const RowMap& document) {
     return result;
 }
 
+// By instalment number: the local ones, each replaced by or joined with a strictly newer
+// remote one. `tookRemote` tells whether any remote instalment made it in.
 QList<Installment> mergeInstallments(const QList<Installment>& local,
-                                     const QList<Installment>& remote) {
+                                     const QList<Installment>& remote, bool& tookRemote) {
     std::map<int, Installment> byNumber;
     for (const Installment& installment : local)
         byNumber.insert_or_assign(installment.installmentNumber, installment);
+    tookRemote = false;
     for (const Installment& theirs : remote) {
         const auto it = byNumber.find(theirs.installmentNumber);
-        if (it == byNumber.end())
+        if (it == byNumber.end()) {
             byNumber.emplace(theirs.installmentNumber, theirs);
-        else if (it->second.updatedAt < theirs.updatedAt)
+            tookRemote = true;
+        } else if (it->second.updatedAt < theirs.updatedAt) {
             it->second = theirs;
+            tookRemote = true;
+        }
     }
     QList<Installment> merged;
     merged.reserve(qsizetype(byNumber.size()));
     for (auto& [number, installment] : byNumber)
         merged.append(std::move(installment));
     return merged;
+}
+
+// Whether the stored list is already the merged one, in the same order, so that writing
+// it again would store exactly what is there.
+bool sameSequence(const QList<Installment>& stored, const QList<Installment>& merged) {
+    if (stored.size() != merged.size())
+        return false;
+    for (qsizetype i = 0; i < stored.size(); ++i)
+        if (stored[i].id != merged[i].id ||
+            stored[i].installmentNumber != merged[i].installmentNumber)
+            return false;
+    return true;
 }
 
 void mergeCategories(SqliteHelper& store, const RowMap& document) {
@@ -145,9 +163,16 @@ Tombstones apply(SqliteHelper& store, const RowMap& document, const Tombstones& 
             store.insertPaymentItem(theirs, true);
             continue;
         }
-        const PaymentItem& winner = ours->updatedAt < theirs.updatedAt ? theirs : *ours;
-        PaymentItem merged = winner;
-        merged.installments = mergeInstallments(ours->installments, theirs.installments);
+        const bool remoteWins = ours->updatedAt < theirs.updatedAt;
+        bool tookRemote = false;
+        QList<Installment> installments =
+            mergeInstallments(ours->installments, theirs.installments, tookRemote);
+        // The sync merges an unchanged document every few seconds; rewriting every item
+        // with its own values would only cost time.
+        if (!remoteWins && !tookRemote && sameSequence(ours->installments, installments))
+            continue;
+        PaymentItem merged = remoteWins ? theirs : *ours;
+        merged.installments = std::move(installments);
         store.updatePaymentItem(merged, true);
     }
     return tombstones;

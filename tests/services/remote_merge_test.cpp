@@ -80,6 +80,19 @@ TEST_F(Merge, equalTimesKeepTheLocalItemButMergeInstalments) {
     EXPECT_EQ(merged.installments[2], remote.installments[2]);
 }
 
+TEST_F(Merge, unchangedDocumentWritesNothing) {
+    store().insertPaymentItem(itemAt(QStringLiteral("p"), 3, at(5)));
+    const QList<PaymentItem> before = store().getAllPaymentItems(true);
+    const RowMap document = service.exportDataMap();
+    store().database().exec("CREATE TRIGGER noItemWrites BEFORE UPDATE ON payment_items "
+                            "BEGIN SELECT RAISE(ABORT, 'written'); END;"
+                            "CREATE TRIGGER noInstalmentWrites BEFORE DELETE ON installments "
+                            "BEGIN SELECT RAISE(ABORT, 'written'); END;");
+
+    EXPECT_TRUE(service.smartMergeFromRemote(document));
+    EXPECT_EQ(store().getAllPaymentItems(true), before);
+}
+
 TEST_F(Merge, newerRemoteWinsPerItemAndPerInstalment) {
     PaymentItem local = itemAt(QStringLiteral("p"), 3, at(5));
     local.installments[0].updatedAt = at(9); // paid here later than the remote change
