@@ -1,0 +1,75 @@
+#include "core/utils/currency_formatter.h"
+
+#include <QLocale>
+
+void CurrencyAmounts::add(const QString& code, double amount) {
+    for (Entry& entry : m_entries) {
+        if (entry.first == code) {
+            entry.second += amount;
+            return;
+        }
+    }
+    m_entries.append({code, amount});
+}
+
+std::optional<double> CurrencyAmounts::value(const QString& code) const {
+    for (const Entry& entry : m_entries) {
+        if (entry.first == code)
+            return entry.second;
+    }
+    return std::nullopt;
+}
+
+namespace CurrencyFormatter {
+
+double rateToTRY(const QString& code) {
+    const QString upper = code.toUpper();
+    if (upper == u"USD")
+        return 35.0;
+    if (upper == u"EUR")
+        return 38.0;
+    if (upper == u"GBP")
+        return 44.0;
+    return 1.0; // TRY, TL and every code without a rate
+}
+
+QString symbol(const QString& code) {
+    const QString upper = code.toUpper();
+    if (upper == u"TRY" || upper == u"TL")
+        return QStringLiteral("₺");
+    if (upper == u"USD")
+        return QStringLiteral("$");
+    if (upper == u"EUR")
+        return QStringLiteral("€");
+    if (upper == u"GBP")
+        return QStringLiteral("£");
+    return code;
+}
+
+QString format(std::optional<double> amount, const QString& code) {
+    static const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
+    const QString number = amount ? turkish.toString(*amount, 'f', 2) : QStringLiteral("0,00");
+    return number + QLatin1Char(' ') + symbol(code);
+}
+
+double convertToTRY(const QString& code, double amount) {
+    return amount * rateToTRY(code);
+}
+
+double calculateTotalInTRY(const CurrencyAmounts& amounts) {
+    double total = 0;
+    for (const auto& [code, amount] : amounts)
+        total += convertToTRY(code, amount);
+    return total;
+}
+
+QString formatMultiCurrency(const CurrencyAmounts& amounts) {
+    QStringList parts;
+    for (const auto& [code, amount] : amounts) {
+        if (amount > 0)
+            parts.append(format(amount, code));
+    }
+    return parts.isEmpty() ? QStringLiteral("0,00 ₺") : parts.join(QStringLiteral(" + "));
+}
+
+} // namespace CurrencyFormatter

@@ -1,0 +1,119 @@
+#include "data/repositories/payment_totals.h"
+#include "support/record_builders.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDate kToday(2025, 3, 15);
+
+Category category(const char* id, const char* name) {
+    Category c;
+    c.id = QString::fromLatin1(id);
+    c.name = QString::fromUtf8(name);
+    return c;
+}
+
+// One item per state: paid, open ahead, open overdue, cancelled (all 2025), and an
+// overdue one of 2024; plus a USD item.
+QList<PaymentItem> stateFixture() {
+    PaymentItem lira = makeItem(QStringLiteral("lira"), 5, {2025, 1, 10});
+    lira.installments[0].isPaid = true;                          // 10 Jan 2025: paid
+    lira.installments[1].isCancelled = true;                     // 10 Feb 2025: cancelled
+    lira.installments[1].amount = 1000;                          // would show up if counted
+    lira.installments[2].dueDate = DateTime::local(2025, 3, 14); // overdue by a day
+    lira.installments[3].dueDate = DateTime::local(2025, 3, 15); // due today: not overdue
+    lira.installments[4].dueDate = DateTime::local(2024, 12, 1); // overdue, last year
+    PaymentItem dollars = makeItem(QStringLiteral("usd"), 2, {2025, 2, 1});
+    dollars.currency = QStringLiteral("usd");
+    dollars.installments[0].amount = 10; // 1 Feb: overdue
+    dollars.installments[1].amount = 20; // 1 Mar: overdue
+    dollars.installments[1].isPaid = true;
+    return {lira, dollars};
+}
+
+TEST(PaymentTotals, EachStateCountsInItsTotals) {
+    const QList<PaymentItem> items = stateFixture();
+    // Lira: paid 100, open 100 + 100 (overdue + today), cancelled 1000; dollars 10 open, 20 paid.
+    EXPECT_DOUBLE_EQ(PaymentTotals::paidTotalInTRY(items, 2025), 100 + 20 * 35.0);
+    EXPECT_DOUBLE_EQ(PaymentTotals::pendingTotalInTRY(items, 2025), 200 + 10 * 35.0);
+    EXPECT_EQ(PaymentTotals::overdueStatsInTRY(items, 2025, kToday),
+              (std::pair<double, int>{100 + 10 * 35.0, 2}));
+    EXPECT_EQ(PaymentTotals::overdueStatsInTRY(items, 2024, kToday),
+              (std::pair<double, int>{100, 1}));
+
+    const CurrencyAmounts perCurrency = PaymentTotals::multiCurrencyTotals(items, 2025);
+    ASSERT_EQ(perCurrency.entries().size(), 2);
+    EXPECT_EQ(perCurrency.entries()[0], (CurrencyAmounts::Entry{QStringLiteral("TRY"), 300.0}));
+    EXPECT_EQ(perCurrency.entries()[1], (CurrencyAmounts::Entry{QStringLiteral("USD"), 30.0}));
+    EXPECT_DOUBLE_EQ(PaymentTotals::estimatedTotalInTRY(items, 2025), 300 + 30 * 35.0);
+    EXPECT_EQ(PaymentTotals::estimatedTotalInTRY(items, 2023), 0.0);
+}
+
+TEST(PaymentTotals, CategoryTotalsFallBackToFirstCategoryOrDiger) {
+    PaymentItem own = makeItem(QStringLiteral("a"), 2, {2025, 1, 1});
+    own.categoryId = QStringLiteral("cat_daire");
+    PaymentItem orphan = makeItem(QStringLiteral("b"), 1, {2025, 1, 1});
+    orphan.categoryId = QStringLiteral("deleted");
+    orphan.installments[0].amount = 7;
+    const QList<Category> categories{category("cat_arac", "Araç"),
+                                     category("cat_daire", "Daire / Gayrimenkul")};
+
+    const auto totals = PaymentTotals::categoryExpenseTotals({own, orphan}, categories, 2025);
+    ASSERT_EQ(totals.size(), 2);
+    EXPECT_EQ(totals[0].category.id, QStringLiteral("cat_arac"));
+    EXPECT_EQ(totals[0].amount, 7.0);
+    EXPECT_EQ(totals[1].amount, 200.0);
+
+    const auto withoutCategories = PaymentTotals::categoryExpenseTotals({own, orphan}, {}, 2025);
+    ASSERT_EQ(withoutCategories.size(), 1);
+    EXPECT_EQ(withoutCategories[0].category.name, QStringLiteral("Diğer"));
+    EXPECT_EQ(withoutCategories[0].amount, 207.0);
+    EXPECT_TRUE(PaymentTotals::categoryExpenseTotals({}, {}, 2025).isEmpty());
+}
+
+TEST(PaymentTotals, UpcomingListsOpenInstalmentsOverdueFirstWithFiltersAndSearch) {
+    PaymentItem car = makeItem(QStringLiteral("car"), 3, {2025, 3, 20});
+    car.title = QStringLiteral("Kasko");
+    car.notes = QStringLiteral("Poliçe 42");
+    car.installments[1].isPaid = true;
+    PaymentItem home = makeItem(QStringLiteral("home"), 2, {2025, 3, 1});
+    home.categoryId = QStringLiteral("gone");
+    home.title = QStringLiteral("Aidat");
+    home.installments[1].isCancelled = true;
+    const QList<Category> categories{category("cat_arac", "Araç")};
+
+    const auto all =
+        PaymentTotals::upcomingInstallmentCards({car, home}, categories, {}, {}, kToday);
+    QStringList order;
+    for (const UpcomingEntry& e : all)
+        order.append(e.installment.id + QLatin1Char('=') + QString::number(e.daysRemaining));
+    EXPECT_EQ(order, (QStringList{"home-i1=-14", "car-i1=5", "car-i3=66"}));
+    EXPECT_EQ(all[0].category.name, QStringLiteral("Diğer"));
+    EXPECT_EQ(all[0].category.id, QStringLiteral("other"));
+    EXPECT_EQ(all[1].category.name, QStringLiteral("Araç"));
+    EXPECT_EQ(all[1].item.id, QStringLiteral("car"));
+
+    struct Case {
+        std::optional<QString> category;
+        QString search;
+        int expected;
+    };
+    const QList<Case> cases{
+        {QStringLiteral("cat_arac"), {}, 2},
+        {QStringLiteral("none"), {}, 0},
+        {{}, QStringLiteral("  poliçe "), 2}, // notes count here, trimmed
+        {{}, QStringLiteral("diğer"), 1},     // fallback category's name
+        {{}, QStringLiteral("araç"), 2},
+        {QStringLiteral("cat_arac"), QStringLiteral("aidat"), 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PaymentTotals::upcomingInstallmentCards({car, home}, categories, c.category,
+                                                          c.search, kToday)
+                      .size(),
+                  c.expected)
+            << c.search.toStdString();
+    }
+}
+
+} // namespace
