@@ -78,8 +78,6 @@ QTabBar::tab { padding: 10px 16px; background: transparent; color: ${muted}; bor
     border-bottom: 2px solid transparent; }
 QTabBar::tab:selected { color: ${primary}; border-bottom: 2px solid ${primary}; font-weight: 700; }
 QTabWidget::pane { border: none; }
-QCheckBox::indicator:checked { background: ${primary}; border: 1px solid ${primary};
-    border-radius: 3px; }
 QScrollArea { border: none; background: transparent; }
 QScrollArea > QWidget > QWidget { background: transparent; }
 QMenu { background: ${card}; border: 1px solid ${cardBorder}; padding: 4px; }
