@@ -128,6 +128,7 @@ TEST_F(HomeDashboardScreenTest, sortMenuMarksTheRepositoryOrder) {
         }
         return orders;
     };
+    Q_EMIT menu->aboutToShow();
     ASSERT_EQ(menu->actions().size(), 5);
     EXPECT_EQ(menu->actions().at(1)->text(), QStringLiteral("Son Ödenenler"));
     EXPECT_EQ(currentRows(), QList<int>{int(SortOrder::upcoming)});

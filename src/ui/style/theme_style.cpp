@@ -93,8 +93,12 @@ namespace Style {
 
 void setRole(QWidget* widget, const char* role) {
     widget->setProperty("role", QString::fromLatin1(role));
-    widget->style()->unpolish(widget);
-    widget->style()->polish(widget);
+    // A widget not yet polished gets the style when it is first shown; polishing it here too
+    // would double the cost of building a screen.
+    if (widget->testAttribute(Qt::WA_WState_Polished)) {
+        widget->style()->unpolish(widget);
+        widget->style()->polish(widget);
+    }
 }
 
 int scaledPx(int px, double fontScale) {
