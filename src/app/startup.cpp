@@ -1,17 +1,117 @@
 #include "app/startup.h"
 
+#include "app/app_context.h"
+#include "app/kavrel_app.h"
+#include "core/theme/theme_provider.h"
 #include "core/utils/app_paths.h"
 #include "core/utils/diagnostic_log.h"
 #include "core/utils/errors.h"
+#include "core/utils/settings_store.h"
 #include "data/database/sqlite_helper.h"
+#include "data/repositories/payment_repository.h"
+#include "platform/system_appearance.h"
+#include "services/default_data_service.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QTranslator>
 
+#include <QCoroSignal>
+
+#include <memory>
+#include <optional>
 #include <sqlite3.h>
 
 namespace {
+
+// Carries the outcome of work that may finish before anyone waits for it.
+class Outcome : public QObject {
+    Q_OBJECT
+
+public:
+    void finish(bool value) {
+        if (result)
+            return;
+        result = value;
+        Q_EMIT finished(value);
+    }
+    std::optional<bool> result;
+
+Q_SIGNALS:
+    void finished(bool value);
+};
+
+QString describe(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return errorText(e);
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+// Runs `work` to its end in the background; its result lands in `outcome`.
+QCoro::Task<> runInto(std::function<QCoro::Task<bool>()> work, std::shared_ptr<Outcome> outcome,
+                      QString errorContext) {
+    bool value = false;
+    std::exception_ptr failure;
+    try {
+        value = co_await work();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        logDiagnostic(errorContext, describe(failure));
+    outcome->finish(failure ? false : value);
+}
+
+// Waits for `outcome` at most `timeout`; nullopt on time-out.
+QCoro::Task<std::optional<bool>> waitFor(std::shared_ptr<Outcome> outcome,
+                                         std::chrono::milliseconds timeout) {
+    if (outcome->result)
+        co_return outcome->result;
+    auto answer = co_await qCoro(outcome.get(), &Outcome::finished, timeout);
+    if (answer)
+        co_return *answer;
+    co_return std::nullopt;
+}
+
+QCoro::Task<> initializeNotifications(std::function<QCoro::Task<>()> initialize) {
+    const QString context = QStringLiteral("NotificationService init error");
+    auto outcome = std::make_shared<Outcome>();
+    runInto(
+        [initialize]() -> QCoro::Task<bool> {
+            co_await initialize();
+            co_return true;
+        },
+        outcome, context);
+    const auto done = co_await waitFor(outcome, Startup::kNotificationTimeout);
+    if (!done)
+        logDiagnostic(context, QStringLiteral("timeout after 4 s"));
+}
+
+QCoro::Task<> initializeSync(std::function<QCoro::Task<>()> initialize) {
+    try {
+        co_await initialize();
+    } catch (...) {
+        logDiagnostic(QStringLiteral("SyncService init error"), describe(std::current_exception()));
+    }
+}
+
+void guarded(const std::function<void()>& step, const QString& context) {
+    if (!step)
+        return;
+    try {
+        step();
+    } catch (...) {
+        logDiagnostic(context, describe(std::current_exception()));
+    }
+}
 
 // Loads the SQLite library once so that the first real open pays nothing extra.
 void prepareDatabaseEngine() {
@@ -20,26 +120,93 @@ void prepareDatabaseEngine() {
         sqlite3_close(probe);
 }
 
+// Turkish for the program's formatting and for Qt's own dialogs and menus.
+void installTurkishLocale(QApplication& app) {
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QLocale(QLocale::Turkish, QLocale::Turkey), QStringLiteral("qtbase"),
+                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
+    else
+        logDiagnostic(QStringLiteral("DateFormatting init error"),
+                      QStringLiteral("qtbase_tr translation not found"));
+}
+
+} // namespace
+
+namespace Startup {
+
+QCoro::Task<bool> checkSecurityRequired(std::function<QCoro::Task<bool>()> check,
+                                        std::chrono::milliseconds timeout) {
+    if (!check)
+        co_return false;
+    auto outcome = std::make_shared<Outcome>();
+    runInto(std::move(check), outcome, QStringLiteral("AuthService check error"));
+    const auto answer = co_await waitFor(outcome, timeout);
+    co_return answer.value_or(false);
+}
+
+void startBackgroundTasks(const StartupHooks& hooks) {
+    if (hooks.initializeNotifications) {
+        QTimer::singleShot(kNotificationDelay, qApp, [initialize = hooks.initializeNotifications] {
+            initializeNotifications(initialize);
+        });
+    }
+    if (hooks.initializeSync)
+        initializeSync(hooks.initializeSync);
+    // Seeding and loading run after the first screen is up; the repository's loading flag
+    // covers the gap.
+    QTimer::singleShot(0, qApp, [seed = hooks.seedDefaultData, load = hooks.initializeRepository] {
+        guarded(seed, QStringLiteral("DefaultDataService seed error"));
+        guarded(load, QStringLiteral("PaymentRepository init error"));
+    });
+}
+
+} // namespace Startup
+
+namespace {
+
+QCoro::Task<> start(AppContext& context, StartupHooks hooks, std::unique_ptr<KavrelApp>& root) {
+    const bool securityRequired = co_await Startup::checkSecurityRequired(hooks.isSecurityRequired);
+    Startup::startBackgroundTasks(hooks);
+
+    root = std::make_unique<KavrelApp>(context, securityRequired);
+    // 1280 x 720 logical pixels at (10, 10); Qt scales them by the monitor's DPI.
+    root->setGeometry(10, 10, 1280, 720);
+    root->show();
+    context.systemAppearance.applyTitleBarTheme(root->windowHandle());
+}
+
 } // namespace
 
 int runKavrel(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kavrel"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tessar Orvanta Pro"));
+    installTurkishLocale(app);
 
     prepareDatabaseEngine();
     SqliteHelper database(AppPaths::databasePath());
-    try {
-        database.database();
-    } catch (const std::exception& error) {
-        logDiagnostic(QStringLiteral("SqliteHelper open error"), errorText(error));
-    }
+    QSettingsStore settings(AppPaths::settingsFilePath());
+    PaymentRepository repository(database);
+    ThemeProvider theme(settings);
+    std::unique_ptr<SystemAppearance> appearance = createSystemAppearance();
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("kavrel"));
-    window.setCentralWidget(new QLabel(QStringLiteral("Kavrel"), &window));
-    window.resize(1280, 720);
-    window.move(10, 10);
-    window.show();
-    return app.exec();
+    AppContext context{settings, database, theme, repository, *appearance, nullptr, {}};
+
+    DefaultDataService defaultData(database, settings);
+
+    StartupHooks hooks;
+    // The services of the other subsystems join here as they come:
+    // hooks.isSecurityRequired, initializeNotifications, initializeSync.
+    hooks.seedDefaultData = [&defaultData] { defaultData.seedDefaultDataIfEmpty(); };
+    hooks.initializeRepository = [&repository] { repository.initialize(); };
+
+    std::unique_ptr<KavrelApp> root;
+    start(context, hooks, root);
+    const int code = QApplication::exec();
+    root.reset();
+    return code;
 }
+
+#include "startup.moc"

@@ -1,4 +1,40 @@
 #pragma once
 
-// Runs the start sequence, shows the main window and the event loop; the exit code.
+#include <QCoroTask>
+
+#include <chrono>
+#include <functional>
+
+// The services start-up reaches. Every slot is optional: an empty one skips its step. Each
+// step runs in its own guard: an exception becomes its diagnostic line and start-up goes on.
+struct StartupHooks {
+    // AuthService.isSecurityRequired; waited for at most kLockCheckTimeout (then: no lock).
+    std::function<QCoro::Task<bool>()> isSecurityRequired;
+    // NotificationService.initialize; started kNotificationDelay after start, waited for at
+    // most kNotificationTimeout (the initialisation itself goes on).
+    std::function<QCoro::Task<>()> initializeNotifications;
+    // SyncService.initialize (also restores the cloud session); not waited for.
+    std::function<QCoro::Task<>()> initializeSync;
+    // DefaultDataService.seedDefaultDataIfEmpty, then PaymentRepository.initialize, in order.
+    std::function<void()> seedDefaultData;
+    std::function<void()> initializeRepository;
+};
+
+namespace Startup {
+
+using namespace std::chrono_literals;
+inline constexpr std::chrono::milliseconds kLockCheckTimeout = 1000ms;
+inline constexpr std::chrono::milliseconds kNotificationDelay = 2000ms;
+inline constexpr std::chrono::milliseconds kNotificationTimeout = 4000ms;
+
+// Step 4b: the answer of the lock check, false on failure or after `timeout`.
+QCoro::Task<bool> checkSecurityRequired(std::function<QCoro::Task<bool>()> check,
+                                        std::chrono::milliseconds timeout = kLockCheckTimeout);
+
+// Steps 5 to 7: the background work, none of it waited for.
+void startBackgroundTasks(const StartupHooks& hooks);
+
+} // namespace Startup
+
+// The program: start sequence, root window, event loop; the exit code.
 int runKavrel(int argc, char** argv);

@@ -1,0 +1,85 @@
+#include "app/kavrel_app.h"
+
+#include "app/app_lock.h"
+#include "core/theme/theme_provider.h"
+#include "platform/system_appearance.h"
+#include "ui/screens/home_dashboard_screen.h"
+#include "ui/style/theme_applier.h"
+#include "ui/widgets/screen_stack.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QVBoxLayout>
+
+KavrelApp::KavrelApp(AppContext& context, bool securityRequired, QWidget* parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_securityRequired(securityRequired)
+    , m_authenticated(!securityRequired || !context.lock) {
+    setObjectName(QStringLiteral("kavrelApp"));
+    setWindowTitle(kWindowTitle);
+    m_themeApplier = new ThemeApplier(context.theme, this);
+    m_themeApplier->setAnimatedWindow(this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_stack = new ScreenStack(this);
+    layout->addWidget(m_stack);
+
+    context.theme.setSystemPrefersDark(context.systemAppearance.prefersDark());
+    connect(&context.systemAppearance, &SystemAppearance::changed, this, [this] {
+        m_context.theme.setSystemPrefersDark(m_context.systemAppearance.prefersDark());
+        m_context.systemAppearance.applyTitleBarTheme(windowHandle());
+    });
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            &KavrelApp::handleApplicationState);
+    showHome();
+}
+
+KavrelApp::~KavrelApp() = default;
+
+HomeDashboardScreen* KavrelApp::mainScreen() const {
+    return m_authenticated ? qobject_cast<HomeDashboardScreen*>(m_stack->root()) : nullptr;
+}
+
+void KavrelApp::showHome() {
+    if (!m_authenticated && m_context.lock) {
+        m_stack->setRoot(m_context.lock->createLockScreen([this] {
+            m_authenticated = true;
+            showHome();
+        }));
+        return;
+    }
+    auto* home = new HomeDashboardScreen(m_context.theme, m_context.repository, m_context.settings);
+    if (m_context.setUpMainScreen)
+        m_context.setUpMainScreen(*home);
+    m_stack->setRoot(home);
+    Q_EMIT mainScreenShown(home);
+}
+
+void KavrelApp::handleApplicationState(Qt::ApplicationState state) {
+    if (!m_context.lock)
+        return;
+    switch (state) {
+    case Qt::ApplicationInactive:
+    case Qt::ApplicationHidden:
+    case Qt::ApplicationSuspended:
+        m_context.lock->recordBackgroundTimestamp();
+        break;
+    case Qt::ApplicationActive:
+        if (m_authenticated && m_context.lock->shouldLockOnResume())
+            lock();
+        break;
+    }
+}
+
+void KavrelApp::lock() {
+    // Dialogs opened over the screens go first; the screens go with the old root.
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible())
+            dialog->done(QDialog::Rejected);
+    }
+    m_authenticated = false;
+    showHome();
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/app_context.h"
+
+#include <QWidget>
+
+class HomeDashboardScreen;
+class ScreenStack;
+class ThemeApplier;
+
+// The application root and its window: shows the lock screen or the main window, follows the
+// theme, and engages the lock again when the program comes back from the background.
+class KavrelApp : public QWidget {
+    Q_OBJECT
+
+public:
+    static inline const QString kWindowTitle = QStringLiteral("kavrel");
+
+    KavrelApp(AppContext& context, bool securityRequired, QWidget* parent = nullptr);
+    ~KavrelApp() override;
+
+    bool securityRequired() const { return m_securityRequired; }
+    bool isAuthenticated() const { return m_authenticated; }
+    ScreenStack* screens() const { return m_stack; }
+    // The main window while it is shown, else null.
+    HomeDashboardScreen* mainScreen() const;
+
+    // The lifecycle handling (wired to QGuiApplication::applicationStateChanged).
+    void handleApplicationState(Qt::ApplicationState state);
+
+Q_SIGNALS:
+    void mainScreenShown(HomeDashboardScreen* screen);
+
+private:
+    void showHome();
+    void lock();
+
+    AppContext& m_context;
+    bool m_securityRequired;
+    bool m_authenticated;
+    ScreenStack* m_stack;
+    ThemeApplier* m_themeApplier;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QColor>
+
+// Colours that mean the same in both themes: state, money and due-date signals.
+namespace AppColors {
+
+inline const QColor success = QColor::fromRgb(0x2E7D32);   // green
+inline const QColor error = QColor::fromRgb(0xD32F2F);     // red
+inline const QColor errorDark = QColor::fromRgb(0xB71C1C); // dark red
+inline const QColor warning = QColor::fromRgb(0xE65100);   // dark orange
+inline const QColor orange = QColor::fromRgb(0xFB8C00);
+inline const QColor info = QColor::fromRgb(0x1976D2); // blue
+inline const QColor purple = QColor::fromRgb(0x7B1FA2);
+inline const QColor teal = QColor::fromRgb(0x00897B);
+inline const QColor grey = QColor::fromRgb(0x9E9E9E);
+inline const QColor neutral = QColor::fromRgb(0x323232); // snack without a state
+inline const QColor slate = QColor::fromRgb(0x0F172A);
+
+// The colour of a due date `daysRemaining` days away: red up to a week (today and overdue
+// included), orange up to 30 days, green beyond.
+QColor dayColor(int daysRemaining);
+
+// `color` with the given opacity (0..1).
+QColor withOpacity(QColor color, double opacity);
+
+// "#AARRGGBB" for style sheets ("#RRGGBB" when opaque).
+QString cssColor(const QColor& color);
+
+} // namespace AppColors

@@ -1,0 +1,135 @@
+#include "ui/style/icons.h"
+
+#include "core/utils/diagnostic_log.h"
+#include "ui/style/colors.h"
+
+#include <QFontDatabase>
+#include <QIconEngine>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+
+namespace {
+
+const QString kFontPath = QStringLiteral(
+    "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf");
+
+// Empty when the font is missing.
+const QString& loadedFamily() {
+    static const QString family = [] {
+        const int id = QFontDatabase::addApplicationFont(kFontPath);
+        const QStringList families =
+            id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList{};
+        if (families.isEmpty()) {
+            logDiagnostic(QStringLiteral("Icon font load error"), kFontPath);
+            return QString();
+        }
+        return families.first();
+    }();
+    return family;
+}
+
+class GlyphIconEngine : public QIconEngine {
+public:
+    GlyphIconEngine(QString name, QColor color, QColor checkedColor)
+        : m_name(std::move(name))
+        , m_color(std::move(color))
+        , m_checkedColor(std::move(checkedColor)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        QColor color = state == QIcon::On && m_checkedColor.isValid() ? m_checkedColor : m_color;
+        if (mode == QIcon::Disabled)
+            color.setAlphaF(color.alphaF() * 0.38f);
+        painter->save();
+        painter->setRenderHint(QPainter::TextAntialiasing);
+        painter->setPen(color);
+        painter->setFont(Icons::font(qMin(rect.width(), rect.height())));
+        painter->drawText(rect, Qt::AlignCenter, m_name);
+        painter->restore();
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override {
+        QPixmap pixmap(size * scale);
+        pixmap.setDevicePixelRatio(scale);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        return pixmap;
+    }
+
+    QIconEngine* clone() const override {
+        return new GlyphIconEngine(m_name, m_color, m_checkedColor);
+    }
+    QString key() const override { return QStringLiteral("KavrelGlyph"); }
+
+private:
+    QString m_name;
+    QColor m_color;
+    QColor m_checkedColor;
+};
+
+} // namespace
+
+namespace Icons {
+
+QString fontFamily() {
+    return loadedFamily();
+}
+
+bool available() {
+    return !loadedFamily().isEmpty();
+}
+
+QFont font(int pixelSize) {
+    QFont font(loadedFamily());
+    font.setPixelSize(qMax(1, pixelSize));
+    font.setStyleStrategy(QFont::NoFontMerging);
+    return font;
+}
+
+QIcon icon(const QString& name, const QColor& color, const QColor& checkedColor) {
+    return QIcon(new GlyphIconEngine(name, color, checkedColor));
+}
+
+QLabel* label(const QString& name, int pixelSize, QWidget* parent) {
+    auto* glyph = new QLabel(parent);
+    setGlyph(glyph, name, pixelSize);
+    return glyph;
+}
+
+void setGlyph(QLabel* label, const QString& name, int pixelSize, const QColor& color) {
+    label->setProperty("iconGlyph", true);
+    label->setFont(font(pixelSize));
+    label->setText(name);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFixedSize(pixelSize, pixelSize);
+    if (color.isValid()) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, color);
+        label->setPalette(palette);
+        label->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::cssColor(color)));
+    }
+}
+
+QString categoryIconName(const QString& iconKey) {
+    static const QHash<QString, QString> names{
+        {QStringLiteral("directions_car"), QStringLiteral("directions_car")},
+        {QStringLiteral("home"), QStringLiteral("home")},
+        {QStringLiteral("psychology"), QStringLiteral("auto_awesome")},
+        {QStringLiteral("psych"), QStringLiteral("auto_awesome")},
+        {QStringLiteral("auto_awesome"), QStringLiteral("auto_awesome")},
+        {QStringLiteral("subscriptions"), QStringLiteral("subscriptions")},
+        {QStringLiteral("receipt"), QStringLiteral("receipt_long")},
+        {QStringLiteral("build"), QStringLiteral("build_circle")},
+        {QStringLiteral("credit_card"), QStringLiteral("credit_card")},
+    };
+    return names.value(iconKey, QStringLiteral("category"));
+}
+
+} // namespace Icons

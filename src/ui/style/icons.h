@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QIcon>
+#include <QString>
+
+class QAbstractButton;
+class QLabel;
+class QWidget;
+
+// Material Icons drawn from the icon font by ligature name ("directions_car", "search").
+// Names are the Material icon names; https://fonts.google.com/icons lists them.
+namespace Icons {
+
+// The icon font at a pixel size; loads the font file on first use.
+QFont font(int pixelSize);
+QString fontFamily();
+// False when the font file could not be loaded (icons then draw nothing).
+bool available();
+
+// An icon in one colour, sharp at every size; the disabled form is the colour at 38 %.
+// `checkedColor` (when valid) is used for the checked state of checkable buttons.
+QIcon icon(const QString& name, const QColor& color, const QColor& checkedColor = {});
+
+// A label that shows the glyph. Its colour comes from the palette / style sheet, so it follows
+// the theme without rebuilding (give it a role or an objectName the style sheet knows).
+QLabel* label(const QString& name, int pixelSize, QWidget* parent = nullptr);
+// The same for a label that exists already, with an explicit colour.
+void setGlyph(QLabel* label, const QString& name, int pixelSize, const QColor& color = {});
+
+// The icon of a category's `iconKey`; unknown keys give the generic category icon.
+QString categoryIconName(const QString& iconKey);
+
+} // namespace Icons

@@ -1,0 +1,116 @@
+#include "ui/style/snack.h"
+
+#include "ui/style/colors.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+const char kHostProperty[] = "kavrelSnackHost";
+const char kBarName[] = "snackBar";
+constexpr int kMargin = 12;
+constexpr int kMaxWidth = 560;
+
+QWidget* hostOf(QWidget* context) {
+    for (QWidget* widget = context; widget; widget = widget->parentWidget()) {
+        if (widget->property(kHostProperty).toBool())
+            return widget;
+        if (widget->isWindow())
+            return widget;
+    }
+    return context;
+}
+
+// Keeps the bar at the bottom centre of its host while the host is resized.
+class BarPlacer : public QObject {
+public:
+    explicit BarPlacer(QLabel* bar)
+        : QObject(bar)
+        , m_bar(bar) {
+        bar->parentWidget()->installEventFilter(this);
+        place();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_bar->parentWidget() && event->type() == QEvent::Resize)
+            place();
+        return false;
+    }
+
+    void place() {
+        QWidget* host = m_bar->parentWidget();
+        const int width = qMin(kMaxWidth, host->width() - 2 * kMargin);
+        m_bar->setFixedWidth(qMax(width, 120));
+        m_bar->adjustSize();
+        m_bar->move((host->width() - m_bar->width()) / 2,
+                    host->height() - m_bar->height() - kMargin);
+        m_bar->raise();
+    }
+
+private:
+    QLabel* m_bar;
+};
+
+} // namespace
+
+namespace Snack {
+
+QColor color(SnackKind kind) {
+    switch (kind) {
+    case SnackKind::success:
+        return AppColors::success;
+    case SnackKind::error:
+        return AppColors::error;
+    case SnackKind::errorDark:
+        return AppColors::errorDark;
+    case SnackKind::warning:
+        return AppColors::warning;
+    case SnackKind::neutral:
+        break;
+    }
+    return AppColors::neutral;
+}
+
+QLabel* show(QWidget* context, const QString& text, SnackKind kind, int durationMs) {
+    return show(context, text, color(kind), durationMs);
+}
+
+QLabel* show(QWidget* context, const QString& text, const QColor& background, int durationMs) {
+    QWidget* host = hostOf(context);
+    if (!host)
+        return nullptr;
+    if (QLabel* previous = current(context)) {
+        previous->setObjectName(QString());
+        previous->deleteLater();
+    }
+
+    auto* bar = new QLabel(text, host);
+    bar->setObjectName(QLatin1String(kBarName));
+    bar->setWordWrap(true);
+    bar->setProperty("snackColor", background);
+    bar->setStyleSheet(QStringLiteral("QLabel#snackBar { background: %1; color: white;"
+                                      " border-radius: 8px; padding: 12px 16px; }")
+                           .arg(AppColors::cssColor(background)));
+    bar->setAttribute(Qt::WA_TransparentForMouseEvents);
+    new BarPlacer(bar);
+    bar->show();
+    QTimer::singleShot(durationMs, bar, &QObject::deleteLater);
+    return bar;
+}
+
+void markHost(QWidget* host) {
+    host->setProperty(kHostProperty, true);
+}
+
+QLabel* current(QWidget* context) {
+    QWidget* host = hostOf(context);
+    if (!host)
+        return nullptr;
+    return host->findChild<QLabel*>(QLatin1String(kBarName), Qt::FindDirectChildrenOnly);
+}
+
+} // namespace Snack

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+class QWidget;
+class QLabel;
+
+enum class SnackKind {
+    neutral,   // plain information
+    success,   // green
+    error,     // red
+    errorDark, // dark red
+    warning,   // dark orange: warnings and searches that found nothing
+};
+
+// Transient message bar at the bottom of the current screen. A new message replaces the one
+// shown. The bar sits on the nearest ancestor of `context` marked as a snack host
+// (markHost), else on its window.
+namespace Snack {
+
+constexpr int kDefaultMs = 4000;
+
+QColor color(SnackKind kind);
+
+// Shows `text`; returns the bar (owned by its host, gone after `durationMs`).
+QLabel* show(QWidget* context, const QString& text, SnackKind kind = SnackKind::neutral,
+             int durationMs = kDefaultMs);
+QLabel* show(QWidget* context, const QString& text, const QColor& background,
+             int durationMs = kDefaultMs);
+
+// Marks a widget whose bottom edge is "the bottom of the current screen" (above a bottom bar).
+void markHost(QWidget* host);
+
+// The bar currently shown on the host of `context`, or null.
+QLabel* current(QWidget* context);
+
+} // namespace Snack

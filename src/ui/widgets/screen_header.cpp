@@ -1,0 +1,49 @@
+#include "ui/widgets/screen_header.h"
+
+#include "ui/style/icons.h"
+#include "ui/style/theme_style.h"
+#include "ui/widgets/screen_stack.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+
+QToolButton* makeHeaderButton(const QString& iconName, const QString& toolTip, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setFont(Icons::font(24));
+    button->setText(iconName);
+    button->setToolTip(toolTip);
+    button->setAccessibleName(toolTip);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFixedSize(40, 40);
+    Style::setRole(button, Style::Role::headerAction);
+    return button;
+}
+
+ScreenHeader::ScreenHeader(const QString& title, QWidget* parent)
+    : QWidget(parent) {
+    setAttribute(Qt::WA_StyledBackground);
+    Style::setRole(this, Style::Role::appHeader);
+    setFixedHeight(60);
+    m_layout = new QHBoxLayout(this);
+    m_layout->setContentsMargins(8, 0, 12, 0);
+    m_layout->setSpacing(4);
+    m_back = makeHeaderButton(QStringLiteral("arrow_back"), QStringLiteral("Geri"), this);
+    m_back->setObjectName(QStringLiteral("backButton"));
+    m_title = new QLabel(title, this);
+    m_title->setObjectName(QStringLiteral("screenTitle"));
+    Style::setRole(m_title, Style::Role::title);
+    m_layout->addWidget(m_back);
+    m_layout->addWidget(m_title, 1);
+    connect(m_back, &QToolButton::clicked, this, [this] {
+        Q_EMIT backRequested();
+        if (auto* stack = ScreenStack::of(this))
+            stack->pop();
+    });
+}
+
+QToolButton* ScreenHeader::addAction(const QString& iconName, const QString& toolTip) {
+    auto* button = makeHeaderButton(iconName, toolTip, this);
+    m_layout->addWidget(button);
+    return button;
+}
