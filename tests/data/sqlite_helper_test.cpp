@@ -133,7 +133,8 @@ TEST_F(Store, stopAndResumeCases) {
 
     auto cancelledNumbers = [&] {
         QList<int> numbers;
-        for (const Installment& i : db->getAllPaymentItems(false)[0].installments)
+        const QList<PaymentItem> items = db->getAllPaymentItems(false);
+        for (const Installment& i : items[0].installments)
             if (i.isCancelled)
                 numbers.append(i.installmentNumber);
         return numbers;
