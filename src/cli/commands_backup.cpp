@@ -1,0 +1,116 @@
+// Backup, restore, merge and report commands over the backup service.
+
+#include "cli/cli_command.h"
+
+#include "core/utils/errors.h"
+#include "services/backup_service.h"
+#include "services/document_io.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// The one positional argument of a command that takes a file.
+QString fileArgument(const QStringList& args) {
+    const CliArgs parsed(args, {}, {});
+    if (!parsed.ok())
+        throw CliUsageError{parsed.error()};
+    if (parsed.positional().size() != 1)
+        throw CliUsageError{QStringLiteral("bir DOSYA bekleniyor")};
+    return parsed.positional().constFirst();
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw KavrelError(QStringLiteral("%1 okunamadı: %2").arg(path, file.errorString()));
+    return file.readAll();
+}
+
+QString absolute(const QString& path) {
+    return QFileInfo(path).absoluteFilePath();
+}
+
+int backup(CliContext& context, const QStringList& args) {
+    const QString path = absolute(fileArgument(args));
+    BackupService(context.database(), context.settings()).writeJsonBackup(path);
+    context.out() << path << '\n';
+    return kExitOk;
+}
+
+int restore(CliContext& context, const QStringList& args) {
+    const QByteArray text = readFile(fileArgument(args));
+    const int count = BackupService(context.database(), context.settings()).restoreJsonBackup(text);
+    if (count < 0) {
+        context.err() << "kavrelctl restore: yedek geri yüklenemedi; veriler değişmedi\n";
+        return kExitFailure;
+    }
+    context.out() << count << '\n';
+    return kExitOk;
+}
+
+int exportData(CliContext& context, const QStringList& args) {
+    const CliArgs parsed(args, {}, {});
+    if (!parsed.ok())
+        throw CliUsageError{parsed.error()};
+    if (!parsed.positional().isEmpty())
+        throw CliUsageError{QStringLiteral("fazla argüman: ") + parsed.positional().first()};
+    const RowMap document = BackupService(context.database(), context.settings()).exportDataMap();
+    context.out() << QString::fromUtf8(document_io::encodeJson(document)) << '\n';
+    return kExitOk;
+}
+
+int merge(CliContext& context, const QStringList& args) {
+    const RowMap document = document_io::parseJson(readFile(fileArgument(args)));
+    const bool merged =
+        BackupService(context.database(), context.settings()).smartMergeFromRemote(document);
+    context.out() << (merged ? "true" : "false") << '\n';
+    return merged ? kExitOk : kExitFailure;
+}
+
+int exportReport(CliContext& context, const QStringList& args) {
+    const CliArgs parsed(
+        args, {QStringLiteral("year"), QStringLiteral("csv"), QStringLiteral("xlsx")}, {});
+    if (!parsed.ok())
+        throw CliUsageError{parsed.error()};
+    if (!parsed.positional().isEmpty())
+        throw CliUsageError{QStringLiteral("fazla argüman: ") + parsed.positional().first()};
+    bool ok = false;
+    const int year = parsed.value(QStringLiteral("year")).value_or(QString()).toInt(&ok);
+    if (!ok || year < 1 || year > 9999)
+        throw CliUsageError{QStringLiteral("--year 1 ile 9999 arasında bir yıl olmalı")};
+    const auto csv = parsed.value(QStringLiteral("csv"));
+    const auto xlsx = parsed.value(QStringLiteral("xlsx"));
+    if (bool(csv) == bool(xlsx))
+        throw CliUsageError{QStringLiteral("--csv ya da --xlsx seçeneklerinden biri gerekli")};
+
+    BackupService service(context.database(), context.settings());
+    const QString path = absolute(csv ? *csv : *xlsx);
+    if (csv)
+        service.writeCsvReport(year, path);
+    else
+        service.writeExcelReport(year, path);
+    context.out() << path << '\n';
+    return kExitOk;
+}
+
+const CliRegistration registration{
+    {QStringLiteral("backup"), QStringLiteral("DOSYA"),
+     QStringLiteral("Tüm verileri JSON yedek dosyası olarak DOSYA'ya yazar."), backup},
+    {QStringLiteral("restore"), QStringLiteral("DOSYA"),
+     QStringLiteral("Verileri JSON yedeğinden geri yükler ve geri yüklenen kalem sayısını "
+                    "yazar; yedek reddedilirse hiçbir şey değişmez."),
+     restore},
+    {QStringLiteral("export-data"), QString(),
+     QStringLiteral("Bulut eşitlemesinin yükleyeceği yedek belgesini yazar."), exportData},
+    {QStringLiteral("merge"), QStringLiteral("DOSYA"),
+     QStringLiteral("DOSYA'daki uzak yedek belgesini yerel verilerle birleştirir; true/false "
+                    "yazar."),
+     merge},
+    {QStringLiteral("export"), QStringLiteral("--year YIL (--csv DOSYA | --xlsx DOSYA)"),
+     QStringLiteral("YIL içinde vadesi gelen taksitlerin raporunu CSV ya da XLSX olarak yazar."),
+     exportReport},
+};
+
+} // namespace

@@ -1,0 +1,196 @@
+#include "services/payment_reports.h"
+
+#include "core/utils/errors.h"
+#include "core/utils/number_text.h"
+
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+
+namespace payment_reports {
+
+namespace {
+
+const QString kNone = QStringLiteral("-");
+
+QString dateText(const DateTime& value) {
+    return value.localDate().toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+QString quoted(const QString& field) {
+    QString text = field;
+    text.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + text + u'"';
+}
+
+QString reportFileName(int year, QDate today, const char* extension) {
+    return QStringLiteral("Odeme_Raporu_%1_%2.%3")
+        .arg(year)
+        .arg(today.toString(QStringLiteral("yyyyMMdd")), QString::fromLatin1(extension));
+}
+
+// A spreadsheet cell holds at most 32,767 characters; longer notes are cut rather than
+// failing the whole report.
+std::string cellText(const QString& text) {
+    constexpr qsizetype kMaxCell = 32'767;
+    if (text.size() <= kMaxCell)
+        return text.toStdString();
+    qsizetype length = kMaxCell;
+    if (text.at(length - 1).isHighSurrogate())
+        --length;
+    return text.left(length).toStdString();
+}
+
+void check(lxw_error error, const char* what) {
+    if (error != LXW_NO_ERROR)
+        throw KavrelError(QStringLiteral("%1: %2").arg(QString::fromLatin1(what),
+                                                       QString::fromUtf8(lxw_strerror(error))));
+}
+
+} // namespace
+
+const QStringList& columnTitles() {
+    static const QStringList titles{
+        QStringLiteral("Kalem Adı"),
+        QStringLiteral("Kategori"),
+        QStringLiteral("Alt Kategori"),
+        QStringLiteral("Taksit No"),
+        QStringLiteral("Tutar"),
+        QStringLiteral("Para Birimi"),
+        QStringLiteral("Son Ödeme Tarihi"),
+        QStringLiteral("Durum"),
+        QStringLiteral("Ödendiği Tarih"),
+        QStringLiteral("Notlar"),
+    };
+    return titles;
+}
+
+QList<Row> buildRows(const QList<Category>& categories, const QList<PaymentItem>& items, int year) {
+    QHash<QString, QString> categoryNames;
+    for (const Category& category : categories)
+        if (!categoryNames.contains(category.id))
+            categoryNames.insert(category.id, category.name);
+
+    QList<Row> rows;
+    for (const PaymentItem& item : items) {
+        const QString categoryName = categoryNames.value(item.categoryId, item.categoryId);
+        QList<const Installment*> installments;
+        for (const Installment& installment : item.installments)
+            if (installment.dueDate.localDate().year() == year)
+                installments.append(&installment);
+        std::stable_sort(
+            installments.begin(), installments.end(),
+            [](const Installment* a, const Installment* b) { return a->dueDate < b->dueDate; });
+        for (const Installment* installment : installments) {
+            QString notes;
+            if (installment->notes && !installment->notes->isEmpty())
+                notes = *installment->notes;
+            else if (item.notes)
+                notes = *item.notes;
+            Row row;
+            row.amount = installment->amount;
+            row.cells = {
+                item.title,
+                categoryName,
+                item.subCategory && !item.subCategory->isEmpty() ? *item.subCategory : kNone,
+                QStringLiteral("%1/%2")
+                    .arg(installment->installmentNumber)
+                    .arg(installment->totalInstallments),
+                doubleToText(installment->amount),
+                item.currency,
+                dateText(installment->dueDate),
+                installment->isPaid ? QStringLiteral("Ödendi") : QStringLiteral("Ödenmedi"),
+                installment->paidDate ? dateText(*installment->paidDate) : kNone,
+                notes,
+            };
+            rows.append(std::move(row));
+        }
+    }
+    return rows;
+}
+
+QByteArray toCsv(const QList<Row>& rows) {
+    QStringList lines;
+    lines.reserve(rows.size() + 1);
+    const auto line = [](const QStringList& cells) {
+        QStringList fields;
+        fields.reserve(cells.size());
+        for (const QString& cell : cells)
+            fields.append(quoted(cell));
+        return fields.join(u',');
+    };
+    lines.append(line(columnTitles()));
+    for (const Row& row : rows)
+        lines.append(line(row.cells));
+    return lines.join(QStringLiteral("\r\n")).toUtf8();
+}
+
+QByteArray toXlsx(const QList<Row>& rows, int year) {
+    // The writer needs a file; encode into a private temporary folder and read the bytes.
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        throw KavrelError(QStringLiteral("Geçici klasör oluşturulamadı: ") + dir.errorString());
+    const QString path = dir.filePath(QStringLiteral("report.xlsx"));
+    const QByteArray nativePath = QFile::encodeName(path);
+    const QByteArray tmpDir = QFile::encodeName(dir.path());
+
+    lxw_workbook_options options{};
+    options.tmpdir = const_cast<char*>(tmpDir.constData());
+    lxw_workbook* workbook = workbook_new_opt(nativePath.constData(), &options);
+    if (!workbook)
+        throw KavrelError(QStringLiteral("Excel çalışma kitabı oluşturulamadı"));
+    bool closed = false;
+    try {
+        const std::string sheetName =
+            QString(QStringLiteral("Ödeme Raporu ") + QString::number(year)).toStdString();
+        lxw_worksheet* sheet = workbook_add_worksheet(workbook, sheetName.c_str());
+        if (!sheet)
+            throw KavrelError(QStringLiteral("Excel sayfası oluşturulamadı"));
+        const QStringList& titles = columnTitles();
+        for (int column = 0; column < titles.size(); ++column)
+            check(worksheet_write_string(sheet, 0, lxw_col_t(column),
+                                         cellText(titles[column]).c_str(), nullptr),
+                  "Excel hücresi yazılamadı");
+        lxw_row_t rowIndex = 1;
+        for (const Row& row : rows) {
+            for (int column = 0; column < row.cells.size(); ++column) {
+                const lxw_error error =
+                    column == kAmountColumn
+                        ? worksheet_write_number(sheet, rowIndex, lxw_col_t(column), row.amount,
+                                                 nullptr)
+                        : worksheet_write_string(sheet, rowIndex, lxw_col_t(column),
+                                                 cellText(row.cells[column]).c_str(), nullptr);
+                check(error, "Excel hücresi yazılamadı");
+            }
+            ++rowIndex;
+        }
+        closed = true;
+        check(workbook_close(workbook), "Excel dosyası oluşturulamadı");
+    } catch (...) {
+        if (!closed)
+            workbook_close(workbook);
+        throw;
+    }
+
+    QFile file(path);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    if (bytes.isEmpty())
+        throw KavrelError(QStringLiteral("Excel dosyası baytları oluşturulamadı"));
+    return bytes;
+}
+
+QString csvFileName(int year, QDate today) {
+    return reportFileName(year, today, "csv");
+}
+
+QString xlsxFileName(int year, QDate today) {
+    return reportFileName(year, today, "xlsx");
+}
+
+} // namespace payment_reports

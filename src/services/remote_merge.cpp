@@ -1,0 +1,156 @@
+#include "services/remote_merge.h"
+
+#include "core/utils/diagnostic_log.h"
+#include "core/utils/errors.h"
+#include "data/database/sqlite_helper.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <map>
+
+namespace remote_merge {
+
+namespace {
+
+// A deletion time that cannot be read loses to every real one.
+DateTime tombstoneTime(const QString& text) {
+    return DateTime::parse(text).value_or(DateTime());
+}
+
+// The array under `key`; an absent or null value counts as empty, anything else fails.
+const RowMap& listOf(const RowMap& document, const char* key) {
+    static const RowMap empty = RowMap::array();
+    const RowMap* value = row::find(document, key);
+    if (!value)
+        return empty;
+    if (!value->is_array())
+        throw FormatError(QStringLiteral("'%1' bir liste değil").arg(QString::fromLatin1(key)));
+    return *value;
+}
+
+Tombstones remoteTombstones(const RowMap& document) {
+    Tombstones result;
+    const RowMap* value = row::find(document, "deletedPaymentItemIds");
+    if (!value || !value->is_object())
+        return result;
+    for (auto it = value->begin(); it != value->end(); ++it) {
+        const QString id = row::toQString(it.key());
+        result.insert(id, it->is_string() ? row::toQString(it->get_ref<const std::string&>())
+                                          : row::anyText(*value, it.key().c_str()));
+    }
+    return result;
+}
+
+QList<Installment> mergeInstallments(const QList<Installment>& local,
+                                     const QList<Installment>& remote) {
+    std::map<int, Installment> byNumber;
+    for (const Installment& installment : local)
+        byNumber.insert_or_assign(installment.installmentNumber, installment);
+    for (const Installment& theirs : remote) {
+        const auto it = byNumber.find(theirs.installmentNumber);
+        if (it == byNumber.end())
+            byNumber.emplace(theirs.installmentNumber, theirs);
+        else if (it->second.updatedAt < theirs.updatedAt)
+            it->second = theirs;
+    }
+    QList<Installment> merged;
+    merged.reserve(qsizetype(byNumber.size()));
+    for (auto& [number, installment] : byNumber)
+        merged.append(std::move(installment));
+    return merged;
+}
+
+void mergeCategories(SqliteHelper& store, const RowMap& document) {
+    QHash<QString, Category> local;
+    for (Category& category : store.getCategories())
+        local.insert(category.id, std::move(category));
+    for (const RowMap& element : listOf(document, "categories")) {
+        if (!element.is_object())
+            continue;
+        const Category remote = Category::fromMap(element);
+        const auto it = local.constFind(remote.id);
+        if (it == local.cend())
+            store.insertCategory(remote, true);
+        else if (it->updatedAt < remote.updatedAt)
+            store.updateCategory(remote, true);
+    }
+}
+
+QList<PaymentItem> readRemoteItems(const RowMap& document) {
+    QList<PaymentItem> items;
+    for (const RowMap& element : listOf(document, "paymentItems")) {
+        if (!element.is_object())
+            continue;
+        try {
+            items.append(PaymentItem::fromMap(element));
+        } catch (const std::exception& error) {
+            logDiagnostic(QStringLiteral("PaymentItem parse error"), errorText(error));
+        }
+    }
+    return items;
+}
+
+} // namespace
+
+bool hasForeignAppMarker(const RowMap& document) {
+    if (!document.is_object())
+        return false;
+    const RowMap* app = row::find(document, "app");
+    return app && !(app->is_string() && app->get_ref<const std::string&>() == "Kavrel");
+}
+
+Tombstones apply(SqliteHelper& store, const RowMap& document, const Tombstones& localTombstones) {
+    if (!document.is_object())
+        throw FormatError(QStringLiteral("Uzak belge bir nesne değil"));
+
+    // The tombstones of both sides; the later deletion time wins.
+    Tombstones tombstones = localTombstones;
+    const Tombstones remote = remoteTombstones(document);
+    for (auto it = remote.cbegin(); it != remote.cend(); ++it) {
+        const auto existing = tombstones.find(it.key());
+        if (existing == tombstones.end())
+            tombstones.insert(it.key(), it.value());
+        else if (tombstoneTime(*existing) < tombstoneTime(it.value()))
+            *existing = it.value();
+    }
+
+    mergeCategories(store, document);
+
+    const QList<PaymentItem> remoteItems = readRemoteItems(document);
+
+    QHash<QString, PaymentItem> localItems;
+    for (PaymentItem& item : store.getAllPaymentItems(true)) {
+        const auto tombstone = tombstones.constFind(item.id);
+        if (tombstone != tombstones.cend()) {
+            if (item.updatedAt < tombstoneTime(*tombstone)) {
+                store.deletePaymentItem(item.id, true);
+                continue;
+            }
+            // Changed after it was deleted elsewhere: the item stays, the deletion is void.
+            tombstones.remove(item.id);
+        }
+        localItems.insert(item.id, std::move(item));
+    }
+
+    for (const PaymentItem& theirs : remoteItems) {
+        const auto tombstone = tombstones.constFind(theirs.id);
+        if (tombstone != tombstones.cend()) {
+            if (theirs.updatedAt < tombstoneTime(*tombstone))
+                continue;
+            tombstones.remove(theirs.id);
+        }
+        const auto ours = localItems.constFind(theirs.id);
+        if (ours == localItems.cend()) {
+            store.insertPaymentItem(theirs, true);
+            continue;
+        }
+        const PaymentItem& winner = ours->updatedAt < theirs.updatedAt ? theirs : *ours;
+        PaymentItem merged = winner;
+        merged.installments = mergeInstallments(ours->installments, theirs.installments);
+        store.updatePaymentItem(merged, true);
+    }
+    return tombstones;
+}
+
+} // namespace remote_merge

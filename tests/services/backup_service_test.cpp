@@ -1,0 +1,326 @@
+#include "backup_fixture.h"
+
+#include "core/utils/errors.h"
+#include "services/document_io.h"
+#include "support/record_builders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+std::string itemJson(const QString& id) {
+    return makeItem(id, 2, QDate(2025, 5, 1)).toDocumentMap().dump();
+}
+
+std::string categoryJson(const QString& id) {
+    return makeCategory(id, QStringLiteral("Kategori ") + id, DateTime::local(2024, 1, 1))
+        .toMap()
+        .dump();
+}
+
+QByteArray bytes(const std::string& text) {
+    return QByteArray::fromStdString(text);
+}
+
+// ---- restore ----
+
+struct RestoreShape {
+    const char* name;
+    std::string document;
+    int count;
+    QStringList items;
+    QMap<QString, QString> categories; // id -> name, beyond or instead of the defaults
+};
+
+class RestoreShapes : public BackupFixture, public ::testing::WithParamInterface<RestoreShape> {};
+
+TEST_P(RestoreShapes, restoresWhatTheShapeHolds) {
+    store().insertPaymentItem(makeItem(QStringLiteral("old"), 1, QDate(2025, 1, 1)));
+    const RestoreShape& shape = GetParam();
+    EXPECT_EQ(service.restoreJsonBackup(bytes(shape.document)), shape.count);
+    EXPECT_EQ(itemIds(), shape.items);
+    QMap<QString, QString> expected;
+    for (const Category& category : Category::defaultCategories())
+        expected.insert(category.id, category.name);
+    expected.insert(shape.categories);
+    QMap<QString, QString> names;
+    for (const Category& category : store().getCategories())
+        names.insert(category.id, category.name);
+    EXPECT_EQ(names, expected);
+}
+
+const std::string a = itemJson("a");
+const std::string b = itemJson("b");
+const std::string x = categoryJson("x");
+const std::string y = categoryJson("y");
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, RestoreShapes,
+    ::testing::Values(
+        RestoreShape{"bareArray", "[" + a + ", 5, \"s\", " + b + "]", 2, {"a", "b"}, {}},
+        RestoreShape{"dataWrapper",
+                     R"({"paymentItems": [], "data": {"categories": [)" + x +
+                         R"(], "paymentItems": [)" + a + "]}}",
+                     1,
+                     {"a"},
+                     {{"x", "Kategori x"}}},
+        RestoreShape{"dataNotObject", R"({"data": 5, "paymentItems": [)" + a + "]}", 1, {"a"}, {}},
+        RestoreShape{"turkishKeys",
+                     R"({"kategoriler": [)" + x + R"(, 7], "odemeler": [)" + a + "," + b + "]}",
+                     2,
+                     {"a", "b"},
+                     {{"x", "Kategori x"}}},
+        RestoreShape{"nullFallsThrough",
+                     R"({"categories": null, "kategoriler": [)" + x +
+                         R"(], "paymentItems": null, "payment_items": null, "items": [)" + a +
+                         R"(], "payments": [)" + b + "]}",
+                     1,
+                     {"a"},
+                     {{"x", "Kategori x"}}},
+        RestoreShape{"firstNonNullWinsEvenIfNotList",
+                     R"({"paymentItems": null, "payments": "x", "odemeler": [)" + a + "]}",
+                     0,
+                     {},
+                     {}},
+        RestoreShape{"englishCategoriesHideTurkish",
+                     R"({"categories": [)" + x + R"(], "kategoriler": [)" + y + "]}",
+                     0,
+                     {},
+                     {{"x", "Kategori x"}}},
+        RestoreShape{"defaultCategoryReplaced",
+                     R"({"categories": [{"id": "cat_arac", "name": "Otomobil", "iconKey": "x",)"
+                     R"( "colorHex": "000000"}]})",
+                     0,
+                     {},
+                     {{"cat_arac", "Otomobil"}}}),
+    [](const ::testing::TestParamInfo<RestoreShape>& info) { return info.param.name; });
+
+TEST_F(BackupFixture, restoreStampsItemsAndInstalmentsButKeepsTheRest) {
+    const PaymentItem original = makeItem(QStringLiteral("a"), 3, QDate(2025, 5, 1));
+    const Category category = makeCategory(QStringLiteral("x"), QStringLiteral("X"),
+                                           DateTime::parse(u"2024-06-01T08:00:00.000Z").value());
+    settings.setString(QStringLiteral("app_deleted_payment_ids_map"), R"({"gone":"2025-01-01"})");
+    clock.set(DateTime::utc(QDate(2025, 4, 2), 1'234'567));
+
+    const std::string document = R"({"categories": [)" + category.toMap().dump() +
+                                 R"(], "paymentItems": [)" + original.toDocumentMap().dump() + "]}";
+    ASSERT_EQ(service.restoreJsonBackup(bytes(document)), 1);
+
+    const DateTime restoredAt = Clock::nowUtc();
+    const PaymentItem restored = store().getAllPaymentItems(true).constFirst();
+    EXPECT_EQ(restored.updatedAt, restoredAt);
+    EXPECT_EQ(restored.createdAt, original.createdAt);
+    ASSERT_EQ(restored.installments.size(), 3);
+    for (qsizetype i = 0; i < 3; ++i) {
+        EXPECT_EQ(restored.installments[i].updatedAt, restoredAt);
+        EXPECT_EQ(restored.installments[i].copyWith(original.installments[i].updatedAt),
+                  original.installments[i]);
+    }
+    EXPECT_EQ(restored.reminders, original.reminders);
+    EXPECT_EQ(store().getCategories().constLast(), category);
+    EXPECT_TRUE(service.getDeletedPaymentIds().isEmpty());
+    EXPECT_EQ(count("SELECT count(*) FROM sync_queue"), 0);
+}
+
+// Refused or broken documents answer -1 and leave the earlier data set and tombstones as
+// they were, however far the reading got.
+TEST_F(BackupFixture, refusedDocumentsChangeNothing) {
+    store().insertPaymentItem(makeItem(QStringLiteral("keep"), 2, QDate(2025, 1, 1)));
+    service.recordDeletedPaymentId(QStringLiteral("gone"));
+    const QList<PaymentItem> before = store().getAllPaymentItems(true);
+
+    std::string deep(100'000, '[');
+    deep += std::string(100'000, ']');
+    const std::string good = itemJson("new");
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"number", "5"},
+        {"string", "\"text\""},
+        {"null", "null"},
+        {"empty", ""},
+        {"notJson", "{\"paymentItems\": ["},
+        {"deepNesting", deep},
+        {"deepInsideItem", R"({"paymentItems": [{"id": "z", "notes": )" + std::string(200, '[') +
+                               std::string(200, ']') + "}]}"},
+        {"hugeNumber", R"({"paymentItems": [{"id": "z", "totalAmount": 1e999}]})"},
+        {"invalidUtf8", "{\"paymentItems\": [{\"id\": \"z\", \"title\": \"\xff\xfe\"}]}"},
+        {"textAmount", R"({"paymentItems": [)" + good + R"(, {"id": "z", "totalAmount": "abc"}]})"},
+        {"realCount",
+         R"({"paymentItems": [)" + good + R"(, {"id": "z", "installmentCount": 2.5}]})"},
+        {"badReminder",
+         R"({"paymentItems": [)" + good + R"(, {"id": "z", "reminders": [{"id": "r"}]}]})"},
+        {"badCategory",
+         R"({"categories": [{"id": "c", "name": 5}], "paymentItems": [)" + good + "]}"},
+    };
+    for (const auto& [name, document] : cases) {
+        SCOPED_TRACE(name);
+        diagnostics.clear();
+        EXPECT_EQ(service.restoreJsonBackup(bytes(document)), -1);
+        EXPECT_EQ(store().getAllPaymentItems(true), before);
+        EXPECT_EQ(categoryIds().size(), 4);
+        EXPECT_TRUE(service.getDeletedPaymentIds().contains(QStringLiteral("gone")));
+        EXPECT_TRUE(logged(QStringLiteral("Restore JSON backup error: "))) << name;
+    }
+}
+
+TEST_F(BackupFixture, restoreThatFailsInTheStoreRollsBack) {
+    store().insertPaymentItem(makeItem(QStringLiteral("keep"), 2, QDate(2025, 1, 1)));
+    store().database().exec("CREATE TRIGGER refuse BEFORE INSERT ON payment_items "
+                            "WHEN NEW.id = 'boom' BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    const std::string document = "[" + itemJson("a") + "," + itemJson("boom") + "]";
+    EXPECT_EQ(service.restoreJsonBackup(bytes(document)), -1);
+    EXPECT_EQ(itemIds(), QStringList{"keep"});
+    EXPECT_TRUE(logged(QStringLiteral("Restore JSON backup error: ")));
+}
+
+// ---- deleted-item map ----
+
+TEST_F(BackupFixture, deletedMapReadsTolerantly) {
+    const QString key = QStringLiteral("app_deleted_payment_ids_map");
+    settings.setString(key, QStringLiteral("not json"));
+    EXPECT_TRUE(service.getDeletedPaymentIds().isEmpty());
+    settings.setString(key, QStringLiteral("[1, 2]"));
+    EXPECT_TRUE(service.getDeletedPaymentIds().isEmpty());
+    settings.setString(key, R"({"a": "2025-01-01T00:00:00.000Z", "b": 5, "c": null})");
+    const QMap<QString, QString> expected{{"a", "2025-01-01T00:00:00.000Z"}, {"b", "5"}, {"c", ""}};
+    EXPECT_EQ(service.getDeletedPaymentIds(), expected);
+
+    service.saveDeletedPaymentIds({{"z", "t"}});
+    EXPECT_EQ(settings.getString(key), QStringLiteral(R"({"z":"t"})"));
+}
+
+TEST_F(BackupFixture, recordingTrimsToTheNewestFourHundredPastFiveHundred) {
+    QMap<QString, QString> seeded;
+    const DateTime first = Clock::nowUtc().addSecs(-3600);
+    for (int i = 0; i < 499; ++i)
+        seeded.insert(QStringLiteral("id%1").arg(i, 3, 10, QChar(u'0')), first.addSecs(i).toIso());
+    service.saveDeletedPaymentIds(seeded);
+
+    service.recordDeletedPaymentId(QStringLiteral("id499"));
+    EXPECT_EQ(service.getDeletedPaymentIds().size(), 500);
+    // Recording an id again moves it to the newest end.
+    service.recordDeletedPaymentId(QStringLiteral("id000"));
+    EXPECT_EQ(service.getDeletedPaymentIds().size(), 500);
+    service.recordDeletedPaymentId(QStringLiteral("new"));
+
+    const QMap<QString, QString> map = service.getDeletedPaymentIds();
+    ASSERT_EQ(map.size(), 400);
+    EXPECT_TRUE(map.contains(QStringLiteral("new")));
+    EXPECT_TRUE(map.contains(QStringLiteral("id000")));
+    EXPECT_TRUE(map.contains(QStringLiteral("id499")));
+    EXPECT_FALSE(map.contains(QStringLiteral("id101"))); // among the 101 oldest
+    EXPECT_TRUE(map.contains(QStringLiteral("id102")));
+    EXPECT_EQ(map.value(QStringLiteral("new")), Clock::nowUtc().toIso());
+}
+
+// ---- documents and the backup file ----
+
+TEST_F(BackupFixture, exportDataMapHasTheDocumentKeysInOrder) {
+    PaymentItem older = makeItem(QStringLiteral("older"), 1, QDate(2025, 1, 1));
+    clock.advanceSecs(60);
+    PaymentItem newer = makeItem(QStringLiteral("newer"), 2, QDate(2025, 1, 1));
+    older.isArchived = true;
+    store().insertPaymentItem(older);
+    store().insertPaymentItem(newer);
+    service.recordDeletedPaymentId(QStringLiteral("gone"));
+
+    const RowMap document = service.exportDataMap();
+    std::vector<std::string> keys;
+    for (auto it = document.begin(); it != document.end(); ++it)
+        keys.push_back(it.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"app", "version", "exportedAt", "categories",
+                                              "paymentItems", "deletedPaymentItemIds"}));
+    EXPECT_EQ(document["app"], "Kavrel");
+    EXPECT_EQ(document["version"], "1.3.1");
+    EXPECT_EQ(document["exportedAt"], "2025-03-10T12:01:00.000Z");
+    EXPECT_EQ(document["categories"].size(), 4u);
+    ASSERT_EQ(document["paymentItems"].size(), 2u);
+    EXPECT_EQ(document["paymentItems"][0], store().getAllPaymentItems(true)[0].toDocumentMap());
+    EXPECT_EQ(document["paymentItems"][0]["id"], "newer");
+    EXPECT_EQ(document["deletedPaymentItemIds"], RowMap({{"gone", "2025-03-10T12:01:00.000Z"}}));
+
+    service.saveDeletedPaymentIds({});
+    EXPECT_TRUE(service.exportDataMap()["deletedPaymentItemIds"].is_object());
+}
+
+TEST_F(BackupFixture, backupFileIsWrittenWhereTheDialogSays) {
+    store().insertPaymentItem(makeItem(QStringLiteral("a"), 2, QDate(2025, 5, 1)));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("yedek.json"));
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(1'000'000, 'x'));
+    }
+    dialogs.setNextFileName(path);
+
+    EXPECT_EQ(service.createJsonBackup(), path);
+    ASSERT_EQ(dialogs.requests().size(), 1);
+    EXPECT_EQ(dialogs.requests()[0].title, QStringLiteral("JSON Yedeğini Kaydet"));
+    EXPECT_EQ(dialogs.requests()[0].proposedName,
+              QStringLiteral("Kavrel_Yedek_20250310_150000.json"));
+    EXPECT_EQ(dialogs.requests()[0].extensions, QStringList{"json"});
+    EXPECT_EQ(files.shown, QStringList{path});
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.startsWith("{\n  \"app\": \"Kavrel\",\n  \"version\": \"1.0.0\",\n"
+                                "  \"exportedAt\": \"2025-03-10T15:00:00.000\",\n"
+                                "  \"categories\": [\n    {\n      \"id\": \"cat_arac\",\n"
+                                "      \"name\": \"Araç\","));
+    EXPECT_TRUE(text.endsWith("  ]\n}"));
+    const RowMap document = document_io::parseJson(text);
+    EXPECT_FALSE(document.contains("deletedPaymentItemIds"));
+    EXPECT_EQ(document["paymentItems"][0], store().getAllPaymentItems(true)[0].toDocumentMap());
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files) == QStringList{"yedek.json"});
+}
+
+TEST_F(BackupFixture, cancelledOrFailedBackup) {
+    EXPECT_EQ(service.createJsonBackup(), QString());
+    EXPECT_TRUE(files.shown.isEmpty());
+    EXPECT_TRUE(diagnostics.isEmpty());
+
+    QTemporaryDir dir;
+    dialogs.setNextFileName(dir.filePath(QStringLiteral("missing/yedek.json")));
+    EXPECT_THROW(service.createJsonBackup(), KavrelError);
+    EXPECT_TRUE(logged(QStringLiteral("JSON backup creation error: ")));
+    EXPECT_TRUE(files.shown.isEmpty());
+
+    BackupService withoutDialogs(store(), settings);
+    EXPECT_THROW(withoutDialogs.createJsonBackup(), KavrelError);
+}
+
+// What one device writes, another reads back: by restore (stamped anew) and by merge (as is).
+TEST_F(BackupFixture, exportedDocumentsReadBack) {
+    PaymentItem item = makeItem(QStringLiteral("a"), 3, QDate(2025, 5, 1));
+    item.notes = QStringLiteral("Not \"tırnaklı\" ve çok satırlı\nikinci satır");
+    item.totalAmount = 1234.5;
+    item.installments[1].isPaid = true;
+    item.installments[1].paidDate = DateTime::parse(u"2025-05-02T10:11:12.345678Z");
+    store().insertPaymentItem(item);
+    store().insertCategory(makeCategory(QStringLiteral("x"), QStringLiteral("X"), Clock::nowUtc()));
+    const QByteArray file = document_io::encodeJson(service.backupFileDocument());
+    const RowMap cloud = service.exportDataMap();
+
+    TempDatabase other;
+    MemorySettingsStore otherSettings;
+    BackupService restoring(other.helper(), otherSettings);
+    clock.advanceSecs(3600);
+    ASSERT_EQ(restoring.restoreJsonBackup(file), 1);
+    const PaymentItem restored = other->getAllPaymentItems(true).constFirst();
+    QList<Installment> unstamped;
+    for (qsizetype i = 0; i < restored.installments.size(); ++i)
+        unstamped.append(restored.installments[i].copyWith(item.installments[i].updatedAt));
+    EXPECT_EQ(restored.copyWith(item.updatedAt, unstamped), item);
+    EXPECT_EQ(other->getCategories(), store().getCategories());
+
+    TempDatabase merged;
+    BackupService merging(merged.helper(), otherSettings);
+    ASSERT_TRUE(merging.smartMergeFromRemote(cloud));
+    EXPECT_EQ(merged->getAllPaymentItems(true), store().getAllPaymentItems(true));
+    EXPECT_EQ(merged->getCategories().constLast(), store().getCategories().constLast());
+}
+
+} // namespace

@@ -1,0 +1,212 @@
+#include "backup_fixture.h"
+
+#include "support/record_builders.h"
+
+namespace {
+
+DateTime at(int day, int hour = 0) {
+    return DateTime::utc(QDate(2025, 2, day), qint64(hour) * 3600 * 1'000'000);
+}
+
+// An item whose item and instalment times are all `updatedAt`.
+PaymentItem itemAt(const QString& id, int count, DateTime updatedAt) {
+    PaymentItem item = makeItem(id, count, QDate(2025, 4, 1));
+    item.updatedAt = updatedAt;
+    for (Installment& installment : item.installments)
+        installment.updatedAt = updatedAt;
+    return item;
+}
+
+RowMap documentWith(const QList<PaymentItem>& items, const QList<Category>& categories = {},
+                    const QMap<QString, QString>& tombstones = {}) {
+    RowMap document = RowMap::object();
+    document["app"] = "Kavrel";
+    document["version"] = "1.3.1";
+    document["exportedAt"] = "2025-03-10T12:00:00.000Z";
+    document["categories"] = RowMap::array();
+    for (const Category& category : categories)
+        document["categories"].push_back(category.toMap());
+    document["paymentItems"] = RowMap::array();
+    for (const PaymentItem& item : items)
+        document["paymentItems"].push_back(item.toDocumentMap());
+    document["deletedPaymentItemIds"] = RowMap::object();
+    for (auto it = tombstones.cbegin(); it != tombstones.cend(); ++it)
+        document["deletedPaymentItemIds"][row::toStd(it.key())] = row::toStd(it.value());
+    return document;
+}
+
+class Merge : public BackupFixture {
+protected:
+    PaymentItem stored(const QString& id) {
+        for (const PaymentItem& item : store().getAllPaymentItems(true))
+            if (item.id == id)
+                return item;
+        ADD_FAILURE() << "no item " << id.toStdString();
+        return {};
+    }
+};
+
+TEST_F(Merge, markerDecidesWhetherTheDocumentIsOurs) {
+    const PaymentItem remote = itemAt(QStringLiteral("r"), 1, at(1));
+    RowMap document = documentWith({remote});
+
+    document["app"] = "BaşkaUygulama";
+    EXPECT_FALSE(service.smartMergeFromRemote(document));
+    document["app"] = 5;
+    EXPECT_FALSE(service.smartMergeFromRemote(document));
+    EXPECT_TRUE(itemIds().isEmpty());
+    EXPECT_FALSE(settings.contains(QStringLiteral("app_deleted_payment_ids_map")));
+
+    document["app"] = nullptr;
+    EXPECT_TRUE(service.smartMergeFromRemote(document));
+    document.erase("app");
+    EXPECT_TRUE(service.smartMergeFromRemote(document));
+    EXPECT_EQ(itemIds(), QStringList{"r"});
+    EXPECT_EQ(count("SELECT count(*) FROM sync_queue"), 0);
+}
+
+TEST_F(Merge, equalTimesKeepTheLocalItemButMergeInstalments) {
+    const PaymentItem local = itemAt(QStringLiteral("p"), 2, at(5));
+    store().insertPaymentItem(local);
+    PaymentItem remote = itemAt(QStringLiteral("p"), 3, at(5));
+    remote.title = QStringLiteral("Uzak başlık");
+    remote.installments[0].amount = 999; // same time as the local one: local stays
+
+    ASSERT_TRUE(service.smartMergeFromRemote(documentWith({remote})));
+    const PaymentItem merged = stored(QStringLiteral("p"));
+    EXPECT_EQ(merged.title, local.title);
+    ASSERT_EQ(merged.installments.size(), 3);
+    EXPECT_EQ(merged.installments[0], local.installments[0]);
+    EXPECT_EQ(merged.installments[2], remote.installments[2]);
+}
+
+TEST_F(Merge, newerRemoteWinsPerItemAndPerInstalment) {
+    PaymentItem local = itemAt(QStringLiteral("p"), 3, at(5));
+    local.installments[0].updatedAt = at(9); // paid here later than the remote change
+    local.installments[0].isPaid = true;
+    store().insertPaymentItem(local);
+
+    PaymentItem remote = itemAt(QStringLiteral("p"), 2, at(7));
+    remote.title = QStringLiteral("Uzak başlık");
+    remote.installments[1].amount = 250;
+    remote.reminders = {remote.reminders.first()};
+
+    ASSERT_TRUE(service.smartMergeFromRemote(documentWith({remote})));
+    const PaymentItem merged = stored(QStringLiteral("p"));
+    EXPECT_EQ(merged.title, remote.title);
+    EXPECT_EQ(merged.updatedAt, at(7));
+    EXPECT_EQ(merged.reminders, remote.reminders);
+    ASSERT_EQ(merged.installments.size(), 3);
+    EXPECT_EQ(merged.installments[0], local.installments[0]);  // local newer
+    EXPECT_EQ(merged.installments[1], remote.installments[1]); // remote newer
+    EXPECT_EQ(merged.installments[2], local.installments[2]);  // only local has it
+}
+
+TEST_F(Merge, tombstonesCarryDeletionsBothWays) {
+    store().insertPaymentItem(itemAt(QStringLiteral("deletedThere"), 1, at(1)));
+    store().insertPaymentItem(itemAt(QStringLiteral("changedHere"), 1, at(10)));
+    store().insertPaymentItem(itemAt(QStringLiteral("recreated"), 1, at(1)));
+    service.saveDeletedPaymentIds({{"deletedHere", at(5).toIso()}});
+
+    const RowMap document = documentWith({itemAt(QStringLiteral("deletedHere"), 1, at(4)),
+                                          itemAt(QStringLiteral("recreated"), 2, at(8))},
+                                         {},
+                                         {{"deletedThere", at(2).toIso()},
+                                          {"changedHere", at(3).toIso()},
+                                          {"recreated", at(6).toIso()}});
+    ASSERT_TRUE(service.smartMergeFromRemote(document));
+
+    EXPECT_EQ(itemIds(), (QStringList{"changedHere", "recreated"}));
+    // The remote form arrives whole: the local copy was deleted before it came in.
+    EXPECT_EQ(stored(QStringLiteral("recreated")), itemAt(QStringLiteral("recreated"), 2, at(8)));
+    const QMap<QString, QString> expected{{"deletedHere", at(5).toIso()},
+                                          {"deletedThere", at(2).toIso()}};
+    EXPECT_EQ(service.getDeletedPaymentIds(), expected);
+}
+
+TEST_F(Merge, laterTombstoneTimeWinsAndUnreadableTimesLose) {
+    service.saveDeletedPaymentIds(
+        {{"a", at(3).toIso()}, {"b", QStringLiteral("dün")}, {"c", at(3).toIso()}});
+    const RowMap document = documentWith({}, {},
+                                         {{"a", at(2).toIso()},
+                                          {"b", QStringLiteral("1971-01-01T00:00:00.000Z")},
+                                          {"c", QStringLiteral("bozuk")},
+                                          {"d", at(1).toIso()}});
+    ASSERT_TRUE(service.smartMergeFromRemote(document));
+    const QMap<QString, QString> expected{{"a", at(3).toIso()},
+                                          {"b", QStringLiteral("1971-01-01T00:00:00.000Z")},
+                                          {"c", at(3).toIso()},
+                                          {"d", at(1).toIso()}};
+    EXPECT_EQ(service.getDeletedPaymentIds(), expected);
+}
+
+TEST_F(Merge, unreadableRemoteItemsAreSkipped) {
+    RowMap document = documentWith({itemAt(QStringLiteral("good"), 1, at(1))});
+    document["paymentItems"].push_back(5);
+    document["paymentItems"].push_back({{"id", "bad"}, {"totalAmount", "çok"}});
+    document["paymentItems"].push_back(itemAt(QStringLiteral("good2"), 1, at(1)).toDocumentMap());
+    document["categories"].push_back("not an object");
+
+    EXPECT_TRUE(service.smartMergeFromRemote(document));
+    EXPECT_EQ(itemIds(), (QStringList{"good", "good2"}));
+    EXPECT_TRUE(logged(QStringLiteral("PaymentItem parse error: ")));
+    EXPECT_FALSE(logged(QStringLiteral("Smart merge error: ")));
+}
+
+TEST_F(Merge, categoriesNewestWinsAndLocalOnesStay) {
+    store().insertCategory(makeCategory(QStringLiteral("mine"), QStringLiteral("Benim"), at(1)));
+    store().insertCategory(makeCategory(QStringLiteral("old"), QStringLiteral("Eski"), at(1)));
+    store().insertCategory(makeCategory(QStringLiteral("same"), QStringLiteral("Yerel"), at(3)));
+    const RowMap document = documentWith(
+        {}, {makeCategory(QStringLiteral("old"), QStringLiteral("Yeni"), at(2)),
+             makeCategory(QStringLiteral("same"), QStringLiteral("Uzak"), at(3)),
+             makeCategory(QStringLiteral("theirs"), QStringLiteral("Onların"), at(1))});
+    ASSERT_TRUE(service.smartMergeFromRemote(document));
+
+    QMap<QString, QString> names;
+    for (const Category& category : store().getCategories())
+        names.insert(category.id, category.name);
+    EXPECT_EQ(names.value(QStringLiteral("mine")), QStringLiteral("Benim"));
+    EXPECT_EQ(names.value(QStringLiteral("old")), QStringLiteral("Yeni"));
+    EXPECT_EQ(names.value(QStringLiteral("same")), QStringLiteral("Yerel"));
+    EXPECT_EQ(names.value(QStringLiteral("theirs")), QStringLiteral("Onların"));
+}
+
+// A merge that fails part-way keeps none of its writes and stores no tombstones.
+TEST_F(Merge, failuresRollBackEverything) {
+    const PaymentItem local = itemAt(QStringLiteral("p"), 1, at(1));
+    store().insertPaymentItem(local);
+    service.saveDeletedPaymentIds({{"old", at(1).toIso()}});
+    const QList<PaymentItem> before = store().getAllPaymentItems(true);
+    store().database().exec("CREATE TRIGGER refuse BEFORE INSERT ON payment_items "
+                            "WHEN NEW.id = 'boom' BEGIN SELECT RAISE(ABORT, 'refused'); END");
+
+    PaymentItem newer = itemAt(QStringLiteral("p"), 2, at(9));
+    newer.title = QStringLiteral("değişti");
+    const Category category = makeCategory(QStringLiteral("x"), QStringLiteral("X"), at(1));
+    const QMap<QString, QString> tombstones{{"t", at(1).toIso()}};
+
+    std::vector<std::pair<const char*, RowMap>> cases;
+    cases.emplace_back(
+        "storeFailure",
+        documentWith({newer, itemAt(QStringLiteral("boom"), 1, at(1))}, {category}, tombstones));
+    RowMap notList = documentWith({newer}, {category}, tombstones);
+    notList["paymentItems"] = "liste değil";
+    cases.emplace_back("itemsNotList", notList);
+    RowMap badCategory = documentWith({newer}, {category}, tombstones);
+    badCategory["categories"].push_back({{"id", "c"}});
+    cases.emplace_back("unreadableCategory", badCategory);
+    cases.emplace_back("notAnObject", RowMap::array());
+
+    for (const auto& [name, document] : cases) {
+        SCOPED_TRACE(name);
+        diagnostics.clear();
+        EXPECT_FALSE(service.smartMergeFromRemote(document));
+        EXPECT_TRUE(logged(QStringLiteral("Smart merge error: ")));
+        EXPECT_EQ(store().getAllPaymentItems(true), before);
+        EXPECT_EQ(categoryIds().size(), 4);
+        EXPECT_EQ(service.getDeletedPaymentIds(), (QMap<QString, QString>{{"old", at(1).toIso()}}));
+    }
+}
+
+} // namespace
