@@ -52,6 +52,22 @@ RowMap documentOf(const RowMap& record) {
 
 } // namespace
 
+QString syncStatusName(SyncStatus status) {
+    switch (status) {
+    case SyncStatus::idle:
+        return QStringLiteral("idle");
+    case SyncStatus::syncing:
+        return QStringLiteral("syncing");
+    case SyncStatus::offline:
+        return QStringLiteral("offline");
+    case SyncStatus::success:
+        return QStringLiteral("success");
+    case SyncStatus::error:
+        break;
+    }
+    return QStringLiteral("error");
+}
+
 SyncService::SyncService(SyncDocumentStore& documents, SqliteHelper& database,
                          TessarCloudAuthService& auth, SettingsStore& settings,
                          ConnectivityMonitor& connectivity, QObject* parent)

@@ -20,6 +20,7 @@ class SyncDocumentStore;
 class TessarCloudAuthService;
 
 enum class SyncStatus { idle, syncing, offline, success, error };
+QString syncStatusName(SyncStatus status);
 
 // The pending result of the running syncData; later callers wait for its signal.
 class SyncCompleter final : public QObject {
