@@ -1,0 +1,424 @@
+#include "services/sync_service.h"
+
+#include "core/utils/clock.h"
+#include "core/utils/diagnostic_log.h"
+#include "core/utils/errors.h"
+#include "core/utils/settings_store.h"
+#include "data/database/sqlite_helper.h"
+#include "platform/connectivity_monitor.h"
+#include "services/sync_document_store.h"
+#include "services/tessar_cloud_auth_service.h"
+
+#include <QCoroSignal>
+#include <QUrl>
+
+namespace {
+
+const QString kRecordsPath = QStringLiteral("/api/collections/") +
+                             QLatin1String(SyncConfig::kCollection) + QStringLiteral("/records");
+const QString kSessionMessage = QStringLiteral(
+    "Oturum süresi dolmuş. Lütfen Ayarlar sayfasından şifreniz ile tekrar giriş yapın.");
+
+QString key(const char* name) {
+    return QString::fromLatin1(name);
+}
+
+QString bodyText(const HttpAnswer& answer) {
+    return QString::fromUtf8(answer.body);
+}
+
+RowMap parseObject(const QByteArray& body) {
+    RowMap parsed = RowMap::parse(body.begin(), body.end(), nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object())
+        throw CloudError{QStringLiteral("Sunucu yanıtı okunamadı.")};
+    return parsed;
+}
+
+// The "data" of a fetched record: an object, or the JSON text of one; anything else is empty.
+RowMap documentOf(const RowMap& record) {
+    const auto it = record.find("data");
+    if (it == record.end())
+        return RowMap::object();
+    if (it->is_object())
+        return *it;
+    if (it->is_string()) {
+        const std::string& text = it->get_ref<const std::string&>();
+        RowMap decoded = RowMap::parse(text, nullptr, false);
+        if (!decoded.is_discarded() && decoded.is_object())
+            return decoded;
+    }
+    return RowMap::object();
+}
+
+} // namespace
+
+QString syncStatusName(SyncStatus status) {
+    switch (status) {
+    case SyncStatus::idle:
+        return QStringLiteral("idle");
+    case SyncStatus::syncing:
+        return QStringLiteral("syncing");
+    case SyncStatus::offline:
+        return QStringLiteral("offline");
+    case SyncStatus::success:
+        return QStringLiteral("success");
+    case SyncStatus::error:
+        break;
+    }
+    return QStringLiteral("error");
+}
+
+SyncService::SyncService(SyncDocumentStore& documents, SqliteHelper& database,
+                         TessarCloudAuthService& auth, SettingsStore& settings,
+                         ConnectivityMonitor& connectivity, QObject* parent)
+    : QObject(parent)
+    , m_documents(documents)
+    , m_database(database)
+    , m_auth(auth)
+    , m_settings(settings)
+    , m_connectivity(connectivity) {
+    connect(&m_timer, &QTimer::timeout, this, &SyncService::onTimer);
+}
+
+SyncService::~SyncService() {
+    shutdown();
+}
+
+void SyncService::initialize() {
+    m_lastSyncTime = m_settings.getString(key(kLastSyncTimeKey));
+    m_lastSyncDevice = m_settings.getString(key(kLastSyncDeviceKey));
+    m_autoSyncEnabled = m_settings.getBool(key(kAutoSyncKey)).value_or(true);
+    m_auth.initialize();
+
+    disconnect(m_connectivityConnection);
+    m_connectivityConnection = connect(&m_connectivity, &ConnectivityMonitor::connectivityChanged,
+                                       this, [this](const QList<ConnectionKind>& kinds) {
+                                           onConnectivity(ConnectivityMonitor::hasNetwork(kinds));
+                                       });
+    m_timer.stop();
+    m_timer.start(m_auth.config().periodicInterval);
+}
+
+void SyncService::shutdown() {
+    disconnect(m_connectivityConnection);
+    m_timer.stop();
+}
+
+void SyncService::onConnectivity(bool hasNetwork) {
+    if (!m_autoSyncEnabled)
+        return;
+    if (hasNetwork) {
+        startSync();
+        return;
+    }
+    m_status = SyncStatus::offline;
+    Q_EMIT changed();
+}
+
+void SyncService::onTimer() {
+    if (m_autoSyncEnabled && m_status != SyncStatus::syncing && m_auth.isLoggedIn())
+        startSync();
+}
+
+void SyncService::notifyLocalMutation() {
+    m_settings.setString(key(kLastMutationKey), Clock::nowUtc().toIso());
+    m_pendingChange = true;
+    if (m_autoSyncEnabled && m_auth.isLoggedIn() && m_status != SyncStatus::syncing)
+        startSync();
+}
+
+void SyncService::setSuccessListener(std::function<void()> listener) {
+    m_successListener = std::move(listener);
+}
+
+void SyncService::setOnDataChanged(std::function<void()> callback) {
+    m_onDataChanged = std::move(callback);
+}
+
+void SyncService::startSync() {
+    // Not awaited: the task ends on its own and reports through the status.
+    QCoro::Task<bool> task = syncData();
+    Q_UNUSED(task);
+}
+
+void SyncService::setAutoSyncEnabled(bool enabled) {
+    m_autoSyncEnabled = enabled;
+    m_settings.setBool(key(kAutoSyncKey), enabled);
+    Q_EMIT changed();
+}
+
+void SyncService::setStatus(SyncStatus status, std::optional<QString> message) {
+    m_status = status;
+    m_errorMessage = std::move(message);
+    Q_EMIT changed();
+    if (status == SyncStatus::success && m_successListener)
+        m_successListener();
+}
+
+void SyncService::recordSyncTime(bool withDevice) {
+    m_lastSyncTime = Clock::now().toIso();
+    m_settings.setString(key(kLastSyncTimeKey), *m_lastSyncTime);
+    if (withDevice) {
+        m_lastSyncDevice = QString::fromLatin1(kDeviceName);
+        m_settings.setString(key(kLastSyncDeviceKey), *m_lastSyncDevice);
+    }
+}
+
+void SyncService::finishWithSuccess() {
+    m_settings.remove(key(kLastMutationKey));
+    recordSyncTime(true);
+    setStatus(SyncStatus::success);
+}
+
+HttpHeaders SyncService::authHeaders() const {
+    HttpHeaders headers{{QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")}};
+    if (!m_auth.token().isEmpty())
+        headers.append({QByteArrayLiteral("Authorization"), "Bearer " + m_auth.token().toUtf8()});
+    return headers;
+}
+
+QString SyncService::listFailureMessage(const HttpAnswer& answer) {
+    if (answer.status == 401 || answer.status == 403)
+        return QStringLiteral("Oturum süresi dolmuş veya yetkisiz. Lütfen tekrar giriş yapın.");
+    if (answer.status == 404) {
+        return QStringLiteral(
+            "PocketBase sunucusunda 'odeme_verileri' koleksiyonu bulunamadı. Lütfen PocketBase "
+            "panelinden 'odeme_verileri' koleksiyonunu oluşturun.");
+    }
+    const std::optional<QString> message = errorMessageOf(answer.body);
+    return QStringLiteral("Bulut sunucu hatası (Kod: ") + QString::number(answer.status) +
+           (message ? QStringLiteral(": ") + *message : QString()) + u')';
+}
+
+QCoro::Task<HttpAnswer> SyncService::listRecords(const QString& perPage, bool sorted) {
+    QueryItems query{
+        {QStringLiteral("filter"), QStringLiteral("user_id=") + quoteFilterValue(m_auth.userId())}};
+    if (sorted)
+        query.append({QStringLiteral("sort"), QStringLiteral("-updated")});
+    query.append({QStringLiteral("perPage"), perPage});
+    co_return co_await sendCloudRequest(m_network, QByteArrayLiteral("GET"),
+                                        m_auth.config().serverUrl, kRecordsPath, query,
+                                        authHeaders(), std::nullopt, m_auth.config().listTimeout);
+}
+
+QCoro::Task<HttpAnswer> SyncService::createRecord(const RowMap& document) {
+    RowMap body = RowMap::object();
+    body["user_id"] = row::toStd(m_auth.userId());
+    body["data"] = document;
+    body["last_modified"] = row::toStd(Clock::nowUtc().toIso());
+    body["device_name"] = kDeviceName;
+    co_return co_await sendCloudRequest(
+        m_network, QByteArrayLiteral("POST"), m_auth.config().serverUrl, kRecordsPath, {},
+        authHeaders(), QByteArray::fromStdString(body.dump()), m_auth.config().writeTimeout);
+}
+
+QCoro::Task<HttpAnswer> SyncService::updateRecord(const QString& recordId, const RowMap& document) {
+    RowMap body = RowMap::object();
+    body["data"] = document;
+    body["last_modified"] = row::toStd(Clock::nowUtc().toIso());
+    body["device_name"] = kDeviceName;
+    const QString path =
+        kRecordsPath + u'/' + QString::fromLatin1(QUrl::toPercentEncoding(recordId));
+    co_return co_await sendCloudRequest(
+        m_network, QByteArrayLiteral("PATCH"), m_auth.config().serverUrl, path, {}, authHeaders(),
+        QByteArray::fromStdString(body.dump()), m_auth.config().writeTimeout);
+}
+
+QCoro::Task<bool> SyncService::syncData() {
+    if (m_completer) {
+        const bool shared = co_await qCoro(m_completer.data(), &SyncCompleter::finished);
+        co_return shared;
+    }
+    auto* completer = new SyncCompleter(this);
+    m_completer = completer;
+    const auto complete = [this, completer](bool result) {
+        // Dropped before the waiters resume, so a waiter that syncs again starts a new run.
+        m_completer = nullptr;
+        Q_EMIT completer->finished(result);
+        completer->deleteLater();
+    };
+
+    const bool usable = co_await m_auth.ensureValidSession();
+    if (!usable || !m_auth.isLoggedIn()) {
+        setStatus(SyncStatus::idle, kSessionMessage);
+        complete(false);
+        co_return false;
+    }
+
+    setStatus(SyncStatus::syncing);
+    bool result = false;
+    std::optional<QString> failure;
+    try {
+        result = co_await runSync();
+    } catch (const CloudError& error) {
+        failure = error.message;
+    } catch (const std::exception& error) {
+        failure = errorText(error);
+    }
+    if (failure) {
+        logDiagnostic(QStringLiteral("Sync hatası"), *failure);
+        setStatus(SyncStatus::error, *failure);
+        result = false;
+    }
+    complete(result);
+
+    if (m_pendingChange && m_autoSyncEnabled && m_auth.isLoggedIn()) {
+        m_pendingChange = false;
+        QTimer::singleShot(m_auth.config().followUpDelay, this, &SyncService::startSync);
+    }
+    co_return result;
+}
+
+QCoro::Task<bool> SyncService::runSync() {
+    const HttpAnswer list = co_await listRecords(QStringLiteral("1"), true);
+    if (list.status != 200) {
+        setStatus(SyncStatus::error, listFailureMessage(list));
+        co_return false;
+    }
+    const RowMap answer = parseObject(list.body);
+    const auto items = answer.find("items");
+    if (items == answer.end() || !items->is_array() || items->empty()) {
+        const HttpAnswer created = co_await createRecord(m_documents.exportDataMap());
+        if (created.status != 200 && created.status != 201)
+            throw CloudError{QStringLiteral("İlk bulut kaydı oluşturulamadı: ") +
+                             bodyText(created)};
+        finishWithSuccess();
+        co_return true;
+    }
+
+    const RowMap& record = items->front();
+    const RowMap* id = record.is_object() ? row::find(record, "id") : nullptr;
+    if (!id || !id->is_string() || id->get_ref<const std::string&>().empty())
+        throw CloudError{QStringLiteral("Sunucudaki kaydın kimliği okunamadı.")};
+    const QString recordId = row::toQString(id->get<std::string>());
+    const RowMap document = documentOf(record);
+
+    bool wipe = false;
+    const auto wipedAt = document.find("wipedAt");
+    if (wipedAt != document.end() && !wipedAt->is_null()) {
+        if (!wipedAt->is_string())
+            throw CloudError{QStringLiteral("Buluttaki \"wipedAt\" değeri bir metin değil.")};
+        const std::optional<DateTime> wipeTime =
+            DateTime::parse(row::toQString(wipedAt->get<std::string>()));
+        if (wipeTime) {
+            const std::optional<QString> mutationText = m_settings.getString(key(kLastMutationKey));
+            const std::optional<DateTime> mutation =
+                mutationText ? DateTime::parse(*mutationText) : std::nullopt;
+            wipe = !mutation || *wipeTime > *mutation;
+        }
+    }
+
+    if (wipe) {
+        m_database.clearAllData();
+        m_documents.saveDeletedPaymentIds({});
+        m_settings.remove(key(kLastMutationKey));
+        recordSyncTime(true);
+        if (m_onDataChanged)
+            m_onDataChanged();
+        setStatus(SyncStatus::success);
+        co_return true;
+    }
+
+    // A refused or failed merge still uploads the local data set.
+    if (m_documents.smartMergeFromRemote(document) && m_onDataChanged)
+        m_onDataChanged();
+    const HttpAnswer updated = co_await updateRecord(recordId, m_documents.exportDataMap());
+    if (updated.status != 200)
+        throw CloudError{QStringLiteral("Bulut güncellemesi başarısız: ") + bodyText(updated)};
+    finishWithSuccess();
+    co_return true;
+}
+
+QCoro::Task<bool> SyncService::forcePushToCloud() {
+    const bool usable = co_await m_auth.ensureValidSession();
+    if (!usable || !m_auth.isLoggedIn()) {
+        setStatus(SyncStatus::idle, kSessionMessage);
+        co_return false;
+    }
+    m_status = SyncStatus::syncing;
+    Q_EMIT changed();
+
+    std::optional<QString> failure;
+    try {
+        const HttpAnswer list = co_await listRecords(QStringLiteral("1"), false);
+        const RowMap document = m_documents.exportDataMap();
+        if (list.status != 200) {
+            setStatus(SyncStatus::error, listFailureMessage(list));
+            co_return false;
+        }
+        const RowMap answer = parseObject(list.body);
+        const auto items = answer.find("items");
+        if (items == answer.end() || !items->is_array() || items->empty()) {
+            const HttpAnswer created = co_await createRecord(document);
+            if (created.status != 200 && created.status != 201)
+                throw CloudError{bodyText(created)};
+        } else {
+            const RowMap* id =
+                items->front().is_object() ? row::find(items->front(), "id") : nullptr;
+            if (!id || !id->is_string())
+                throw CloudError{QStringLiteral("Sunucudaki kaydın kimliği okunamadı.")};
+            const HttpAnswer updated =
+                co_await updateRecord(row::toQString(id->get<std::string>()), document);
+            if (updated.status != 200)
+                throw CloudError{bodyText(updated)};
+        }
+        finishWithSuccess();
+        co_return true;
+    } catch (const CloudError& error) {
+        failure = error.message;
+    } catch (const std::exception& error) {
+        failure = errorText(error);
+    }
+    setStatus(SyncStatus::error, *failure);
+    co_return false;
+}
+
+QCoro::Task<bool> SyncService::wipeAllDataLocallyAndOnCloud() {
+    std::optional<QString> failure;
+    try {
+        m_database.clearAllData();
+        m_documents.saveDeletedPaymentIds({});
+        m_settings.remove(key(kLastMutationKey));
+
+        co_await m_auth.ensureValidSession();
+        if (m_auth.isLoggedIn() && !m_auth.userId().isEmpty()) {
+            const HttpAnswer list = co_await listRecords(QStringLiteral("50"), false);
+            if (list.status == 200) {
+                const RowMap answer = parseObject(list.body);
+                const auto items = answer.find("items");
+                if (items != answer.end() && items->is_array()) {
+                    for (const RowMap& record : *items) {
+                        const RowMap* id = record.is_object() ? row::find(record, "id") : nullptr;
+                        if (!id || !id->is_string())
+                            continue;
+                        const QString path = kRecordsPath + u'/' +
+                                             QString::fromLatin1(QUrl::toPercentEncoding(
+                                                 row::toQString(id->get<std::string>())));
+                        co_await sendCloudRequest(
+                            m_network, QByteArrayLiteral("DELETE"), m_auth.config().serverUrl, path,
+                            {}, authHeaders(), std::nullopt, m_auth.config().deleteTimeout);
+                    }
+                }
+                // Deleting alone would let the next device that syncs upload its copy again;
+                // the mark makes the other devices clear theirs unless they changed since.
+                RowMap mark = m_documents.exportDataMap();
+                mark["wipedAt"] = row::toStd(Clock::nowUtc().toIso());
+                const HttpAnswer created = co_await createRecord(mark);
+                if (created.status != 200 && created.status != 201) {
+                    throw CloudError{QStringLiteral("Bulut silme işareti yazılamadı: ") +
+                                     bodyText(created)};
+                }
+            }
+        }
+        recordSyncTime(false);
+        setStatus(SyncStatus::success);
+        co_return true;
+    } catch (const CloudError& error) {
+        failure = error.message;
+    } catch (const std::exception& error) {
+        failure = errorText(error);
+    }
+    logDiagnostic(QStringLiteral("Wipe all data error"), *failure);
+    setStatus(SyncStatus::error, *failure);
+    co_return false;
+}

@@ -1,0 +1,174 @@
+#include "services/tessar_cloud_auth_service.h"
+
+#include "core/utils/diagnostic_log.h"
+#include "core/utils/settings_store.h"
+#include "platform/credential_store.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+const QString kLoginPath = QStringLiteral("/api/collections/users/auth-with-password");
+const QString kRefreshPath = QStringLiteral("/api/collections/users/auth-refresh");
+const QByteArray kJsonType = QByteArrayLiteral("application/json");
+
+QString key(const char* name) {
+    return QString::fromLatin1(name);
+}
+
+// A string member of a JSON object as text; "" when absent, null or of another kind.
+QString textOf(const nlohmann::json& object, const char* name) {
+    if (!object.is_object())
+        return {};
+    const auto it = object.find(name);
+    if (it == object.end() || !it->is_string())
+        return {};
+    return QString::fromStdString(it->get<std::string>());
+}
+
+HttpHeaders jsonHeaders() {
+    return {{QByteArrayLiteral("Content-Type"), kJsonType}};
+}
+
+QByteArray loginBody(const QString& email, const QString& password) {
+    nlohmann::json body = nlohmann::json::object();
+    body["identity"] = email.toStdString();
+    body["password"] = password.toStdString();
+    return QByteArray::fromStdString(body.dump());
+}
+
+QString newTokenOf(const QByteArray& body) {
+    return textOf(nlohmann::json::parse(body.begin(), body.end(), nullptr, false), "token");
+}
+
+} // namespace
+
+TessarCloudAuthService::TessarCloudAuthService(SettingsStore& settings,
+                                               CredentialStore& credentials, SyncConfig config,
+                                               QObject* parent)
+    : QObject(parent)
+    , m_settings(settings)
+    , m_credentials(credentials)
+    , m_config(std::move(config)) {}
+
+void TessarCloudAuthService::initialize() {
+    m_token = m_settings.getString(key(kTokenKey)).value_or(QString());
+    m_userId = m_settings.getString(key(kUserIdKey)).value_or(QString());
+    m_email = m_settings.getString(key(kEmailKey)).value_or(QString());
+    m_name = m_settings.getString(key(kNameKey)).value_or(QString());
+    Q_EMIT changed();
+}
+
+bool TessarCloudAuthService::isLoggedIn() const {
+    return !m_token.isEmpty() && !m_userId.isEmpty();
+}
+
+QCoro::Task<std::optional<QString>> TessarCloudAuthService::login(const QString& email,
+                                                                  const QString& password) {
+    try {
+        const LoginOutcome outcome = co_await loginOrThrow(email, password);
+        co_return outcome.refusal;
+    } catch (const CloudError& error) {
+        co_return error.message;
+    }
+}
+
+QCoro::Task<TessarCloudAuthService::LoginOutcome>
+TessarCloudAuthService::loginOrThrow(const QString& email, const QString& password) {
+    const QString trimmed = email.trimmed();
+    const HttpAnswer answer = co_await sendCloudRequest(
+        m_network, QByteArrayLiteral("POST"), m_config.serverUrl, kLoginPath, {}, jsonHeaders(),
+        loginBody(trimmed, password), m_config.loginTimeout);
+
+    if (answer.status != 200) {
+        co_return LoginOutcome{
+            errorMessageOf(answer.body).value_or(QStringLiteral("Giriş yapılamadı."))};
+    }
+    adoptLoginAnswer(answer.body, trimmed);
+
+    const bool kept = co_await m_credentials.writeSecret(key(kPasswordEntry), password);
+    if (kept) {
+        m_credentialNotice.clear();
+    } else {
+        // An older password must not be used for re-login with this account.
+        co_await m_credentials.deleteSecret(key(kPasswordEntry));
+        m_credentialNotice = QStringLiteral(
+            "Şifre güvenli kimlik deposuna kaydedilemedi; oturum süresi dolduğunda otomatik "
+            "tekrar giriş yapılamayacak.");
+    }
+    Q_EMIT changed();
+    co_return LoginOutcome{};
+}
+
+void TessarCloudAuthService::adoptLoginAnswer(const QByteArray& body, const QString& trimmedEmail) {
+    const nlohmann::json answer = nlohmann::json::parse(body.begin(), body.end(), nullptr, false);
+    if (answer.is_discarded() || !answer.is_object())
+        throw CloudError{QStringLiteral("Sunucunun giriş yanıtı okunamadı.")};
+    const auto found = answer.find("record");
+    const nlohmann::json record = found != answer.end() ? *found : nlohmann::json::object();
+    const bool hasName = record.is_object() && record.contains("name") && !record["name"].is_null();
+
+    m_token = textOf(answer, "token");
+    m_userId = textOf(record, "id");
+    m_email = textOf(record, "email");
+    m_name = hasName ? textOf(record, "name") : trimmedEmail;
+    m_settings.setString(key(kTokenKey), m_token);
+    m_settings.setString(key(kUserIdKey), m_userId);
+    m_settings.setString(key(kEmailKey), m_email);
+    m_settings.setString(key(kNameKey), m_name);
+}
+
+QCoro::Task<bool> TessarCloudAuthService::ensureValidSession() {
+    if (m_token.isEmpty())
+        co_return false;
+    try {
+        HttpHeaders headers = jsonHeaders();
+        headers.append({QByteArrayLiteral("Authorization"), "Bearer " + m_token.toUtf8()});
+        const HttpAnswer answer = co_await sendCloudRequest(
+            m_network, QByteArrayLiteral("POST"), m_config.serverUrl, kRefreshPath, {}, headers,
+            QByteArray(), m_config.refreshTimeout);
+
+        if (answer.status == 200) {
+            const QString token = newTokenOf(answer.body);
+            if (!token.isEmpty()) {
+                m_token = token;
+                m_settings.setString(key(kTokenKey), m_token);
+                Q_EMIT changed();
+            }
+            co_return true;
+        }
+
+        const std::optional<QString> password =
+            co_await m_credentials.readSecret(key(kPasswordEntry));
+        QString email = m_email;
+        if (email.isEmpty())
+            email = m_settings.getString(key(kEmailKey)).value_or(QString());
+        if (!email.isEmpty() && password && !password->isEmpty()) {
+            const LoginOutcome outcome = co_await loginOrThrow(email, *password);
+            if (!outcome.refusal)
+                co_return true;
+            logDiagnostic(QStringLiteral("Otomatik tekrar giriş başarısız"), *outcome.refusal);
+        }
+        co_await logout();
+        co_return false;
+    } catch (const CloudError& error) {
+        logDiagnostic(QStringLiteral("ensureValidSession ağ hatası"), error.message);
+        co_return !m_token.isEmpty();
+    }
+}
+
+QCoro::Task<> TessarCloudAuthService::logout() {
+    clearSession();
+    co_await m_credentials.deleteSecret(key(kPasswordEntry));
+    Q_EMIT changed();
+}
+
+void TessarCloudAuthService::clearSession() {
+    m_token.clear();
+    m_userId.clear();
+    m_email.clear();
+    m_name.clear();
+    m_credentialNotice.clear();
+    for (const char* name : {kTokenKey, kUserIdKey, kEmailKey, kNameKey})
+        m_settings.remove(key(name));
+}
