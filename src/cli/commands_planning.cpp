@@ -384,7 +384,7 @@ int totals(CliContext& context, const QStringList& args) {
         printJson(context, object.dump(2));
         return kExitOk;
     }
-    const auto lira = [](double amount) {
+    const auto lira = [](double amount) -> QString {
         return QStringLiteral("~") + CurrencyFormatter::format(amount, QStringLiteral("TRY"));
     };
     QTextStream& out = context.out();

@@ -135,9 +135,35 @@ RowMap Statement::row() const {
     return map;
 }
 
+void Statement::fillRow(RowMap& reuse) const {
+    const int count = columnCount();
+    if (!reuse.is_object() || int(reuse.size()) != count) {
+        reuse = RowMap::object();
+        for (int c = 0; c < count; ++c)
+            reuse[columnName(c)] = nullptr;
+    }
+    int c = 0;
+    for (auto& slot : reuse) {
+        const int type = sqlite3_column_type(m_stmt, c);
+        if (type == SQLITE_TEXT && slot.is_string()) {
+            const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, c));
+            slot.get_ref<std::string&>().assign(data, size_t(sqlite3_column_bytes(m_stmt, c)));
+        } else if (type == SQLITE_INTEGER) {
+            slot = sqlite3_column_int64(m_stmt, c);
+        } else if (type == SQLITE_FLOAT) {
+            slot = sqlite3_column_double(m_stmt, c);
+        } else {
+            slot = value(c);
+        }
+        ++c;
+    }
+}
+
 Database::Database(const QString& path) {
     const QByteArray file = path.toUtf8();
-    if (sqlite3_open_v2(file.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+    // One connection per thread: SQLite's own per-call locking would be pure overhead.
+    if (sqlite3_open_v2(file.constData(), &m_db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
         const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
         sqlite3_close(m_db);

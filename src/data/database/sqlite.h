@@ -42,6 +42,9 @@ public:
     bool isNull(int column) const;
     RowMap value(int column) const; // integer, real, text or null
     RowMap row() const;             // the current row as a row map, in column order
+    // The current row into `reuse`, keeping its keys and string buffers from the previous row:
+    // loading thousands of rows then allocates almost nothing.
+    void fillRow(RowMap& reuse) const;
 
 private:
     sqlite3* m_db;

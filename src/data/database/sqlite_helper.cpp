@@ -259,16 +259,20 @@ QList<PaymentItem> SqliteHelper::getAllPaymentItems(bool includeArchived) {
     {
         Statement& statement =
             db.prepare("SELECT * FROM installments ORDER BY dueDate ASC, rowid ASC");
+        RowMap row;
         while (statement.step()) {
-            Installment installment = Installment::fromMap(statement.row());
+            statement.fillRow(row);
+            Installment installment = Installment::fromMap(row);
             installmentsByItem[installment.paymentItemId].append(std::move(installment));
         }
     }
     QHash<QString, QList<Reminder>> remindersByItem;
     {
         Statement& statement = db.prepare("SELECT * FROM reminders ORDER BY rowid ASC");
+        RowMap row;
         while (statement.step()) {
-            Reminder reminder = Reminder::fromMap(statement.row());
+            statement.fillRow(row);
+            Reminder reminder = Reminder::fromMap(row);
             remindersByItem[reminder.paymentItemId].append(std::move(reminder));
         }
     }
