@@ -13,6 +13,11 @@
 
 namespace {
 
+// A label's text with the no-break spaces that keep amounts together read as spaces.
+QString shown(const QLabel* label) {
+    return label->text().replace(QChar(0x00A0), u' ');
+}
+
 class DashboardListTest : public DashboardFixture {
 protected:
     // Two categories: a car loan with an overdue instalment, a fully paid flat fee, a
@@ -79,12 +84,15 @@ TEST_F(DashboardListTest, TotalsIgnoreFiltersWhileTheBadgeFollowsThem) {
     seedThree();
     open();
     TotalsStrip& totals = *body->totals();
-    const QString planned = totals.plannedLabel()->text();
-    const QString paid = totals.paidLabel()->text();
-    const QString pending = totals.pendingLabel()->text();
-    const QString overdue = totals.overdueLabel()->text();
-    EXPECT_EQ(planned, QStringLiteral("2026 Toplam Planlanan: ~900,00 ₺"));
-    EXPECT_EQ(overdue, QStringLiteral("Geciken: ~100,00 ₺ (1)"));
+    const auto figures = [&] {
+        return QStringList{shown(totals.plannedLabel()), shown(totals.paidLabel()),
+                           shown(totals.pendingLabel()), shown(totals.overdueLabel())};
+    };
+    const QStringList expected{QStringLiteral("2026 Toplam Planlanan: ~900,00 ₺"),
+                               QStringLiteral("Ödenen: ~200,00 ₺"),
+                               QStringLiteral("Kalan: ~700,00 ₺"),
+                               QStringLiteral("Geciken: ~100,00 ₺ (1)")};
+    EXPECT_EQ(figures(), expected);
     EXPECT_TRUE(totals.isOverdueHighlighted());
     EXPECT_EQ(totals.countBadge()->text(), QStringLiteral("3 Kalem"));
 
@@ -97,18 +105,14 @@ TEST_F(DashboardListTest, TotalsIgnoreFiltersWhileTheBadgeFollowsThem) {
     list().chip(StatusFilter::paid)->click();
     settle();
     EXPECT_EQ(totals.countBadge()->text(), QStringLiteral("0 Kalem"));
-    for (QLabel* label :
-         {totals.plannedLabel(), totals.paidLabel(), totals.pendingLabel(), totals.overdueLabel()})
-        EXPECT_TRUE(label->text() == planned || label->text() == paid || label->text() == pending ||
-                    label->text() == overdue)
-            << label->text().toStdString();
+    EXPECT_EQ(figures(), expected);
 }
 
 TEST_F(DashboardListTest, NoOverdueInstalmentGivesTheGreyBox) {
     store({plan(QStringLiteral("a"), QStringLiteral("Kira"), QStringLiteral("cat_daire"), 2,
                 kToday.addDays(3))});
     open();
-    EXPECT_EQ(body->totals()->overdueLabel()->text(), QStringLiteral("Geciken: 0 ₺"));
+    EXPECT_EQ(shown(body->totals()->overdueLabel()), QStringLiteral("Geciken: 0 ₺"));
     EXPECT_FALSE(body->totals()->isOverdueHighlighted());
 }
 

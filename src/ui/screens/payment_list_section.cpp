@@ -11,10 +11,12 @@
 #include "ui/style/icons.h"
 #include "ui/style/snack.h"
 #include "ui/style/theme_style.h"
+#include "ui/widgets/payment_card.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -22,6 +24,23 @@
 namespace {
 
 const QString kAllCategories = QStringLiteral("Kategori: Tümü (Hepsi)");
+
+// The category dropdown with an arrow from the icon font (the style sheet drops the native one).
+class CategoryCombo : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    QColor arrowColor;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QComboBox::paintEvent(event);
+        QPainter painter(this);
+        painter.setFont(Icons::font(22));
+        painter.setPen(arrowColor);
+        painter.drawText(QRect(width() - 32, 0, 28, height()), Qt::AlignCenter,
+                         QStringLiteral("expand_more"));
+    }
+};
 
 QPushButton* makeChip(const QString& text, const char* name, QWidget* parent) {
     auto* chip = new QPushButton(text, parent);
@@ -71,7 +90,7 @@ QWidget* PaymentListSection::buildFilters() {
     column->setSpacing(8);
     auto* first = new QHBoxLayout;
     first->setSpacing(8);
-    m_category = new QComboBox(block);
+    m_category = new CategoryCombo(block);
     m_category->setObjectName(QStringLiteral("categoryFilter"));
     m_category->setMinimumHeight(36);
     m_category->setIconSize(QSize(20, 20));
@@ -273,8 +292,12 @@ void PaymentListSection::applyTheme() {
         QStringLiteral("QToolButton { color: %1; background: transparent; border: none;"
                        " font-weight: 600; padding: 4px 8px; border-radius: 8px; }"
                        " QToolButton:hover { background: %2; }")
-            .arg(AppColors::cssColor(theme.primary),
+            .arg(AppColors::cssColor(PaintedText::accent(theme)),
                  AppColors::cssColor(AppColors::withOpacity(theme.primary, 0.12))));
+    m_category->setStyleSheet(
+        QStringLiteral("QComboBox { padding-right: 32px; } QComboBox::drop-down { border: none;"
+                       " width: 32px; } QComboBox::down-arrow { image: none; width: 0; }"));
+    static_cast<CategoryCombo*>(m_category)->arrowColor = theme.mutedText;
     m_view->updateHeight();
 }
 

@@ -7,6 +7,7 @@
 #include "ui/style/colors.h"
 #include "ui/style/icons.h"
 #include "ui/style/theme_style.h"
+#include "ui/widgets/payment_card.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,8 +19,11 @@ const QColor kPaidColor(0x43A047);
 const QColor kPendingColor(0x1E88E5);
 const QColor kOverdueColor(0xE53935);
 
+// "~1.500,00 ₺", kept on one line when the text around it wraps.
 QString tildeAmount(double amount) {
-    return QStringLiteral("~") + CurrencyFormatter::format(amount, QStringLiteral("TRY"));
+    QString text = QStringLiteral("~") + CurrencyFormatter::format(amount, QStringLiteral("TRY"));
+    text.replace(u' ', QChar(0x00A0));
+    return text;
 }
 
 } // namespace
@@ -106,14 +110,28 @@ void TotalsStrip::refresh(int visibleCount) {
     }
 }
 
+void TotalsStrip::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const bool narrow = width() < kNarrowWidth;
+    if (narrow == m_narrow)
+        return;
+    m_narrow = narrow;
+    for (QWidget* box : {m_paidBox, m_pendingBox, m_overdueBox}) {
+        if (auto* layout = qobject_cast<QBoxLayout*>(box->layout()))
+            layout->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    }
+    applyTheme();
+}
+
 void TotalsStrip::applyTheme() {
     const AppTheme theme = m_theme.currentTheme();
-    Icons::setGlyph(m_walletIcon, QStringLiteral("account_balance_wallet"), 22, theme.primary);
+    const QColor accent = PaintedText::accent(theme);
+    Icons::setGlyph(m_walletIcon, QStringLiteral("account_balance_wallet"), 22, accent);
     m_badge->setStyleSheet(
         QStringLiteral("QLabel { color: %1; background: %2; border-radius: 10px;"
                        " padding: 3px 10px; font-weight: 700; }")
-            .arg(AppColors::cssColor(theme.primary),
-                 AppColors::cssColor(AppColors::withOpacity(theme.primary, 0.12))));
+            .arg(AppColors::cssColor(accent),
+                 AppColors::cssColor(AppColors::withOpacity(accent, theme.isDark ? 0.18 : 0.12))));
     const QColor grey = theme.isDark ? QColor(0x94A3B8) : QColor(0x757575);
     struct BoxLook {
         QWidget* box;
@@ -135,8 +153,10 @@ void TotalsStrip::applyTheme() {
                 .arg(look.box->objectName(),
                      AppColors::cssColor(AppColors::withOpacity(look.color, 0.10)),
                      AppColors::cssColor(AppColors::withOpacity(look.color, 0.30))));
-        look.text->setStyleSheet(QStringLiteral("QLabel { color: %1; font-weight: 600; }")
-                                     .arg(AppColors::cssColor(textColor)));
+        look.text->setStyleSheet(
+            QStringLiteral("QLabel { color: %1; font-weight: 600; font-size: %2px; }")
+                .arg(AppColors::cssColor(textColor))
+                .arg(Style::scaledPx(m_narrow ? 12 : 14, m_theme.fontScale())));
         Icons::setGlyph(look.icon, look.iconName, 18, textColor);
     }
 }

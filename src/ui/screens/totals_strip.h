@@ -12,6 +12,8 @@ class TotalsStrip : public QWidget {
     Q_OBJECT
 
 public:
+    static constexpr int kNarrowWidth = 600;
+
     TotalsStrip(ThemeProvider& theme, PaymentRepository& repository, QWidget* parent = nullptr);
 
     // Reads the totals of the current year again; `visibleCount` goes into the badge.
@@ -23,6 +25,9 @@ public:
     QLabel* overdueLabel() const { return m_overdue; }
     QLabel* countBadge() const { return m_badge; }
     bool isOverdueHighlighted() const { return m_overdueActive; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* makeBox(const QString& name, const QString& icon, QLabel*& text, QLabel*& glyph);
@@ -43,4 +48,6 @@ private:
     QLabel* m_pendingIcon = nullptr;
     QLabel* m_overdueIcon = nullptr;
     bool m_overdueActive = false;
+    // Narrow: the boxes put their icon above a smaller text.
+    bool m_narrow = false;
 };

@@ -71,6 +71,16 @@ QFont font(const QFont& base, int px, int weight) {
     return font;
 }
 
+QColor accent(const AppTheme& theme) {
+    if (!theme.isDark)
+        return theme.primary;
+    const QColor p = theme.primary;
+    constexpr double mix = 0.55; // towards white
+    return QColor::fromRgbF(float(p.redF() + (1 - p.redF()) * mix),
+                            float(p.greenF() + (1 - p.greenF()) * mix),
+                            float(p.blueF() + (1 - p.blueF()) * mix));
+}
+
 } // namespace PaintedText
 
 QString PaymentCard::getDaysText(int days) {
@@ -262,9 +272,10 @@ void PaymentCard::paint(QPainter* painter, const QRect& rect, const AppTheme& th
     if (m_hasPay) {
         const bool hot = hovered == Part::payButton;
         if (dense) {
-            const QColor tint = AppColors::withOpacity(theme.primary, hot ? 0.2 : 0.1);
-            drawRoundedRect(painter, g.payButton, scaled(7, base), tint, theme.primary, 1);
-            painter->setPen(theme.primary);
+            const QColor accent = PaintedText::accent(theme);
+            const QColor tint = AppColors::withOpacity(accent, hot ? 0.22 : 0.1);
+            drawRoundedRect(painter, g.payButton, scaled(7, base), tint, accent, 1);
+            painter->setPen(accent);
         } else {
             const QColor color =
                 hot ? (theme.isDark ? theme.primary.lighter(115) : theme.primary.darker(112))
