@@ -6,6 +6,7 @@
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QLabel>
+#include <QVBoxLayout>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QThread>
@@ -67,14 +68,15 @@ TEST(BottomSheet, risesFromTheBottomAndClosesOnTheBackdrop) {
     QWidget window;
     window.resize(900, 700);
     window.show();
-    QPointer<BottomSheet> sheet =
-        BottomSheet::open(&window, new QLabel(QStringLiteral("Aktarım seçenekleri")));
+    QPointer<BottomSheet> sheet = BottomSheet::open(&window, QStringLiteral("sheet"));
     ASSERT_TRUE(sheet);
-    for (int i = 0; i < 40 && sheet->content()->parentWidget()->geometry().bottom() != 699; ++i) {
+    sheet->contentLayout()->addWidget(new QLabel(QStringLiteral("Aktarım seçenekleri")));
+    sheet->relayout();
+    for (int i = 0; i < 40 && sheet->panel()->geometry().bottom() != 699; ++i) {
         QApplication::processEvents();
         QThread::msleep(10);
     }
-    const QRect panel = sheet->content()->parentWidget()->geometry();
+    const QRect panel = sheet->panel()->geometry();
     EXPECT_EQ(panel.bottom(), 699);
     EXPECT_LE(panel.width(), 640);
 

@@ -2,8 +2,10 @@
 
 #include "core/theme/theme_provider.h"
 #include "data/repositories/payment_repository.h"
+#include "ui/screens/dashboard_body.h"
 #include "ui/screens/dashboard_header.h"
 #include "ui/screens/help_and_eula_screen.h"
+#include "ui/screens/multi_select_header.h"
 #include "ui/style/icons.h"
 #include "ui/style/snack.h"
 #include "ui/style/theme_style.h"
@@ -119,10 +121,21 @@ HomeDashboardScreen::HomeDashboardScreen(ThemeProvider& theme, PaymentRepository
     connect(m_railGroup, &QButtonGroup::idClicked, this, &HomeDashboardScreen::setSelectedTabIndex);
     connect(m_barGroup, &QButtonGroup::idClicked, this, &HomeDashboardScreen::setSelectedTabIndex);
     connect(m_header, &DashboardHeader::helpRequested, this, &HomeDashboardScreen::openHelp);
-    connect(m_header, &DashboardHeader::transferRequested, this,
-            &HomeDashboardScreen::transferRequested);
-    connect(m_header, &DashboardHeader::multiSelectRequested, this,
-            &HomeDashboardScreen::multiSelectRequested);
+    connect(m_header, &DashboardHeader::transferRequested, m_body,
+            [this] { m_body->onTransferButton(); });
+    connect(m_header, &DashboardHeader::multiSelectRequested, m_body,
+            &DashboardBody::enterMultiSelectFromHeader);
+    connect(m_body, &DashboardBody::multiSelectModeChanged, this, [this](bool on) {
+        m_header->setVisible(!on);
+        m_body->multiSelectHeader()->setVisible(on);
+    });
+    connect(m_body, &DashboardBody::syncingChanged, m_header, &DashboardHeader::setSyncing);
+    connect(m_body, &DashboardBody::openItemRequested, this,
+            &HomeDashboardScreen::openItemRequested);
+    connect(m_body, &DashboardBody::addPaymentRequested, this,
+            &HomeDashboardScreen::addPaymentRequested);
+    connect(m_body, &DashboardBody::settingsRequested, this,
+            [this] { setSelectedTabIndex(settingsTab); });
     connect(&m_theme, &ThemeProvider::changed, this, &HomeDashboardScreen::applyTheme);
     connect(&m_repository, &PaymentRepository::changed, this,
             &HomeDashboardScreen::refreshDashboardBody);
@@ -191,6 +204,8 @@ QWidget* HomeDashboardScreen::buildDashboardTab() {
     layout->setSpacing(0);
     m_header = new DashboardHeader(m_theme, m_repository, page);
     layout->addWidget(m_header);
+    m_body = new DashboardBody(m_theme, m_repository, page);
+    layout->addWidget(m_body->multiSelectHeader());
     layout->addWidget(divider(page, false));
 
     m_dashboardBody = new QStackedWidget(page);
@@ -202,8 +217,7 @@ QWidget* HomeDashboardScreen::buildDashboardTab() {
     progress->setTextVisible(false);
     progress->setFixedSize(160, 6);
     loadingLayout->addWidget(progress, 0, Qt::AlignCenter);
-    m_bodyContent = new QWidget(m_dashboardBody);
-    m_bodyContent->setObjectName(QStringLiteral("dashboardBodyPlaceholder"));
+    m_bodyContent = m_body;
     m_dashboardBody->addWidget(m_loadingPage);
     m_dashboardBody->addWidget(m_bodyContent);
     layout->addWidget(m_dashboardBody, 1);

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QWidget>
 
+class DashboardBody;
 class DashboardHeader;
 class PaymentRepository;
 class SettingsStore;
@@ -40,6 +41,8 @@ public:
     QWidget* tabContent(int index) const;
 
     DashboardHeader* header() const { return m_header; }
+    // The dashboard tab's body: totals, upcoming strip, grouped list, multi-select.
+    DashboardBody* dashboardBody() const { return m_body; }
     UpdateBanner* updateBanner() const { return m_banner; }
     // The add button of the current layout (rail button when wide, floating button when narrow).
     QToolButton* railAddButton() const { return m_railAdd; }
@@ -50,8 +53,8 @@ public:
 
 Q_SIGNALS:
     void addPaymentRequested();
-    void transferRequested();
-    void multiSelectRequested();
+    // A tap on a plan of the dashboard: the detail screen of that item.
+    void openItemRequested(const QString& itemId);
     void selectedTabChanged(int index);
     // After the first frame and the agreement check: the moment to start the update check.
     void firstFrameShown();
@@ -87,6 +90,7 @@ private:
     UpdateBanner* m_banner = nullptr;
     QStackedWidget* m_tabs = nullptr;
     DashboardHeader* m_header = nullptr;
+    DashboardBody* m_body = nullptr;
     QStackedWidget* m_dashboardBody = nullptr;
     QWidget* m_loadingPage = nullptr;
     QWidget* m_bodyContent = nullptr;

@@ -6,9 +6,9 @@ namespace AppColors {
 
 QColor dayColor(int daysRemaining) {
     if (daysRemaining <= 7)
-        return error;
+        return QColor::fromRgb(0xE53935);
     if (daysRemaining <= 30)
-        return orange;
+        return QColor::fromRgb(0xFF9800);
     return QColor::fromRgb(0x43A047);
 }
 

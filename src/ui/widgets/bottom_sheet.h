@@ -2,39 +2,39 @@
 
 #include <QWidget>
 
-class QPropertyAnimation;
+class QVBoxLayout;
 
-// A panel that rises from the bottom of the window over a dimmed backdrop. A click on the
-// backdrop or Escape closes it (unless made persistent); close() lowers it and deletes it.
+// A sheet that rises from the bottom of the window over a dimmed screen, with rounded upper
+// corners. A click on the dimmed part or Escape closes it; it deletes itself when closed.
 class BottomSheet : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int kAnimationMs = 220;
+    static constexpr int kMaxWidth = 640;
 
-    // Shows `content` (taken over) in a sheet on the window of `context`.
-    static BottomSheet* open(QWidget* context, QWidget* content, bool persistent = false);
+    // Opens an empty sheet over the window of `context`; fill contentLayout(), then relayout().
+    static BottomSheet* open(QWidget* context, const QString& objectName);
 
-    QWidget* content() const { return m_content; }
+    QWidget* panel() const { return m_panel; }
+    QVBoxLayout* contentLayout() const { return m_layout; }
+    // Sizes and places the panel after its content was added (and on every window resize).
+    void relayout();
+    // Closes the sheet (the close button, an action that leaves it).
     void dismiss();
 
 Q_SIGNALS:
-    void closed();
+    void dismissed();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    BottomSheet(QWidget* host, QWidget* content, bool persistent);
-    QRect panelRect(bool raised) const;
-    void layoutPanel();
+    explicit BottomSheet(QWidget* host);
 
     QWidget* m_panel;
-    QWidget* m_content;
-    bool m_persistent;
-    bool m_closing = false;
-    QPropertyAnimation* m_animation;
+    QVBoxLayout* m_layout;
+    bool m_dismissed = false;
 };

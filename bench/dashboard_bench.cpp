@@ -1,0 +1,149 @@
+// The dashboard over a large data set: first appearance, redraw after one paid instalment,
+// expanding every group, and painting while scrolling.
+
+#include "dataset_generator.h"
+
+#include "core/theme/theme_provider.h"
+#include "core/utils/clock.h"
+#include "core/utils/settings_store.h"
+#include "data/database/sqlite_helper.h"
+#include "data/repositories/payment_repository.h"
+#include "ui/screens/dashboard_body.h"
+#include "ui/screens/payment_list_section.h"
+#include "ui/screens/payment_list_view.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPixmap>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+// A loaded repository over a generated data set of `plans` plans.
+struct Data {
+    QTemporaryDir dir;
+    SqliteHelper store;
+    MemorySettingsStore settings;
+    ThemeProvider theme;
+    PaymentRepository repository;
+
+    explicit Data(int plans)
+        : store(dir.filePath(QStringLiteral("kavrel.db")))
+        , theme(settings)
+        , repository(store) {
+        writePlans(store, generatePlans(plans));
+        repository.initialize();
+    }
+
+    // An open instalment of a loaded item.
+    QString someOpenInstallment() const {
+        for (const PaymentItem& item : repository.items()) {
+            if (auto next = item.nextPendingInstallment())
+                return next->id;
+        }
+        return {};
+    }
+};
+
+void settle() {
+    QApplication::processEvents();
+    QApplication::processEvents();
+}
+
+std::unique_ptr<DashboardBody> showBody(Data& data) {
+    auto body = std::make_unique<DashboardBody>(data.theme, data.repository);
+    body->resize(1100, 900);
+    body->show();
+    settle();
+    return body;
+}
+
+// From nothing to the painted first dashboard.
+void firstDashboard(benchmark::State& state) {
+    Data data(int(state.range(0)));
+    for (auto _ : state) {
+        auto body = showBody(data);
+        benchmark::DoNotOptimize(body->grab().size());
+    }
+    state.SetLabel(std::to_string(state.range(0)) + " plans");
+}
+
+// One instalment paid through the repository (write, reload, notify) and the redraw of the
+// whole dashboard that follows; every group expanded, the worst case for the list.
+void payOneInstalment(benchmark::State& state) {
+    Data data(int(state.range(0)));
+    auto body = showBody(data);
+    body->state().toggleExpandAll(body->listSection()->groupCategoryIds());
+    settle();
+    const QString installment = data.someOpenInstallment();
+    bool paid = true;
+    QElapsedTimer timer;
+    qint64 redrawNanos = 0;
+    for (auto _ : state) {
+        data.repository.toggleInstallmentPaid(installment, paid);
+        timer.start();
+        settle();
+        body->repaint();
+        redrawNanos += timer.nsecsElapsed();
+        paid = !paid;
+    }
+    state.counters["redraw_ms"] =
+        benchmark::Counter(double(redrawNanos) / 1e6 / double(state.iterations()));
+    state.SetLabel(std::to_string(state.range(0)) + " plans, all groups open");
+}
+
+// "Tümünü Aç" then "Kapat" over every group.
+void expandAllGroups(benchmark::State& state) {
+    Data data(int(state.range(0)));
+    auto body = showBody(data);
+    for (auto _ : state) {
+        body->state().toggleExpandAll(body->listSection()->groupCategoryIds());
+        body->repaint();
+        body->state().toggleExpandAll(body->listSection()->groupCategoryIds());
+        body->repaint();
+    }
+    state.SetLabel(std::to_string(state.range(0)) + " plans, open and close");
+}
+
+// One page of scrolling through the open list, painted.
+void scrollOnePage(benchmark::State& state) {
+    Data data(int(state.range(0)));
+    auto body = showBody(data);
+    body->state().toggleExpandAll(body->listSection()->groupCategoryIds());
+    settle();
+    QScrollBar* bar = body->scrollArea()->verticalScrollBar();
+    int direction = 1;
+    for (auto _ : state) {
+        int next = bar->value() + direction * bar->pageStep();
+        if (next > bar->maximum() || next < 0) {
+            direction = -direction;
+            next = bar->value() + direction * bar->pageStep();
+        }
+        bar->setValue(next);
+        body->repaint();
+    }
+    state.SetLabel(std::to_string(state.range(0)) + " plans, " + std::to_string(bar->maximum()) +
+                   " px of list");
+}
+
+} // namespace
+
+BENCHMARK(firstDashboard)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(payOneInstalment)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(expandAllGroups)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(scrollOnePage)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

@@ -1,0 +1,141 @@
+#include "ui/screens/transfer_sheet.h"
+
+#include "core/theme/app_theme.h"
+#include "ui/style/colors.h"
+#include "ui/style/icons.h"
+#include "ui/style/theme_style.h"
+#include "ui/widgets/bottom_sheet.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// One option: a title and a line under it; the whole row is the button.
+QPushButton* optionRow(const QString& name, const QString& title, const QString& line, bool enabled,
+                       const AppTheme& theme, QWidget* parent) {
+    auto* button = new QPushButton(parent);
+    button->setObjectName(name);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setMinimumHeight(60);
+    button->setAccessibleName(title);
+    auto* layout = new QVBoxLayout(button);
+    layout->setContentsMargins(14, 8, 14, 8);
+    layout->setSpacing(2);
+    auto* titleLabel = new QLabel(title, button);
+    titleLabel->setObjectName(QStringLiteral("optionTitle"));
+    titleLabel->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    auto* lineLabel = new QLabel(line, button);
+    lineLabel->setWordWrap(true);
+    Style::setRole(lineLabel, Style::Role::caption);
+    layout->addWidget(titleLabel);
+    layout->addWidget(lineLabel);
+    for (QLabel* label : {titleLabel, lineLabel})
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    button->setEnabled(enabled);
+    if (!enabled) {
+        // The application style sheet fixes label colours, so grey them out here.
+        const QString grey = AppColors::cssColor(AppColors::withOpacity(theme.onSurface, 0.38));
+        titleLabel->setStyleSheet(QStringLiteral("font-weight: 700; color: %1;").arg(grey));
+        lineLabel->setStyleSheet(QStringLiteral("color: %1;").arg(grey));
+        button->setToolTip(QStringLiteral("Bu sürümde henüz kullanılamıyor."));
+    }
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; border: 1px solid %2; border-radius: 12px;"
+                       " text-align: left; } QPushButton:hover { background: %3; }"
+                       " QPushButton:disabled { background: transparent; }")
+            .arg(AppColors::cssColor(theme.cardColor), AppColors::cssColor(theme.cardBorder),
+                 AppColors::cssColor(AppColors::withOpacity(theme.primary, 0.08))));
+    button->setMinimumHeight(layout->sizeHint().height());
+    return button;
+}
+
+} // namespace
+
+BottomSheet* TransferSheet::showTransferOptionsModal(QWidget* context, const AppTheme& theme,
+                                                     const TransferActions& actions) {
+    BottomSheet* sheet = BottomSheet::open(context, QStringLiteral("transferSheet"));
+    QWidget* panel = sheet->panel();
+    QVBoxLayout* content = sheet->contentLayout();
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(12);
+    auto* icon = new QLabel(panel);
+    Icons::setGlyph(icon, QStringLiteral("sync"), 30, theme.primary);
+    header->addWidget(icon);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    auto* title = new QLabel(QStringLiteral("Cihazlar Arası Aktarım & Yedek"), panel);
+    Style::setRole(title, Style::Role::heading);
+    auto* secure = new QLabel(QStringLiteral("%100 Gizli, Güvenli ve Yerel"), panel);
+    secure->setStyleSheet(
+        QStringLiteral("color: %1; font-weight: 600;").arg(AppColors::cssColor(QColor(0x43A047))));
+    titles->addWidget(title);
+    titles->addWidget(secure);
+    header->addLayout(titles, 1);
+    content->addLayout(header);
+
+    auto* note = new QLabel(
+        QStringLiteral("Finansal kayıtlarınız yabancı sunucularda depolanmaz. Verilerinizi Google "
+                       "Drive veya yerel dosya (.json) ile diğer cihazlarınıza anında "
+                       "aktarabilirsiniz."),
+        panel);
+    note->setWordWrap(true);
+    Style::setRole(note, Style::Role::muted);
+    content->addWidget(note);
+    auto* line = new QFrame(panel);
+    Style::setRole(line, Style::Role::divider);
+    line->setFixedHeight(1);
+    content->addWidget(line);
+
+    struct Option {
+        const char* name;
+        QString title;
+        QString line;
+        std::function<void()> action;
+    };
+    const Option options[] = {
+        {"backupOption", QStringLiteral("💾 Yedek Oluştur (Google Drive / Yerel)"),
+         QStringLiteral("Verileri .json yapar; Google Drive veya WhatsApp ile paylaşır"),
+         actions.backup},
+        {"restoreOption", QStringLiteral("📂 Yedekten Geri Yükle (.json)"),
+         QStringLiteral("Daha önce aldığınız yedeği seçip içeri aktarır"), actions.restore},
+        {"settingsOption", QStringLiteral("⚙️ Detaylı Yedekleme & Ayarlar"),
+         QStringLiteral("Tüm yedekleme, tema ve güvenlik ayarlarını aç"), actions.openSettings},
+    };
+    for (const Option& option : options) {
+        QPushButton* row = optionRow(QString::fromLatin1(option.name), option.title, option.line,
+                                     bool(option.action), theme, panel);
+        const auto action = option.action;
+        QObject::connect(row, &QPushButton::clicked, sheet, [sheet, action] {
+            sheet->dismiss();
+            action();
+        });
+        content->addWidget(row);
+    }
+
+    auto* admin = new QPushButton(QStringLiteral("Yönetici Bulut Girişi"), panel);
+    admin->setObjectName(QStringLiteral("cloudLoginOption"));
+    admin->setIcon(Icons::icon(QStringLiteral("admin_panel_settings"), theme.mutedText));
+    admin->setCursor(Qt::PointingHandCursor);
+    admin->setEnabled(bool(actions.cloudLogin));
+    if (!actions.cloudLogin)
+        admin->setToolTip(QStringLiteral("Bu sürümde henüz kullanılamıyor."));
+    admin->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; background: transparent;"
+                       " border: none; font-size: 12px; padding: 6px; }"
+                       " QPushButton:hover { text-decoration: underline; }"
+                       " QPushButton:disabled { color: %2; }")
+            .arg(AppColors::cssColor(theme.mutedText),
+                 AppColors::cssColor(AppColors::withOpacity(theme.onSurface, 0.3))));
+    const auto login = actions.cloudLogin;
+    QObject::connect(admin, &QPushButton::clicked, sheet, [sheet, login] {
+        sheet->dismiss();
+        login();
+    });
+    content->addWidget(admin, 0, Qt::AlignHCenter);
+    sheet->relayout();
+    return sheet;
+}

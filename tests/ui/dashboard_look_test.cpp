@@ -1,0 +1,125 @@
+// The dashboard as the user sees it: the six sample plans in every density, light and dark,
+// wide and narrow. Checks that no text of the dashboard is cut; with KAVREL_SCREENSHOT_DIR set
+// it also saves each picture there.
+
+#include "services/default_data_service.h"
+#include "ui/screens/dashboard_header.h"
+#include "ui/screens/home_dashboard_screen.h"
+#include "ui/screens/multi_select_header.h"
+#include "ui/style/theme_applier.h"
+#include "ui/widgets/eula_dialog.h"
+#include "ui/widgets/upcoming_section.h"
+
+#include "dashboard_fixture.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalSpy>
+
+namespace {
+
+class DashboardLookTest : public DashboardFixture {
+protected:
+    void SetUp() override {
+        settings.setBool(EulaDialog::kAcceptedKey, true);
+        DefaultDataService(db.helper(), settings).seedDefaultDataIfEmpty();
+        repository.initialize();
+    }
+    void TearDown() override {
+        qApp->setStyleSheet(QString());
+        QApplication::setPalette(QPalette());
+    }
+
+    // Labels and buttons of the dashboard tab whose text needs more room than they have.
+    static QStringList cutTexts(QWidget* root) {
+        QStringList cut;
+        for (QLabel* label : root->findChildren<QLabel*>()) {
+            if (!label->isVisibleTo(root) || label->wordWrap() ||
+                label->property("iconGlyph").toBool())
+                continue;
+            if (label->text().isEmpty() || label->objectName() == QLatin1String("headerTitle"))
+                continue;
+            if (label->sizeHint().width() > label->width() + 1)
+                cut.append(label->text());
+        }
+        for (QPushButton* button : root->findChildren<QPushButton*>()) {
+            if (button->isVisibleTo(root) && !button->text().isEmpty() &&
+                button->sizeHint().width() > button->width() + 1)
+                cut.append(button->text());
+        }
+        return cut;
+    }
+
+    void save(QWidget* widget, const QString& name) {
+        const QString dir = qEnvironmentVariable("KAVREL_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QDir().mkpath(dir);
+        widget->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+    }
+};
+
+TEST_F(DashboardLookTest, SampleDashboardFitsInEveryLook) {
+    ASSERT_EQ(repository.items().size(), 6);
+    ThemeApplier applier(theme);
+    struct Size {
+        const char* name;
+        int width;
+        int height;
+    };
+    for (AppViewMode mode : Appearance::viewModes()) {
+        for (AppThemeMode themeMode : {AppThemeMode::light, AppThemeMode::dark}) {
+            for (const Size size : {Size{"wide", 1280, 860}, Size{"narrow", 420, 860}}) {
+                const QString name = Appearance::name(mode) + u'_' + Appearance::name(themeMode) +
+                                     u'_' + QString::fromLatin1(size.name);
+                SCOPED_TRACE(name.toStdString());
+                theme.setViewMode(mode);
+                theme.setThemeMode(themeMode);
+                applier.apply();
+                HomeDashboardScreen home(theme, repository, settings);
+                home.resize(size.width, size.height);
+                home.show();
+                DashboardBody* body = home.dashboardBody();
+                body->state().toggleExpandAll(body->listSection()->groupCategoryIds());
+                settle();
+                EXPECT_EQ(body->upcoming()->tileCount(), 6);
+                EXPECT_EQ(cutTexts(body), QStringList{});
+                save(&home, name);
+                if (mode == AppViewMode::compact) {
+                    body->state().enterMultiSelectMode(repository.items().first().id);
+                    body->state().toggleSelectItem(repository.items().last().id);
+                    settle();
+                    EXPECT_TRUE(body->multiSelectHeader()->isVisible());
+                    EXPECT_FALSE(home.header()->isVisible());
+                    save(&home, name + QStringLiteral("_multiselect"));
+                    body->state().exitMultiSelectMode();
+                }
+            }
+        }
+    }
+}
+
+TEST_F(DashboardLookTest, EmptyDashboardShowsTheAddButton) {
+    const QList<PaymentItem> items = repository.items();
+    for (const PaymentItem& item : items)
+        repository.deletePaymentItem(item.id);
+    ThemeApplier applier(theme);
+    applier.apply();
+    HomeDashboardScreen home(theme, repository, settings);
+    home.resize(900, 760);
+    home.show();
+    settle();
+    DashboardBody* body = home.dashboardBody();
+    EXPECT_TRUE(body->upcoming()->isHidden());
+    EXPECT_TRUE(body->listSection()->emptyState()->isVisible());
+    QSignalSpy add(&home, &HomeDashboardScreen::addPaymentRequested);
+    body->listSection()->findChild<QPushButton*>(QStringLiteral("emptyAddButton"))->click();
+    EXPECT_EQ(add.size(), 1);
+    EXPECT_EQ(cutTexts(body), QStringList{});
+    save(&home, QStringLiteral("empty_light"));
+}
+
+} // namespace
