@@ -9,7 +9,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -25,13 +24,11 @@ protected:
     AddEditPaymentScreen& screen() { return *m_screen; }
 
     QLineEdit* field(const char* name) { return child<QLineEdit>(m_screen.get(), name); }
+    // What typing does: the text changes and the field reports an edit.
     void type(const char* name, const QString& text) {
         QLineEdit* edit = field(name);
-        edit->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(edit, Qt::Key_Backspace);
-        else
-            QTest::keyClicks(edit, text);
+        edit->setText(text);
+        Q_EMIT edit->textEdited(text);
     }
     void click(const char* name) { child<QPushButton>(m_screen.get(), name)->click(); }
     void choose(const char* comboName, const QVariant& value) {

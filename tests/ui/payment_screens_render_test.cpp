@@ -18,7 +18,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTest>
 
 namespace {
 
@@ -57,6 +56,7 @@ protected:
         item.subCategory = QStringLiteral("Kasko");
         item.notes = QStringLiteral("Poliçe No: 123-456, Acente: Örnek Sigorta");
         item.endDate = DateTime::local(2025, 6, 15);
+        item.dueDayOfMonth = 15;
         item.installments[5].amount = 180;
         item.totalAmount = 680;
         return item;
@@ -77,8 +77,9 @@ TEST_F(PaymentScreensRenderTest, Form) {
 
     AddEditPaymentScreen wide(repository);
     wide.findChild<QPushButton*>(QStringLiteral("countChip6"))->click();
-    QTest::keyClicks(wide.findChild<QLineEdit*>(QStringLiteral("monthlyAmountField")),
-                     QStringLiteral("250"));
+    QLineEdit* monthly = wide.findChild<QLineEdit*>(QStringLiteral("monthlyAmountField"));
+    monthly->setText(QStringLiteral("250"));
+    Q_EMIT monthly->textEdited(monthly->text());
     render(&wide, QStringLiteral("form_new_wide"), {1100, 1050});
     EXPECT_TRUE(wide.isTwoColumn());
     expectNoSidewaysScroll(&wide);
@@ -115,7 +116,7 @@ TEST_F(PaymentScreensRenderTest, DetailAndDialogs) {
     PaymentDetailScreen stopped(repository, loaded(QStringLiteral("kasko")));
     render(&stopped, QStringLiteral("detail_stopped"), {760, 1500});
     render(stopped.confirmResume(), QStringLiteral("dialog_resume"));
-    render(&stopped, QStringLiteral("detail_stopped_narrow"), {420, 1700});
+    render(&stopped, QStringLiteral("detail_stopped_narrow"), {380, 1800});
     expectNoSidewaysScroll(&stopped);
 }
 

@@ -8,6 +8,7 @@
 #include "ui/style/icons.h"
 #include "ui/style/snack.h"
 #include "ui/style/theme_style.h"
+#include "ui/widgets/flow_layout.h"
 #include "ui/widgets/screen_header.h"
 #include "ui/widgets/screen_stack.h"
 #include "ui/widgets/toggle_switch.h"
@@ -341,10 +342,7 @@ QFrame* AddEditPaymentScreen::buildScheduleCard() {
     layout->addWidget(m_countRow);
 
     m_countChips = new QWidget(card);
-    auto* chips = new QGridLayout(m_countChips);
-    chips->setContentsMargins(0, 0, 0, 0);
-    chips->setSpacing(6);
-    int index = 0;
+    auto* chips = new FlowLayout(m_countChips);
     for (int count : kCountChips) {
         QPushButton* chip = FormWidgets::chip(QStringLiteral("%1 Taksit").arg(count), m_countChips);
         chip->setObjectName(QStringLiteral("countChip%1").arg(count));
@@ -352,9 +350,8 @@ QFrame* AddEditPaymentScreen::buildScheduleCard() {
             m_model.onInstallmentCountChanged(count);
             refresh();
         });
-        chips->addWidget(chip, index / 5, index % 5);
+        chips->addWidget(chip);
         m_countChipButtons.append(chip);
-        ++index;
     }
     layout->addWidget(m_countChips);
     return card;
@@ -433,21 +430,19 @@ QFrame* AddEditPaymentScreen::buildPreviewCard() {
 QFrame* AddEditPaymentScreen::buildReminderCard() {
     QFrame* card = FormWidgets::card(m_content, QStringLiteral("Hatırlatıcı Bildirim Eşikleri"),
                                      QStringLiteral("notifications_active"));
-    auto* chips = new QGridLayout;
-    chips->setSpacing(6);
-    int index = 0;
+    auto* chipBox = new QWidget(card);
+    auto* chips = new FlowLayout(chipBox);
     for (int days : kThresholds) {
         const QString text =
             days == 0 ? QStringLiteral("Son Gün") : QStringLiteral("%1 Gün").arg(days);
-        QPushButton* chip = FormWidgets::chip(text, card);
+        QPushButton* chip = FormWidgets::chip(text, chipBox);
         chip->setObjectName(QStringLiteral("thresholdChip%1").arg(days));
         connect(chip, &QPushButton::toggled, this,
                 [this, days](bool on) { m_model.setThreshold(days, on); });
-        chips->addWidget(chip, index / 3, index % 3);
+        chips->addWidget(chip);
         m_thresholdChips.append(chip);
-        ++index;
     }
-    FormWidgets::cardLayout(card)->addLayout(chips);
+    FormWidgets::cardLayout(card)->addWidget(chipBox);
     return card;
 }
 
@@ -618,7 +613,8 @@ void AddEditPaymentScreen::refreshPreview() {
         }
         layout->addWidget(row);
     }
-    layout->addStretch(1);
+    // As tall as the rows need, at most 140 pixels; longer lists scroll.
+    m_previewScroll->setFixedHeight(qMin(140, layout->sizeHint().height() + 2));
 }
 
 void AddEditPaymentScreen::refreshCustomRows() {

@@ -5,6 +5,7 @@
 #include "ui/style/colors.h"
 #include "ui/style/icons.h"
 #include "ui/style/theme_style.h"
+#include "ui/widgets/flow_layout.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -74,8 +75,8 @@ InstallmentRow::InstallmentRow(const PaymentItem& item, const Installment& insta
     }
 
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 10, 6, 10);
-    row->setSpacing(12);
+    row->setContentsMargins(10, 10, 2, 10);
+    row->setSpacing(8);
 
     auto* circle = new QLabel(this);
     circle->setObjectName(QStringLiteral("installmentCircle"));
@@ -100,12 +101,13 @@ InstallmentRow::InstallmentRow(const PaymentItem& item, const Installment& insta
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
-    auto* titleRow = new QHBoxLayout;
-    titleRow->setSpacing(8);
+    // The badge moves under the title when the row is narrow.
+    auto* titleBox = new QWidget(this);
+    auto* titleRow = new FlowLayout(titleBox, 8);
     auto* title = new QLabel(QStringLiteral("Taksit %1 / %2")
                                  .arg(installment.installmentNumber)
                                  .arg(installment.totalInstallments),
-                             this);
+                             titleBox);
     title->setObjectName(QStringLiteral("installmentTitle"));
     QFont titleFont = title->font();
     titleFont.setBold(true);
@@ -115,13 +117,12 @@ InstallmentRow::InstallmentRow(const PaymentItem& item, const Installment& insta
         title->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(AppColors::grey)));
     titleRow->addWidget(title);
     if (cancelled) {
-        QLabel* stopped =
-            FormWidgets::badge(QStringLiteral("DURDURULDU"), AppColors::errorDark, kLightRed, this);
+        QLabel* stopped = FormWidgets::badge(QStringLiteral("DURDURULDU"), AppColors::errorDark,
+                                             kLightRed, titleBox);
         stopped->setObjectName(QStringLiteral("stoppedBadge"));
         titleRow->addWidget(stopped);
     }
-    titleRow->addStretch(1);
-    texts->addLayout(titleRow);
+    texts->addWidget(titleBox);
 
     QList<QLabel*> lines;
     lines.append(line(QStringLiteral("Son Ödeme: ") +

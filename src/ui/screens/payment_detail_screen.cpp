@@ -16,6 +16,7 @@
 #include "ui/style/icons.h"
 #include "ui/style/snack.h"
 #include "ui/style/theme_style.h"
+#include "ui/widgets/flow_layout.h"
 #include "ui/widgets/screen_header.h"
 #include "ui/widgets/screen_stack.h"
 
@@ -95,7 +96,7 @@ PaymentDetailScreen::PaymentDetailScreen(PaymentRepository& repository, const Pa
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_container = new QWidget;
     auto* centring = new QHBoxLayout(m_container);
-    centring->setContentsMargins(16, 16, 16, 24);
+    centring->setContentsMargins(12, 16, 12, 24);
     auto* column = new QWidget(m_container);
     column->setMaximumWidth(820);
     m_containerLayout = new QVBoxLayout(column);
@@ -123,6 +124,7 @@ void PaymentDetailScreen::rebuild() {
     if (m_body) {
         m_body->hide();
         m_containerLayout->removeWidget(m_body);
+        m_body->setParent(nullptr);
         m_body->deleteLater();
     }
     m_body = new QWidget(m_containerLayout->parentWidget());
@@ -363,9 +365,8 @@ QWidget* PaymentDetailScreen::buildThresholds(const PaymentItem& item, QWidget* 
     QFrame* card = FormWidgets::card(parent, QStringLiteral("Tanımlı Hatırlatıcı Eşikleri"),
                                      QStringLiteral("notifications_active"));
     card->setObjectName(QStringLiteral("thresholdsCard"));
-    auto* flow = new QGridLayout;
-    flow->setSpacing(6);
-    int index = 0;
+    auto* chipBox = new QWidget(card);
+    auto* flow = new FlowLayout(chipBox);
     for (int days : item.reminderThresholds) {
         const QString text =
             days == 0 ? QStringLiteral("Son Ödeme Günü") : QStringLiteral("%1 gün kala").arg(days);
@@ -374,7 +375,7 @@ QWidget* PaymentDetailScreen::buildThresholds(const PaymentItem& item, QWidget* 
         chip->setText(text);
         chip->setStyleSheet(QStringLiteral("QLabel { border: 1px solid palette(mid);"
                                            " border-radius: 14px; padding: 4px 10px; }"));
-        auto* box = new QWidget(card);
+        auto* box = new QWidget(chipBox);
         auto* line = new QHBoxLayout(box);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(0);
@@ -383,11 +384,9 @@ QWidget* PaymentDetailScreen::buildThresholds(const PaymentItem& item, QWidget* 
         line->addWidget(alarm);
         chip->setParent(box);
         line->addWidget(chip);
-        line->addStretch(1);
-        flow->addWidget(box, index / 3, index % 3);
-        ++index;
+        flow->addWidget(box);
     }
-    FormWidgets::cardLayout(card)->addLayout(flow);
+    FormWidgets::cardLayout(card)->addWidget(chipBox);
     return card;
 }
 
