@@ -6,6 +6,8 @@
 #include "ui/screens/dashboard_header.h"
 #include "ui/screens/help_and_eula_screen.h"
 #include "ui/screens/multi_select_header.h"
+#include "ui/screens/history_archive_screen.h"
+#include "ui/screens/payment_navigation.h"
 #include "ui/style/icons.h"
 #include "ui/style/snack.h"
 #include "ui/style/theme_style.h"
@@ -104,8 +106,12 @@ HomeDashboardScreen::HomeDashboardScreen(ThemeProvider& theme, PaymentRepository
     m_tabs->setObjectName(QStringLiteral("tabPages"));
     contentLayout->addWidget(m_tabs);
     m_tabs->addWidget(buildDashboardTab());
-    for (int index = 1; index < kTabCount; ++index)
-        m_tabs->addWidget(placeholderPage(index));
+    for (int index = 1; index < kTabCount; ++index) {
+        if (index == historyTab)
+            m_tabs->addWidget(new HistoryArchiveScreen(m_repository, m_tabs));
+        else
+            m_tabs->addWidget(placeholderPage(index));
+    }
     column->addWidget(m_contentArea, 1);
     m_bottomDivider = divider(this, false);
     column->addWidget(m_bottomDivider);
@@ -117,6 +123,8 @@ HomeDashboardScreen::HomeDashboardScreen(ThemeProvider& theme, PaymentRepository
     m_fab->setObjectName(QStringLiteral("floatingAddButton"));
     m_fab->setToolTip(QStringLiteral("Yeni Ödeme Ekle"));
     connect(m_fab, &QToolButton::clicked, this, &HomeDashboardScreen::addPaymentRequested);
+    connect(this, &HomeDashboardScreen::addPaymentRequested, this,
+            &HomeDashboardScreen::openAddPayment);
 
     connect(m_railGroup, &QButtonGroup::idClicked, this, &HomeDashboardScreen::setSelectedTabIndex);
     connect(m_barGroup, &QButtonGroup::idClicked, this, &HomeDashboardScreen::setSelectedTabIndex);
@@ -132,6 +140,8 @@ HomeDashboardScreen::HomeDashboardScreen(ThemeProvider& theme, PaymentRepository
     connect(m_body, &DashboardBody::syncingChanged, m_header, &DashboardHeader::setSyncing);
     connect(m_body, &DashboardBody::openItemRequested, this,
             &HomeDashboardScreen::openItemRequested);
+    connect(this, &HomeDashboardScreen::openItemRequested, this,
+            [this](const QString& itemId) { openPaymentDetail(itemId); });
     connect(m_body, &DashboardBody::addPaymentRequested, this,
             &HomeDashboardScreen::addPaymentRequested);
     connect(m_body, &DashboardBody::settingsRequested, this,
@@ -350,4 +360,15 @@ void HomeDashboardScreen::openHelp() {
     help->setAttribute(Qt::WA_DeleteOnClose);
     help->resize(size());
     help->show();
+}
+
+AddEditPaymentScreen* HomeDashboardScreen::openAddPayment() {
+    return openAddPaymentScreen(this, m_repository);
+}
+
+PaymentDetailScreen* HomeDashboardScreen::openPaymentDetail(const QString& itemId) {
+    const std::optional<PaymentItem> item = m_repository.findItem(itemId);
+    if (!item)
+        return nullptr;
+    return openPaymentDetailScreen(this, m_repository, *item);
 }

@@ -3,8 +3,10 @@
 #include <QList>
 #include <QWidget>
 
+class AddEditPaymentScreen;
 class DashboardBody;
 class DashboardHeader;
+class PaymentDetailScreen;
 class PaymentRepository;
 class SettingsStore;
 class ThemeProvider;
@@ -50,6 +52,10 @@ public:
 
     // Opens the help screen on top of this one.
     void openHelp();
+    // Opens the add form on top of this one (the add buttons do).
+    AddEditPaymentScreen* openAddPayment();
+    // Opens the detail screen of a loaded item on top of this one; null when it is not loaded.
+    PaymentDetailScreen* openPaymentDetail(const QString& itemId);
 
 Q_SIGNALS:
     void addPaymentRequested();

@@ -3,21 +3,26 @@
 #include <QDate>
 #include <QTime>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
 
-// Modal pickers in Turkish (month and day names, Monday first). Empty when cancelled.
-// Tests answer the next pick in advance with setNext*.
-namespace DateTimePickers {
+// The toolkit's date and time pickers in Turkish. Screens call them through these function
+// objects so that tests can answer in place of a user.
+struct DateTimePickers {
+    // A date between `first` and `last`, starting at `initial`; empty when cancelled.
+    using DateFunction = std::function<std::optional<QDate>(QWidget* parent, QDate first,
+                                                            QDate initial, QDate last)>;
+    // A time of day starting at `initial`; empty when cancelled.
+    using TimeFunction = std::function<std::optional<QTime>(QWidget* parent, QTime initial)>;
 
-std::optional<QDate> pickDate(QWidget* parent, QDate initial, QDate first, QDate last);
-std::optional<QTime> pickTime(QWidget* parent, QTime initial);
+    DateFunction pickDate;
+    TimeFunction pickTime;
 
-void setNextDate(std::optional<QDate> date);
-void setNextTime(std::optional<QTime> time);
+    // The modal dialogs of the program.
+    static DateTimePickers dialogs();
+};
 
-// The date the picker opens on: `initial` moved into [first, last].
-QDate clampDate(QDate initial, QDate first, QDate last);
-
-} // namespace DateTimePickers
+std::optional<QDate> pickDateDialog(QWidget* parent, QDate first, QDate initial, QDate last);
+std::optional<QTime> pickTimeDialog(QWidget* parent, QTime initial);

@@ -1,0 +1,74 @@
+#include "ui/screens/confirm_dialog.h"
+
+#include "ui/style/colors.h"
+#include "ui/style/theme_style.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QPushButton* makeFilledButton(const QString& text, const QColor& color, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { color: white; background: %1; border: none;"
+                       " border-radius: 8px; padding: 8px 16px; font-weight: 700; }"
+                       "QPushButton:hover { background: %2; }"
+                       "QPushButton:disabled { background: %3; }")
+            .arg(AppColors::cssColor(color), AppColors::cssColor(color.darker(115)),
+                 AppColors::cssColor(AppColors::withOpacity(color, 0.4))));
+    return button;
+}
+
+QPushButton* makeFlatButton(const QString& text, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setCursor(Qt::PointingHandCursor);
+    Style::setRole(button, Style::Role::textButton);
+    return button;
+}
+
+ConfirmDialog::ConfirmDialog(const QString& title, const QString& text, const QString& cancelText,
+                             const QString& confirmText, const QColor& confirmColor,
+                             QWidget* parent)
+    : QDialog(parent) {
+    setWindowTitle(title);
+    setWindowModality(Qt::WindowModal);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setMinimumWidth(360);
+    setMaximumWidth(480);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->setSpacing(14);
+    m_title = new QLabel(title, this);
+    m_title->setObjectName(QStringLiteral("dialogTitle"));
+    Style::setRole(m_title, Style::Role::title);
+    m_text = new QLabel(text, this);
+    m_text->setObjectName(QStringLiteral("dialogText"));
+    m_text->setWordWrap(true);
+    layout->addWidget(m_title);
+    layout->addWidget(m_text);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    m_cancel = makeFlatButton(cancelText, this);
+    m_cancel->setObjectName(QStringLiteral("cancelButton"));
+    m_confirm = makeFilledButton(confirmText, confirmColor, this);
+    m_confirm->setObjectName(QStringLiteral("confirmButton"));
+    m_confirm->setDefault(true);
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_confirm);
+    layout->addLayout(buttons);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_confirm, &QPushButton::clicked, this, [this] {
+        Q_EMIT confirmed();
+        accept();
+    });
+}
+
+QString ConfirmDialog::title() const {
+    return m_title->text();
+}
+
+QString ConfirmDialog::text() const {
+    return m_text->text();
+}

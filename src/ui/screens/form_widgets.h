@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QPushButton>
+#include <QString>
+
+class QFrame;
+class QLabel;
+class QVBoxLayout;
+class QWidget;
+
+// Small building blocks of the payment screens.
+namespace FormWidgets {
+
+// A card (role "card") with a vertical layout; `heading` (when not empty) on top, with an
+// optional icon glyph before it.
+QFrame* card(QWidget* parent, const QString& heading = {}, const QString& iconName = {});
+QVBoxLayout* cardLayout(QFrame* card);
+// A caption over a field.
+QWidget* labelled(const QString& label, QWidget* field, QWidget* parent);
+// A round-cornered toggle chip (checkable button).
+QPushButton* chip(const QString& text, QWidget* parent);
+// A label with a small coloured pill background.
+QLabel* badge(const QString& text, const QColor& foreground, const QColor& background,
+              QWidget* parent);
+// A horizontal line.
+QFrame* divider(QWidget* parent);
+
+// Style sheet of chips, type buttons and date boxes; follows the palette, so it needs no
+// rebuilding when the theme changes.
+QString sheet();
+
+} // namespace FormWidgets
+
+// A tappable box showing a caption, a big value and a small line under it.
+class DateBox : public QPushButton {
+    Q_OBJECT
+
+public:
+    DateBox(const QString& caption, QWidget* parent = nullptr);
+    void setValue(const QString& value, const QString& detail);
+    QString value() const;
+    QString detail() const;
+
+private:
+    QLabel* m_value;
+    QLabel* m_detail;
+};

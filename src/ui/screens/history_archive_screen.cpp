@@ -1,0 +1,277 @@
+#include "ui/screens/history_archive_screen.h"
+
+#include "core/utils/clock.h"
+#include "data/repositories/payment_repository.h"
+#include "ui/screens/payment_display.h"
+#include "ui/screens/payment_navigation.h"
+#include "ui/style/colors.h"
+#include "ui/style/icons.h"
+#include "ui/style/theme_style.h"
+#include "ui/widgets/screen_header.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStackedWidget>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kRowHeight = 76;
+constexpr int kGap = 8;
+
+// Paints one row as a card: category circle, title, instalment line, amount in green.
+class HistoryRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
+        return {option.rect.width(), kRowHeight + kGap};
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const QPalette& pal = option.palette;
+        const QRectF card = QRectF(option.rect).adjusted(1, kGap / 2.0, -1, -kGap / 2.0);
+        QColor background = pal.color(QPalette::Button);
+        if (option.state & QStyle::State_MouseOver)
+            background = AppColors::withOpacity(pal.color(QPalette::Highlight), 0.08);
+        painter->setPen(QPen(pal.color(QPalette::Midlight), 1));
+        painter->setBrush(background);
+        painter->drawRoundedRect(card, 10, 10);
+
+        const QColor color = index.data(HistoryListModel::colorRole).value<QColor>();
+        const QRectF circle(card.left() + 14, card.center().y() - 21, 42, 42);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(AppColors::withOpacity(color, 0.2));
+        painter->drawEllipse(circle);
+        painter->setPen(color);
+        painter->setFont(Icons::font(22));
+        painter->drawText(circle, Qt::AlignCenter,
+                          index.data(HistoryListModel::iconRole).toString());
+
+        const QString amount = index.data(HistoryListModel::amountRole).toString();
+        QFont bold = option.font;
+        bold.setBold(true);
+        const QFontMetrics boldMetrics(bold);
+        const qreal amountWidth = boldMetrics.horizontalAdvance(amount);
+        const QRectF amountRect(card.right() - 16 - amountWidth, card.top(), amountWidth,
+                                card.height());
+        painter->setFont(bold);
+        painter->setPen(AppColors::success);
+        painter->drawText(amountRect, Qt::AlignVCenter | Qt::AlignRight, amount);
+
+        const qreal textLeft = circle.right() + 14;
+        const qreal textWidth = amountRect.left() - 12 - textLeft;
+        const QRectF titleRect(textLeft, card.top() + 14, textWidth, boldMetrics.height());
+        painter->setPen(pal.color(QPalette::WindowText));
+        painter->drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
+                          boldMetrics.elidedText(index.data(Qt::DisplayRole).toString(),
+                                                 Qt::ElideRight, int(textWidth)));
+        QFont small = option.font;
+        small.setPixelSize(12);
+        const QFontMetrics smallMetrics(small);
+        painter->setFont(small);
+        painter->setPen(pal.color(QPalette::PlaceholderText));
+        const QRectF subtitleRect(textLeft, titleRect.bottom() + 4, textWidth,
+                                  smallMetrics.height());
+        painter->drawText(
+            subtitleRect, Qt::AlignLeft | Qt::AlignVCenter,
+            smallMetrics.elidedText(index.data(HistoryListModel::subtitleRole).toString(),
+                                    Qt::ElideRight, int(textWidth)));
+        painter->restore();
+    }
+};
+
+QToolButton* arrowButton(const QString& icon, const QString& toolTip, const QString& name,
+                         QWidget* parent) {
+    QToolButton* button = makeHeaderButton(icon, toolTip, parent);
+    button->setObjectName(name);
+    return button;
+}
+
+} // namespace
+
+QList<HistoryRow> historyRows(const QList<PaymentItem>& items, const QList<Category>& categories,
+                              int year) {
+    QList<HistoryRow> rows;
+    for (const PaymentItem& item : items) {
+        const std::optional<Category> category = PaymentDisplay::categoryOf(item, categories);
+        for (const Installment& installment : item.installments) {
+            if (!installment.isPaid || !installment.paidDate)
+                continue;
+            const DateTime paid = installment.paidDate->toLocal();
+            if (paid.date().year() != year)
+                continue;
+            HistoryRow row;
+            row.itemId = item.id;
+            row.title = item.title;
+            row.currency = item.currency;
+            row.installmentNumber = installment.installmentNumber;
+            row.totalInstallments = installment.totalInstallments;
+            row.amount = installment.amount;
+            row.paidDate = paid;
+            row.iconKey = category ? category->iconKey : QString();
+            row.color = category ? category->color() : AppColors::grey;
+            rows.append(row);
+        }
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const HistoryRow& a, const HistoryRow& b) {
+        return a.paidDate > b.paidDate;
+    });
+    return rows;
+}
+
+void HistoryListModel::setRows(QList<HistoryRow> rows) {
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+int HistoryListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant HistoryListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const HistoryRow& row = m_rows[index.row()];
+    switch (role) {
+    case Qt::DisplayRole:
+        return row.title;
+    case Qt::AccessibleTextRole:
+        return QString(row.title + QStringLiteral(", ") + data(index, subtitleRole).toString() +
+                       QStringLiteral(", ") + data(index, amountRole).toString());
+    case subtitleRole:
+        return QStringLiteral("Taksit %1/%2 • Ödendiği Tarih: %3")
+            .arg(row.installmentNumber)
+            .arg(row.totalInstallments)
+            .arg(row.paidDate.date().toString(QStringLiteral("dd.MM.yyyy")));
+    case amountRole:
+        return PaymentDisplay::amount(row.amount, row.currency);
+    case iconRole:
+        return Icons::categoryIconName(row.iconKey);
+    case colorRole:
+        return row.color;
+    case itemIdRole:
+        return row.itemId;
+    default:
+        return {};
+    }
+}
+
+HistoryArchiveScreen::HistoryArchiveScreen(PaymentRepository& repository, QWidget* parent)
+    : QWidget(parent)
+    , m_repository(repository)
+    , m_year(Clock::today().year()) {
+    setObjectName(QStringLiteral("historyArchiveScreen"));
+    setAttribute(Qt::WA_StyledBackground);
+    Style::setRole(this, Style::Role::page);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* bar = new QWidget(this);
+    bar->setAttribute(Qt::WA_StyledBackground);
+    Style::setRole(bar, Style::Role::appHeader);
+    bar->setFixedHeight(60);
+    auto* barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(20, 0, 12, 0);
+    barLayout->setSpacing(4);
+    auto* title = new QLabel(QStringLiteral("Geçmiş Ödemeler Arşivi"), bar);
+    Style::setRole(title, Style::Role::title);
+    barLayout->addWidget(title, 1);
+    m_previous = arrowButton(QStringLiteral("chevron_left"), QStringLiteral("Önceki yıl"),
+                             QStringLiteral("previousYearButton"), bar);
+    m_yearLabel = new QLabel(bar);
+    m_yearLabel->setObjectName(QStringLiteral("yearLabel"));
+    Style::setRole(m_yearLabel, Style::Role::title);
+    m_next = arrowButton(QStringLiteral("chevron_right"), QStringLiteral("Sonraki yıl"),
+                         QStringLiteral("nextYearButton"), bar);
+    barLayout->addWidget(m_previous);
+    barLayout->addWidget(m_yearLabel);
+    barLayout->addWidget(m_next);
+    layout->addWidget(bar);
+    connect(m_previous, &QToolButton::clicked, this, [this] { setSelectedYear(m_year - 1); });
+    connect(m_next, &QToolButton::clicked, this, [this] { setSelectedYear(m_year + 1); });
+
+    m_pages = new QStackedWidget(this);
+    m_model = new HistoryListModel(this);
+    m_list = new QListView(m_pages);
+    m_list->setObjectName(QStringLiteral("historyList"));
+    m_list->setModel(m_model);
+    m_list->setItemDelegate(new HistoryRowDelegate(m_list));
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setUniformItemSizes(true);
+    m_list->setMouseTracking(true);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setCursor(Qt::PointingHandCursor);
+    m_list->setStyleSheet(
+        QStringLiteral("QListView { background: transparent; padding: 12px 16px; }"));
+    connect(m_list, &QListView::clicked, this,
+            [this](const QModelIndex& index) { openRow(index.row()); });
+    connect(m_list, &QListView::activated, this,
+            [this](const QModelIndex& index) { openRow(index.row()); });
+
+    auto* empty = new QWidget(m_pages);
+    auto* emptyLayout = new QVBoxLayout(empty);
+    emptyLayout->addStretch(1);
+    QLabel* icon = Icons::label(QStringLiteral("history"), 72, empty);
+    icon->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::cssColor(AppColors::grey)));
+    emptyLayout->addWidget(icon, 0, Qt::AlignHCenter);
+    m_emptyText = new QLabel(empty);
+    m_emptyText->setObjectName(QStringLiteral("historyEmptyText"));
+    m_emptyText->setAlignment(Qt::AlignCenter);
+    m_emptyText->setWordWrap(true);
+    m_emptyText->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 15px;").arg(AppColors::cssColor(AppColors::grey)));
+    emptyLayout->addWidget(m_emptyText);
+    emptyLayout->addStretch(2);
+    m_pages->addWidget(m_list);
+    m_pages->addWidget(empty);
+    layout->addWidget(m_pages, 1);
+
+    connect(&m_repository, &PaymentRepository::changed, this, &HistoryArchiveScreen::refresh);
+    refresh();
+}
+
+void HistoryArchiveScreen::setSelectedYear(int year) {
+    m_year = year;
+    refresh();
+}
+
+bool HistoryArchiveScreen::isEmptyShown() const {
+    return m_pages->currentIndex() == 1;
+}
+
+QString HistoryArchiveScreen::emptyText() const {
+    return m_emptyText->text();
+}
+
+void HistoryArchiveScreen::refresh() {
+    m_yearLabel->setText(QString::number(m_year));
+    m_model->setRows(historyRows(m_repository.items(), m_repository.categories(), m_year));
+    m_emptyText->setText(
+        QStringLiteral("%1 yılına ait ödenmiş geçmiş kayıt bulunamadı.").arg(m_year));
+    m_pages->setCurrentIndex(m_model->rowCount() == 0 ? 1 : 0);
+}
+
+void HistoryArchiveScreen::openRow(int row) {
+    if (row < 0 || row >= m_model->rows().size())
+        return;
+    const QString id = m_model->rows()[row].itemId;
+    const std::optional<PaymentItem> item = m_repository.findItem(id);
+    if (!item)
+        return;
+    openPaymentDetailScreen(this, m_repository, *item);
+    Q_EMIT detailOpened(id);
+}

@@ -1,0 +1,237 @@
+#include "ui/screens/installment_row.h"
+
+#include "ui/screens/form_widgets.h"
+#include "ui/screens/payment_display.h"
+#include "ui/style/colors.h"
+#include "ui/style/icons.h"
+#include "ui/style/theme_style.h"
+#include "ui/widgets/flow_layout.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+using AppColors::cssColor;
+
+const QColor kDarkGreen(0x1B5E20);
+const QColor kLightGreen(0xC8E6C9);
+const QColor kDarkAmber(0xE65100);
+const QColor kLightAmber(0xFFECB3);
+const QColor kLightRed(0xFFCDD2);
+
+QLabel* line(const QString& text, const QColor& color, QWidget* parent,
+             const QString& iconName = {}) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("installmentLine"));
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    label->setWordWrap(true);
+    QString sheet = QStringLiteral("font-size: 12px;");
+    if (color.isValid())
+        sheet += QStringLiteral(" color: %1;").arg(cssColor(color));
+    label->setStyleSheet(sheet);
+    if (iconName.isEmpty())
+        return label;
+    // The icon sits in front of the text inside one widget so the row stays a list of lines.
+    auto* box = new QWidget(parent);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    row->addWidget(Icons::label(iconName, 14, box));
+    box->layout()->itemAt(0)->widget()->setStyleSheet(
+        QStringLiteral("color: %1;").arg(cssColor(color)));
+    label->setParent(box);
+    row->addWidget(label, 1);
+    label->setProperty("iconBox", QVariant::fromValue<QObject*>(box));
+    return label;
+}
+
+QWidget* placed(QLabel* label) {
+    if (auto* box = label->property("iconBox").value<QObject*>())
+        return qobject_cast<QWidget*>(box);
+    return label;
+}
+
+} // namespace
+
+InstallmentRow::InstallmentRow(const PaymentItem& item, const Installment& installment,
+                               QWidget* parent)
+    : QFrame(parent)
+    , m_id(installment.id) {
+    setObjectName(QStringLiteral("installmentRow%1").arg(installment.installmentNumber));
+    setAttribute(Qt::WA_StyledBackground);
+    const bool cancelled = installment.isCancelled;
+    const bool paid = installment.isPaid;
+    Style::setRole(this, Style::Role::card);
+    if (cancelled) {
+        setStyleSheet(QStringLiteral("InstallmentRow { background: %1; }")
+                          .arg(cssColor(AppColors::withOpacity(AppColors::grey, 0.18))));
+    }
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(10, 10, 2, 10);
+    row->setSpacing(8);
+
+    auto* circle = new QLabel(this);
+    circle->setObjectName(QStringLiteral("installmentCircle"));
+    circle->setFixedSize(38, 38);
+    circle->setAlignment(Qt::AlignCenter);
+    if (cancelled) {
+        Icons::setGlyph(circle, QStringLiteral("close"), 20, AppColors::grey);
+        circle->setFixedSize(38, 38);
+        circle->setStyleSheet(
+            QStringLiteral("QLabel { color: %1; background: %2; border-radius: 19px; }")
+                .arg(cssColor(AppColors::grey),
+                     cssColor(AppColors::withOpacity(AppColors::grey, 0.2))));
+    } else {
+        circle->setText(QString::number(installment.installmentNumber));
+        circle->setStyleSheet(
+            QStringLiteral("QLabel { color: %1; background: %2; border-radius: 19px;"
+                           " font-weight: 700; }")
+                .arg(cssColor(paid ? kDarkGreen : kDarkAmber),
+                     cssColor(paid ? kLightGreen : kLightAmber)));
+    }
+    row->addWidget(circle, 0, Qt::AlignTop);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(3);
+    // The badge moves under the title when the row is narrow.
+    auto* titleBox = new QWidget(this);
+    auto* titleRow = new FlowLayout(titleBox, 8);
+    auto* title = new QLabel(QStringLiteral("Taksit %1 / %2")
+                                 .arg(installment.installmentNumber)
+                                 .arg(installment.totalInstallments),
+                             titleBox);
+    title->setObjectName(QStringLiteral("installmentTitle"));
+    QFont titleFont = title->font();
+    titleFont.setBold(true);
+    titleFont.setStrikeOut(paid || cancelled);
+    title->setFont(titleFont);
+    if (cancelled)
+        title->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(AppColors::grey)));
+    titleRow->addWidget(title);
+    if (cancelled) {
+        QLabel* stopped = FormWidgets::badge(QStringLiteral("DURDURULDU"), AppColors::errorDark,
+                                             kLightRed, titleBox);
+        stopped->setObjectName(QStringLiteral("stoppedBadge"));
+        titleRow->addWidget(stopped);
+    }
+    texts->addWidget(titleBox);
+
+    QList<QLabel*> lines;
+    lines.append(line(QStringLiteral("Son Ödeme: ") +
+                          PaymentDisplay::date(installment.dueDate.localDate(),
+                                               QStringLiteral("dd MMMM yyyy, dddd")),
+                      cancelled ? AppColors::grey : QColor(), this));
+    if (paid && installment.paidDate) {
+        lines.append(
+            line(QStringLiteral("Ödendi: ") + PaymentDisplay::localDateTime(*installment.paidDate),
+                 kDarkGreen, this));
+    }
+    if (cancelled && installment.cancelledDate) {
+        lines.append(
+            line(QStringLiteral("Durduruldu: ") +
+                     installment.cancelledDate->localDate().toString(QStringLiteral("dd.MM.yyyy")),
+                 AppColors::error, this));
+    }
+    if (installment.isVoiceAlertEnabled && installment.customAlertDate) {
+        lines.append(line(QStringLiteral("Sesli Alarm: ") +
+                              PaymentDisplay::localDateTime(*installment.customAlertDate),
+                          AppColors::info, this, QStringLiteral("volume_up")));
+    }
+    if (installment.isEmailAlertEnabled && installment.alertEmail &&
+        !installment.alertEmail->isEmpty()) {
+        lines.append(line(QStringLiteral("E-Posta: ") + *installment.alertEmail, AppColors::teal,
+                          this, QStringLiteral("mail")));
+    }
+    for (QLabel* label : lines)
+        texts->addWidget(placed(label));
+    row->addLayout(texts, 1);
+
+    auto* right = new QVBoxLayout;
+    right->setSpacing(6);
+    auto* amount = new QLabel(PaymentDisplay::amount(installment.amount, item.currency), this);
+    amount->setObjectName(QStringLiteral("installmentAmount"));
+    amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont amountFont = amount->font();
+    amountFont.setBold(true);
+    amountFont.setStrikeOut(cancelled);
+    amount->setFont(amountFont);
+    if (cancelled)
+        amount->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(AppColors::grey)));
+    right->addWidget(amount);
+
+    m_action = new QPushButton(this);
+    m_action->setObjectName(QStringLiteral("installmentAction"));
+    m_action->setCursor(Qt::PointingHandCursor);
+    QString buttonSheet = QStringLiteral("QPushButton { border: none; border-radius: 6px;"
+                                         " padding: 4px 12px; font-size: 12px; font-weight: 700;"
+                                         " color: %1; background: %2; }");
+    if (cancelled) {
+        m_action->setText(QStringLiteral("AÇ"));
+        m_action->setStyleSheet(buttonSheet.arg(
+            cssColor(AppColors::info), cssColor(AppColors::withOpacity(AppColors::info, 0.12))));
+        connect(m_action, &QPushButton::clicked, this, [this] { Q_EMIT resumeRequested(m_id); });
+    } else {
+        m_action->setText(paid ? QStringLiteral("ÖDENDİ") : QStringLiteral("ÖDE"));
+        m_action->setStyleSheet(
+            paid ? buttonSheet.arg(QStringLiteral("white"), cssColor(AppColors::success))
+                 : buttonSheet.arg(QStringLiteral("#263238"), QStringLiteral("#E0E0E0")));
+        connect(m_action, &QPushButton::clicked, this,
+                [this, paid] { Q_EMIT togglePaidRequested(m_id, !paid); });
+    }
+    right->addWidget(m_action, 0, Qt::AlignRight);
+    row->addLayout(right);
+
+    m_more = new QToolButton(this);
+    m_more->setObjectName(QStringLiteral("installmentMenuButton"));
+    m_more->setFont(Icons::font(22));
+    m_more->setText(QStringLiteral("more_vert"));
+    m_more->setToolTip(QStringLiteral("Diğer işlemler"));
+    m_more->setAutoRaise(true);
+    m_more->setPopupMode(QToolButton::InstantPopup);
+    m_more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
+    m_menu = new QMenu(m_more);
+    const int number = installment.installmentNumber;
+    if (cancelled) {
+        QAction* resume = m_menu->addAction(Icons::icon(QStringLiteral("replay"), AppColors::info),
+                                            QStringLiteral("Taksiti Yeniden Aktifleştir"));
+        resume->setData(QStringLiteral("resume_this"));
+        connect(resume, &QAction::triggered, this, [this] { Q_EMIT resumeRequested(m_id); });
+    } else {
+        QAction* alert =
+            m_menu->addAction(Icons::icon(QStringLiteral("alarm_add"), AppColors::info),
+                              QStringLiteral("Sesli & E-Posta Alarmı Kur"));
+        alert->setData(QStringLiteral("custom_alert"));
+        connect(alert, &QAction::triggered, this, [this] { Q_EMIT customAlertRequested(m_id); });
+        QAction* cancel =
+            m_menu->addAction(Icons::icon(QStringLiteral("block"), AppColors::warning),
+                              QStringLiteral("Bu Taksiti Durdur / Kapat"));
+        cancel->setData(QStringLiteral("cancel_this"));
+        connect(cancel, &QAction::triggered, this, [this] { Q_EMIT cancelRequested(m_id); });
+        QAction* fromHere =
+            m_menu->addAction(Icons::icon(QStringLiteral("stop_circle"), AppColors::error),
+                              QStringLiteral("%1. ve Sonraki Taksitleri Kapat").arg(number));
+        fromHere->setData(QStringLiteral("cancel_from_here"));
+        connect(fromHere, &QAction::triggered, this,
+                [this, number] { Q_EMIT stopFromHereRequested(number); });
+    }
+    m_more->setMenu(m_menu);
+    row->addWidget(m_more, 0, Qt::AlignVCenter);
+}
+
+QStringList InstallmentRow::lineTexts() const {
+    QStringList texts;
+    const auto labels = findChildren<QLabel*>();
+    for (QLabel* label : labels) {
+        if (label->objectName() == u"installmentTitle" || label->objectName() == u"installmentLine")
+            texts.append(label->text());
+    }
+    return texts;
+}

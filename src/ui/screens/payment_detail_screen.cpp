@@ -1,0 +1,519 @@
+#include "ui/screens/payment_detail_screen.h"
+
+#include "core/config/app_config.h"
+#include "core/utils/diagnostic_log.h"
+#include "core/utils/errors.h"
+#include "data/repositories/payment_repository.h"
+#include "ui/screens/add_edit_payment_screen.h"
+#include "ui/screens/confirm_dialog.h"
+#include "ui/screens/custom_alert_dialog.h"
+#include "ui/screens/form_widgets.h"
+#include "ui/screens/installment_row.h"
+#include "ui/screens/payment_display.h"
+#include "ui/screens/payment_navigation.h"
+#include "ui/screens/stop_payment_dialog.h"
+#include "ui/style/colors.h"
+#include "ui/style/icons.h"
+#include "ui/style/snack.h"
+#include "ui/style/theme_style.h"
+#include "ui/widgets/flow_layout.h"
+#include "ui/widgets/screen_header.h"
+#include "ui/widgets/screen_stack.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+using AppColors::cssColor;
+
+QLabel* coloured(const QString& text, const QColor& color, QWidget* parent, bool bold = false,
+                 int px = 0) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    QString sheet;
+    if (color.isValid())
+        sheet += QStringLiteral("color: %1;").arg(cssColor(color));
+    if (bold)
+        sheet += QStringLiteral(" font-weight: 700;");
+    if (px > 0)
+        sheet += QStringLiteral(" font-size: %1px;").arg(px);
+    label->setStyleSheet(sheet);
+    return label;
+}
+
+// A caption over a value, aligned left or right.
+QWidget* captioned(const QString& caption, QLabel* value, Qt::Alignment align, QWidget* parent) {
+    auto* box = new QWidget(parent);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    auto* label = new QLabel(caption, box);
+    Style::setRole(label, Style::Role::caption);
+    label->setAlignment(align);
+    value->setParent(box);
+    value->setAlignment(align);
+    value->setWordWrap(true);
+    layout->addWidget(label);
+    layout->addWidget(value);
+    return box;
+}
+
+} // namespace
+
+PaymentDetailScreen::PaymentDetailScreen(PaymentRepository& repository, const PaymentItem& item,
+                                         QWidget* parent)
+    : QWidget(parent)
+    , m_repository(repository)
+    , m_input(item)
+    , m_defaultAddress(AppConfig::defaultAdminEmail()) {
+    setObjectName(QStringLiteral("paymentDetailScreen"));
+    setAttribute(Qt::WA_StyledBackground);
+    Style::setRole(this, Style::Role::page);
+    setStyleSheet(FormWidgets::sheet());
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_header = new ScreenHeader(item.title, this);
+    QToolButton* edit = m_header->addAction(QStringLiteral("edit"), QStringLiteral("Düzenle"));
+    edit->setObjectName(QStringLiteral("editButton"));
+    connect(edit, &QToolButton::clicked, this, &PaymentDetailScreen::editItem);
+    QToolButton* remove = m_header->addAction(QStringLiteral("delete"), QStringLiteral("Sil"));
+    remove->setObjectName(QStringLiteral("deleteButton"));
+    remove->setStyleSheet(
+        QStringLiteral("QToolButton { color: %1; }").arg(cssColor(QColor(0xEF5350))));
+    connect(remove, &QToolButton::clicked, this, &PaymentDetailScreen::confirmDelete);
+    layout->addWidget(m_header);
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_container = new QWidget;
+    auto* centring = new QHBoxLayout(m_container);
+    centring->setContentsMargins(12, 16, 12, 24);
+    auto* column = new QWidget(m_container);
+    column->setMaximumWidth(820);
+    m_containerLayout = new QVBoxLayout(column);
+    m_containerLayout->setContentsMargins(0, 0, 0, 0);
+    centring->addStretch(1);
+    centring->addWidget(column, 100);
+    centring->addStretch(1);
+    m_scroll->setWidget(m_container);
+    layout->addWidget(m_scroll, 1);
+
+    connect(&m_repository, &PaymentRepository::changed, this, &PaymentDetailScreen::rebuild);
+    rebuild();
+}
+
+PaymentItem PaymentDetailScreen::shownItem() const {
+    return m_repository.findItem(m_input.id).value_or(m_input);
+}
+
+void PaymentDetailScreen::rebuild() {
+    const PaymentItem item = shownItem();
+    if (auto* title = m_header->findChild<QLabel*>(QStringLiteral("screenTitle")))
+        title->setText(item.title);
+
+    // The old body may be the sender of the change that got us here: let it finish first.
+    if (m_body) {
+        m_body->hide();
+        m_containerLayout->removeWidget(m_body);
+        m_body->setParent(nullptr);
+        m_body->deleteLater();
+    }
+    m_body = new QWidget(m_containerLayout->parentWidget());
+    m_body->setObjectName(QStringLiteral("detailBody"));
+    auto* body = new QVBoxLayout(m_body);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(12);
+
+    int pending = 0;
+    for (const Installment& installment : item.installments) {
+        if (!installment.isPaid && !installment.isCancelled)
+            ++pending;
+    }
+    const int cancelled = item.cancelledInstallmentCount();
+
+    if (item.isStopped)
+        body->addWidget(buildStoppedBanner(item, m_body));
+    body->addWidget(buildSummary(item, m_body));
+    if (!item.isStopped && pending > 0)
+        body->addWidget(buildStopOffer(pending, m_body));
+
+    auto* listHeader = new QHBoxLayout;
+    auto* heading =
+        new QLabel(QStringLiteral("Taksitler (%1)").arg(item.installments.size()), m_body);
+    heading->setObjectName(QStringLiteral("installmentsHeading"));
+    Style::setRole(heading, Style::Role::heading);
+    listHeader->addWidget(heading, 1);
+    if (item.isStopped && cancelled > 0) {
+        auto* reopen = new QPushButton(QStringLiteral("Tümünü Aç"), m_body);
+        reopen->setObjectName(QStringLiteral("reopenAllButton"));
+        reopen->setIcon(Icons::icon(QStringLiteral("refresh"), palette().highlight().color()));
+        Style::setRole(reopen, Style::Role::textButton);
+        connect(reopen, &QPushButton::clicked, this, &PaymentDetailScreen::confirmResume);
+        listHeader->addWidget(reopen);
+    }
+    body->addLayout(listHeader);
+
+    for (const Installment& installment : item.installments) {
+        auto* row = new InstallmentRow(item, installment, m_body);
+        connect(row, &InstallmentRow::togglePaidRequested, this,
+                [this](const QString& id, bool paid) {
+                    runChange([&] { m_repository.toggleInstallmentPaid(id, paid); });
+                });
+        connect(row, &InstallmentRow::resumeRequested, this, [this](const QString& id) {
+            runChange([&] { m_repository.resumeInstallment(id); });
+        });
+        connect(row, &InstallmentRow::cancelRequested, this, [this](const QString& id) {
+            runChange([&] { m_repository.cancelInstallment(id); });
+        });
+        connect(row, &InstallmentRow::customAlertRequested, this,
+                &PaymentDetailScreen::showCustomAlertDialog);
+        connect(row, &InstallmentRow::stopFromHereRequested, this,
+                [this, id = item.id](int number) { confirmStopFromHere(id, number); });
+        body->addWidget(row);
+    }
+    body->addWidget(buildThresholds(item, m_body));
+    if (item.notes && !item.notes->isEmpty())
+        body->addWidget(buildNotes(item, m_body));
+    body->addStretch(1);
+    m_containerLayout->addWidget(m_body);
+}
+
+QWidget* PaymentDetailScreen::buildStoppedBanner(const PaymentItem& item, QWidget* parent) {
+    auto* banner = new QFrame(parent);
+    banner->setObjectName(QStringLiteral("stoppedBanner"));
+    banner->setAttribute(Qt::WA_StyledBackground);
+    banner->setStyleSheet(QStringLiteral("QFrame#stoppedBanner { background: %1; border: 1px solid"
+                                         " %2; border-radius: 12px; }")
+                              .arg(cssColor(AppColors::withOpacity(AppColors::error, 0.08)),
+                                   cssColor(AppColors::withOpacity(AppColors::error, 0.35))));
+    auto* row = new QHBoxLayout(banner);
+    row->setContentsMargins(14, 12, 14, 12);
+    row->setSpacing(12);
+    QLabel* icon = Icons::label(QStringLiteral("stop_circle"), 30, banner);
+    icon->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(AppColors::error)));
+    row->addWidget(icon, 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    QLabel* title = coloured(QStringLiteral("Ödeme / Abonelik Erken Kapatıldı (Durduruldu)"),
+                             AppColors::error, banner, true);
+    title->setWordWrap(true);
+    texts->addWidget(title);
+    QString detail = QStringLiteral("Kalan taksitler iptal edildi, borç olarak sayılmaz.");
+    if (item.stoppedDate) {
+        detail = QStringLiteral("Kapatılma Tarihi: ") +
+                 PaymentDisplay::localDateTime(*item.stoppedDate) + QLatin1Char('\n') + detail;
+    }
+    QLabel* detailLabel = coloured(detail, QColor(), banner, false, 12);
+    detailLabel->setObjectName(QStringLiteral("stoppedDetail"));
+    detailLabel->setWordWrap(true);
+    texts->addWidget(detailLabel);
+    row->addLayout(texts, 1);
+    QPushButton* resume =
+        makeFilledButton(QStringLiteral("Devam Et"), AppColors::errorDark, banner);
+    resume->setObjectName(QStringLiteral("resumeItemButton"));
+    resume->setIcon(Icons::icon(QStringLiteral("play_arrow"), Qt::white));
+    connect(resume, &QPushButton::clicked, this, &PaymentDetailScreen::confirmResume);
+    row->addWidget(resume, 0, Qt::AlignVCenter);
+    return banner;
+}
+
+QWidget* PaymentDetailScreen::buildSummary(const PaymentItem& item, QWidget* parent) {
+    const Category category = PaymentDisplay::categoryOf(item, m_repository.categories())
+                                  .value_or(PaymentTotals::fallbackCategory());
+    const QColor color = category.color();
+    auto* card = new QFrame(parent);
+    card->setObjectName(QStringLiteral("summaryCard"));
+    card->setAttribute(Qt::WA_StyledBackground);
+    card->setStyleSheet(QStringLiteral("QFrame#summaryCard { background: %1; border: 1px solid %2;"
+                                       " border-radius: 14px; }")
+                            .arg(cssColor(AppColors::withOpacity(color, 0.09)),
+                                 cssColor(AppColors::withOpacity(color, 0.3))));
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(18, 16, 18, 16);
+    layout->setSpacing(14);
+
+    auto* top = new QHBoxLayout;
+    top->setSpacing(12);
+    auto* circle = new QLabel(card);
+    Icons::setGlyph(circle, Icons::categoryIconName(category.iconKey), 26, Qt::white);
+    circle->setFixedSize(48, 48);
+    circle->setStyleSheet(QStringLiteral("QLabel { color: white; background: %1;"
+                                         " border-radius: 24px; }")
+                              .arg(cssColor(color)));
+    top->addWidget(circle, 0, Qt::AlignTop);
+    auto* names = new QVBoxLayout;
+    names->setSpacing(2);
+    QLabel* title = coloured(item.title, QColor(), card, true, 20);
+    title->setObjectName(QStringLiteral("summaryTitle"));
+    title->setWordWrap(true);
+    names->addWidget(title);
+    QLabel* categoryLine =
+        coloured(category.name + QStringLiteral(" • ") + item.subCategory.value_or(QString()),
+                 color, card, false, 13);
+    categoryLine->setObjectName(QStringLiteral("summaryCategory"));
+    names->addWidget(categoryLine);
+    top->addLayout(names, 1);
+    if (item.isStopped || item.isFullyPaid()) {
+        const bool stopped = item.isStopped;
+        QLabel* badge =
+            FormWidgets::badge(stopped ? QStringLiteral("KAPATILDI") : QStringLiteral("TAMAMLANDI"),
+                               Qt::white, stopped ? AppColors::error : AppColors::success, card);
+        badge->setObjectName(QStringLiteral("statusBadge"));
+        top->addWidget(badge, 0, Qt::AlignTop);
+    }
+    layout->addLayout(top);
+
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(16);
+    grid->setVerticalSpacing(12);
+    QLabel* total =
+        coloured(item.totalAmount ? PaymentDisplay::amount(*item.totalAmount, item.currency)
+                                  : QStringLiteral("Değişken"),
+                 QColor(), card, true, 16);
+    total->setObjectName(QStringLiteral("totalValue"));
+    QLabel* period = coloured(PaymentDisplay::periodName(item.period), QColor(), card, true, 14);
+    period->setObjectName(QStringLiteral("periodValue"));
+    grid->addWidget(captioned(QStringLiteral("Toplam Tutar"), total, Qt::AlignLeft, card), 0, 0);
+    grid->addWidget(captioned(QStringLiteral("Ödeme Periyodu"), period, Qt::AlignRight, card), 0,
+                    1);
+    if (item.startDate || item.endDate) {
+        if (item.startDate) {
+            QLabel* start =
+                coloured(item.startDate->localDate().toString(QStringLiteral("dd.MM.yyyy")),
+                         QColor(), card, true);
+            start->setObjectName(QStringLiteral("startDateValue"));
+            grid->addWidget(
+                captioned(QStringLiteral("Başlangıç Tarihi"), start, Qt::AlignLeft, card), 1, 0);
+        }
+        if (item.endDate) {
+            QLabel* end = coloured(item.endDate->localDate().toString(QStringLiteral("dd.MM.yyyy")),
+                                   palette().highlight().color(), card, true);
+            end->setObjectName(QStringLiteral("endDateValue"));
+            grid->addWidget(captioned(QStringLiteral("Bitiş Tarihi"), end, Qt::AlignRight, card), 1,
+                            1);
+        }
+    }
+    layout->addLayout(grid);
+    layout->addWidget(FormWidgets::divider(card));
+
+    auto* counts = new QHBoxLayout;
+    int pending = 0;
+    for (const Installment& installment : item.installments)
+        pending += !installment.isPaid && !installment.isCancelled ? 1 : 0;
+    const int cancelled = item.cancelledInstallmentCount();
+    QLabel* paid = coloured(QStringLiteral("Ödenen: %1 / %2")
+                                .arg(item.paidInstallmentCount())
+                                .arg(item.installments.size()),
+                            AppColors::success, card, true);
+    paid->setObjectName(QStringLiteral("paidCount"));
+    counts->addWidget(paid);
+    counts->addStretch(1);
+    QLabel* rest = cancelled == 0
+                       ? coloured(QStringLiteral("Kalan: %1").arg(pending),
+                                  pending == 0 ? AppColors::grey : AppColors::warning, card, true)
+                       : coloured(QStringLiteral("Kapatılan/Durdurulan: %1").arg(cancelled),
+                                  AppColors::error, card, true);
+    rest->setObjectName(QStringLiteral("restCount"));
+    counts->addWidget(rest);
+    layout->addLayout(counts);
+    return card;
+}
+
+QWidget* PaymentDetailScreen::buildStopOffer(int pending, QWidget* parent) {
+    auto* card = new QFrame(parent);
+    card->setObjectName(QStringLiteral("stopOffer"));
+    card->setAttribute(Qt::WA_StyledBackground);
+    card->setStyleSheet(QStringLiteral("QFrame#stopOffer { background: %1; border: 1px solid %2;"
+                                       " border-radius: 12px; }")
+                            .arg(cssColor(AppColors::withOpacity(AppColors::orange, 0.1)),
+                                 cssColor(AppColors::withOpacity(AppColors::orange, 0.4))));
+    auto* row = new QHBoxLayout(card);
+    row->setContentsMargins(14, 12, 14, 12);
+    row->setSpacing(12);
+    QLabel* icon = Icons::label(QStringLiteral("pause_circle"), 28, card);
+    icon->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(AppColors::warning)));
+    row->addWidget(icon);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(
+        coloured(QStringLiteral("Abonelik / Taksit Sonlandı mı?"), QColor(), card, true));
+    QLabel* line =
+        coloured(QStringLiteral("Kalan %1 taksiti durdurup borçtan düşebilirsiniz.").arg(pending),
+                 QColor(), card, false, 12);
+    line->setObjectName(QStringLiteral("stopOfferText"));
+    line->setWordWrap(true);
+    texts->addWidget(line);
+    row->addLayout(texts, 1);
+    QPushButton* stop =
+        makeFilledButton(QStringLiteral("Durdur (Kapat)"), AppColors::warning, card);
+    stop->setObjectName(QStringLiteral("stopOfferButton"));
+    connect(stop, &QPushButton::clicked, this, &PaymentDetailScreen::showStopPaymentDialog);
+    row->addWidget(stop);
+    return card;
+}
+
+QWidget* PaymentDetailScreen::buildThresholds(const PaymentItem& item, QWidget* parent) {
+    QFrame* card = FormWidgets::card(parent, QStringLiteral("Tanımlı Hatırlatıcı Eşikleri"),
+                                     QStringLiteral("notifications_active"));
+    card->setObjectName(QStringLiteral("thresholdsCard"));
+    auto* chipBox = new QWidget(card);
+    auto* flow = new FlowLayout(chipBox);
+    for (int days : item.reminderThresholds) {
+        const QString text =
+            days == 0 ? QStringLiteral("Son Ödeme Günü") : QStringLiteral("%1 gün kala").arg(days);
+        auto* chip = new QLabel(card);
+        chip->setObjectName(QStringLiteral("thresholdChip"));
+        chip->setText(text);
+        chip->setStyleSheet(QStringLiteral("QLabel { border: 1px solid palette(mid);"
+                                           " border-radius: 14px; padding: 4px 10px; }"));
+        auto* box = new QWidget(chipBox);
+        auto* line = new QHBoxLayout(box);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(0);
+        QLabel* alarm = Icons::label(QStringLiteral("alarm"), 16, box);
+        alarm->setProperty("tint", QStringLiteral("primary"));
+        line->addWidget(alarm);
+        chip->setParent(box);
+        line->addWidget(chip);
+        flow->addWidget(box);
+    }
+    FormWidgets::cardLayout(card)->addWidget(chipBox);
+    return card;
+}
+
+QWidget* PaymentDetailScreen::buildNotes(const PaymentItem& item, QWidget* parent) {
+    QFrame* card = FormWidgets::card(parent, QStringLiteral("Notlar ve Detaylar"),
+                                     QStringLiteral("sticky_note_2"));
+    card->setObjectName(QStringLiteral("notesCard"));
+    auto* notes = new QLabel(card);
+    notes->setTextFormat(Qt::PlainText);
+    notes->setText(*item.notes);
+    notes->setWordWrap(true);
+    notes->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    FormWidgets::cardLayout(card)->addWidget(notes);
+    return card;
+}
+
+template <typename Change> void PaymentDetailScreen::runChange(Change change) {
+    try {
+        change();
+    } catch (const std::exception& error) {
+        Snack::show(this, QStringLiteral("İşlem kaydedilemedi: ") + errorText(error),
+                    SnackKind::error);
+    }
+}
+
+ConfirmDialog* PaymentDetailScreen::confirmDelete() {
+    auto* dialog = new ConfirmDialog(
+        QStringLiteral("Silmeyi Onayla"),
+        QStringLiteral("Bu ödeme kaydını ve bağlı tüm taksit/hatırlatıcıları silmek "
+                       "istediğinizden emin misiniz?"),
+        QStringLiteral("İptal"), QStringLiteral("Sil"), AppColors::error, this);
+    connect(dialog, &ConfirmDialog::confirmed, this, [this] {
+        const QString id = m_input.id;
+        try {
+            m_repository.deletePaymentItem(id);
+        } catch (const std::exception& error) {
+            logDiagnostic(QStringLiteral("Payment delete error"), errorText(error));
+        }
+        closeScreen();
+    });
+    dialog->open();
+    return dialog;
+}
+
+ConfirmDialog* PaymentDetailScreen::confirmResume() {
+    auto* dialog = new ConfirmDialog(
+        QStringLiteral("Ödemeyi Yeniden Aktifleştir"),
+        QStringLiteral("Durdurulan bu ödeme ve taksitleri yeniden aktif hale getirilsin mi?"),
+        QStringLiteral("Vazgeç"), QStringLiteral("Yeniden Aktifleştir"), AppColors::success, this);
+    connect(dialog, &ConfirmDialog::confirmed, this, [this] {
+        try {
+            m_repository.resumePaymentItem(m_input.id);
+        } catch (const std::exception& error) {
+            logDiagnostic(QStringLiteral("Payment resume error"), errorText(error));
+        }
+        Snack::show(this, QStringLiteral("Ödeme yeniden aktif duruma getirildi."),
+                    SnackKind::success);
+    });
+    dialog->open();
+    return dialog;
+}
+
+ConfirmDialog* PaymentDetailScreen::confirmStopFromHere(const QString& itemId, int number) {
+    auto* dialog = new ConfirmDialog(
+        QStringLiteral("Taksitleri Kapat"),
+        QStringLiteral("%1. taksit ve sonrasındaki tüm taksitleri durdurmak ve borçtan kaldırmak "
+                       "istiyor musunuz?")
+            .arg(number),
+        QStringLiteral("İptal"), QStringLiteral("Kapat / Durdur"), AppColors::warning, this);
+    connect(dialog, &ConfirmDialog::confirmed, this, [this, itemId, number] {
+        try {
+            m_repository.stopInstallmentsFromNumber(itemId, number);
+        } catch (const std::exception& error) {
+            logDiagnostic(QStringLiteral("Payment stop error"), errorText(error));
+        }
+    });
+    dialog->open();
+    return dialog;
+}
+
+StopPaymentDialog* PaymentDetailScreen::showStopPaymentDialog() {
+    auto* dialog = new StopPaymentDialog(shownItem(), this);
+    connect(dialog, &StopPaymentDialog::confirmed, this, [this](int number) {
+        try {
+            m_repository.stopInstallmentsFromNumber(m_input.id, number);
+        } catch (const std::exception& error) {
+            logDiagnostic(QStringLiteral("Payment stop error"), errorText(error));
+        }
+        Snack::show(this,
+                    QStringLiteral("%1. taksitten itibaren kalan ödemeler durduruldu ve kapatıldı.")
+                        .arg(number),
+                    SnackKind::warning);
+    });
+    dialog->open();
+    return dialog;
+}
+
+CustomAlertDialog* PaymentDetailScreen::showCustomAlertDialog(const QString& installmentId) {
+    const PaymentItem item = shownItem();
+    const auto found = std::find_if(item.installments.begin(), item.installments.end(),
+                                    [&](const Installment& i) { return i.id == installmentId; });
+    if (found == item.installments.end())
+        return nullptr;
+    auto save = [this, installmentId](const CustomAlertDialog::Values& values) {
+        std::optional<QString> address;
+        if (values.email)
+            address = values.addressText.trimmed();
+        m_repository.updateInstallmentCustomAlert(installmentId, values.alertDate, address,
+                                                  values.voice, values.email);
+        return true;
+    };
+    auto* dialog = new CustomAlertDialog(item, *found, m_defaultAddress, m_pickers, save, this);
+    connect(dialog, &CustomAlertDialog::alertSaved, this,
+            [this](const QString& message) { Snack::show(this, message, SnackKind::success); });
+    dialog->open();
+    return dialog;
+}
+
+void PaymentDetailScreen::editItem() {
+    openAddPaymentScreen(this, m_repository, shownItem());
+}
+
+void PaymentDetailScreen::closeScreen() {
+    if (ScreenStack* stack = ScreenStack::of(this); stack && stack->top() == this) {
+        stack->pop();
+        return;
+    }
+    if (isWindow())
+        close();
+}

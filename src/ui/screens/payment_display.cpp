@@ -1,0 +1,49 @@
+#include "ui/screens/payment_display.h"
+
+namespace PaymentDisplay {
+
+QLocale turkish() {
+    return QLocale(QLocale::Turkish, QLocale::Turkey);
+}
+
+QString date(QDate value, const QString& pattern) {
+    return turkish().toString(value, pattern);
+}
+
+QString localDateTime(const DateTime& value) {
+    const DateTime local = value.toLocal();
+    return turkish().toString(QDateTime(local.date(), local.time()),
+                              QStringLiteral("dd.MM.yyyy HH:mm"));
+}
+
+QString amount(double value, const QString& currency) {
+    return QString::number(value, 'f', 2) + QLatin1Char(' ') + currency;
+}
+
+QString periodName(PaymentPeriod period) {
+    switch (period) {
+    case PaymentPeriod::oneTime:
+        return QStringLiteral("Tek Seferlik");
+    case PaymentPeriod::monthly:
+        return QStringLiteral("Aylık");
+    case PaymentPeriod::yearly:
+        return QStringLiteral("Yıllık");
+    case PaymentPeriod::everyTwoYears:
+        return QStringLiteral("İki Yılda Bir (Araç Muayene vb.)");
+    case PaymentPeriod::customInstallments:
+        break;
+    }
+    return QStringLiteral("Özel Taksitli");
+}
+
+std::optional<Category> categoryOf(const PaymentItem& item, const QList<Category>& categories) {
+    for (const Category& category : categories) {
+        if (category.id == item.categoryId)
+            return category;
+    }
+    if (categories.isEmpty())
+        return std::nullopt;
+    return categories.first();
+}
+
+} // namespace PaymentDisplay

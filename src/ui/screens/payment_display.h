@@ -1,0 +1,29 @@
+#pragma once
+
+#include "data/models/category.h"
+#include "data/models/payment_item.h"
+#include "data/models/payment_period.h"
+
+#include <QDate>
+#include <QList>
+#include <QLocale>
+#include <QString>
+
+#include <optional>
+
+// Texts shared by the payment screens.
+namespace PaymentDisplay {
+
+QLocale turkish();
+// A date with a Qt pattern in Turkish ("dd MMMM yyyy, dddd" gives "05 Mart 2025, Çarşamba").
+QString date(QDate date, const QString& pattern);
+// An instant or a chosen date-time in local time, "dd.MM.yyyy HH:mm".
+QString localDateTime(const DateTime& value);
+// "1500.00 TRY": two decimals after a point, no grouping, a space and the currency code.
+QString amount(double value, const QString& currency);
+// "Tek Seferlik", "Aylık", ...
+QString periodName(PaymentPeriod period);
+// The item's category, or the first category when the item's is not loaded.
+std::optional<Category> categoryOf(const PaymentItem& item, const QList<Category>& categories);
+
+} // namespace PaymentDisplay

@@ -1,0 +1,412 @@
+#include "ui/screens/payment_form_model.h"
+
+#include "core/utils/clock.h"
+#include "core/utils/uuid.h"
+#include "data/repositories/payment_repository.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QString twoDecimals(double value) {
+    return QString::number(value, 'f', 2);
+}
+
+bool isDefaultMultiPartCategory(const QString& id) {
+    // Vehicle and property debts usually come in two parts (MTV, property tax).
+    return id == u"cat_arac" || id == u"cat_daire";
+}
+
+} // namespace
+
+std::optional<double> parseDecimal(const QString& text) {
+    QString number = text.trimmed();
+    if (number.isEmpty())
+        return std::nullopt;
+    // Turkish keyboards give "," before the decimals; a text with both marks is ambiguous.
+    if (number.contains(QLatin1Char(','))) {
+        if (number.contains(QLatin1Char('.')) || number.count(QLatin1Char(',')) > 1)
+            return std::nullopt;
+        number.replace(QLatin1Char(','), QLatin1Char('.'));
+    }
+    for (QChar c : number) {
+        if (!c.isDigit() && c != u'.' && c != u'-' && c != u'+' && c != u'e' && c != u'E')
+            return std::nullopt; // no "inf", "nan" or hex
+    }
+    bool ok = false;
+    const double value = number.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+PaymentFormModel::PaymentFormModel(const std::optional<PaymentItem>& item)
+    : startDate(Clock::now())
+    , m_edited(item) {
+    if (!item) {
+        categoryId = QStringLiteral("cat_arac");
+        subCategory = QStringLiteral("Zorunlu Trafik Sigortası");
+        dueDayOfMonth = startDate.date().day();
+        countText = QStringLiteral("1");
+        calculateEndDateFromCount();
+        return;
+    }
+
+    title = item->title;
+    categoryId = item->categoryId;
+    subCategory = item->subCategory;
+    totalAmount = item->totalAmount;
+    currency = item->currency;
+    period = item->period;
+    isAutoRenew = item->isAutoRenew;
+    endDate = item->endDate;
+    notes = item->notes;
+    reminderThresholds = item->reminderThresholds;
+
+    installmentCount = item->installmentCount;
+    if (installmentCount < 1)
+        installmentCount = std::max<int>(1, int(item->installments.size()));
+    dueDayOfMonth = item->dueDayOfMonth;
+    if (dueDayOfMonth < 1)
+        dueDayOfMonth = item->startDate ? item->startDate->localDate().day() : 15;
+    if (item->startDate)
+        startDate = *item->startDate;
+
+    countText = QString::number(installmentCount);
+    if (!endDate)
+        calculateEndDateFromCount();
+    if (totalAmount && installmentCount >= 1) {
+        monthlyAmount = *totalAmount / installmentCount;
+        monthlyText = twoDecimals(*monthlyAmount);
+        totalText = twoDecimals(*totalAmount);
+    }
+    if (!item->installments.isEmpty()) {
+        const double first = item->installments.first().amount;
+        for (const Installment& installment : item->installments) {
+            if (std::abs(installment.amount - first) > 0.01)
+                useCustomAmounts = true;
+            customAmountTexts.append(twoDecimals(installment.amount));
+        }
+    }
+}
+
+bool PaymentFormModel::isTypeSelected(Type type) const {
+    switch (type) {
+    case Type::oneTime:
+        return period == PaymentPeriod::oneTime;
+    case Type::installments:
+        return period == PaymentPeriod::customInstallments;
+    case Type::subscription:
+        return period == PaymentPeriod::monthly || period == PaymentPeriod::yearly;
+    }
+    return false;
+}
+
+void PaymentFormModel::selectType(Type type) {
+    switch (type) {
+    case Type::oneTime:
+        period = PaymentPeriod::oneTime;
+        installmentCount = 1;
+        countText = QStringLiteral("1");
+        isAutoRenew = false;
+        endDate = startDate;
+        recalculateAmounts();
+        return;
+    case Type::installments:
+        period = PaymentPeriod::customInstallments;
+        if (installmentCount <= 1) {
+            installmentCount = 6;
+            countText = QStringLiteral("6");
+        }
+        break;
+    case Type::subscription:
+        period = PaymentPeriod::monthly;
+        isAutoRenew = true;
+        if (installmentCount <= 1) {
+            installmentCount = 12;
+            countText = QStringLiteral("12");
+        }
+        break;
+    }
+    calculateEndDateFromCount();
+    recalculateAmounts();
+    syncCustomAmountControllers();
+}
+
+void PaymentFormModel::setStartDate(QDate date) {
+    startDate = DateTime::local(date);
+    dueDayOfMonth = date.day();
+    if (period == PaymentPeriod::oneTime)
+        endDate = startDate;
+    else
+        calculateEndDateFromCount();
+}
+
+void PaymentFormModel::setEndDate(QDate date) {
+    endDate = DateTime::local(date);
+    calculateCountFromEndDate();
+}
+
+void PaymentFormModel::setDueDay(int day) {
+    dueDayOfMonth = std::clamp(day, 1, 31);
+    calculateEndDateFromCount();
+}
+
+QDate PaymentFormModel::installmentDate(int k) const {
+    const QDate start = startDate.localDate();
+    const int monthIndex = (start.month() - 1) + (k - 1);
+    const int year = start.year() + monthIndex / 12;
+    const int month = monthIndex % 12 + 1;
+    const int wanted = dueDayOfMonth < 1 ? start.day() : dueDayOfMonth;
+    return QDate(year, month, std::min(wanted, QDate(year, month, 1).daysInMonth()));
+}
+
+void PaymentFormModel::calculateEndDateFromCount() {
+    if (installmentCount <= 1) {
+        endDate = startDate;
+        return;
+    }
+    endDate = DateTime::local(installmentDate(installmentCount));
+}
+
+void PaymentFormModel::calculateCountFromEndDate() {
+    if (!endDate)
+        return;
+    const QDate start = startDate.localDate();
+    const QDate end = endDate->localDate();
+    int count = 1;
+    if (end < start) {
+        endDate = startDate;
+    } else {
+        count = (end.year() - start.year()) * 12 + (end.month() - start.month()) + 1;
+        count = std::clamp(count, 1, kMaxCount);
+    }
+    installmentCount = count;
+    countText = QString::number(count);
+    recalculateAmounts();
+    syncCustomAmountControllers();
+}
+
+void PaymentFormModel::onInstallmentCountChanged(int count) {
+    if (m_isUpdatingCount)
+        return;
+    m_isUpdatingCount = true;
+    installmentCount = std::clamp(count, 1, kMaxCount);
+    countText = QString::number(installmentCount);
+    calculateEndDateFromCount();
+    recalculateAmounts();
+    syncCustomAmountControllers();
+    m_isUpdatingCount = false;
+}
+
+void PaymentFormModel::onCountTextEdited(const QString& text) {
+    countText = text;
+    bool ok = false;
+    const qlonglong count = text.trimmed().toLongLong(&ok);
+    if (!ok || count <= 0)
+        return;
+    onInstallmentCountChanged(int(std::min<qlonglong>(count, kMaxCount)));
+}
+
+int PaymentFormModel::previewCount() const {
+    return std::max(installmentCount, 1);
+}
+
+double PaymentFormModel::previewAmount() const {
+    const int n = previewCount();
+    const double total = totalAmount ? *totalAmount : monthlyAmount ? *monthlyAmount * n : 0.0;
+    return total / n;
+}
+
+void PaymentFormModel::recalculateAmounts() {
+    if (installmentCount < 1)
+        return;
+    if (monthlyAmount) {
+        totalAmount = *monthlyAmount * installmentCount;
+        totalText = twoDecimals(*totalAmount);
+    } else if (totalAmount) {
+        monthlyAmount = *totalAmount / installmentCount;
+        monthlyText = twoDecimals(*monthlyAmount);
+    }
+}
+
+void PaymentFormModel::onTotalAmountChanged(const QString& text) {
+    if (m_isUpdatingAmounts)
+        return;
+    m_isUpdatingAmounts = true;
+    totalText = text;
+    const std::optional<double> value = parseDecimal(text);
+    if (value && installmentCount >= 1) {
+        totalAmount = *value;
+        monthlyAmount = *value / installmentCount;
+        monthlyText = twoDecimals(*monthlyAmount);
+    } else if (text.trimmed().isEmpty()) {
+        totalAmount.reset();
+        monthlyAmount.reset();
+        monthlyText.clear();
+    }
+    m_isUpdatingAmounts = false;
+}
+
+void PaymentFormModel::onMonthlyAmountChanged(const QString& text) {
+    if (m_isUpdatingAmounts)
+        return;
+    m_isUpdatingAmounts = true;
+    monthlyText = text;
+    const std::optional<double> value = parseDecimal(text);
+    if (value && installmentCount >= 1) {
+        monthlyAmount = *value;
+        totalAmount = *value * installmentCount;
+        totalText = twoDecimals(*totalAmount);
+    } else if (text.trimmed().isEmpty()) {
+        totalAmount.reset();
+        monthlyAmount.reset();
+        totalText.clear();
+    }
+    m_isUpdatingAmounts = false;
+}
+
+void PaymentFormModel::onOneTimeAmountChanged(const QString& text) {
+    onTotalAmountChanged(text);
+    monthlyAmount = totalAmount;
+    monthlyText = text;
+}
+
+void PaymentFormModel::setCustomAmountText(int index, const QString& text) {
+    if (index < 0 || index >= customAmountTexts.size())
+        return;
+    customAmountTexts[index] = text;
+    onCustomAmountChanged();
+}
+
+void PaymentFormModel::onCustomAmountChanged() {
+    if (m_isUpdatingAmounts || !useCustomAmounts)
+        return;
+    m_isUpdatingAmounts = true;
+    double sum = 0;
+    for (const QString& text : std::as_const(customAmountTexts))
+        sum += parseDecimal(text).value_or(0.0);
+    totalAmount = sum;
+    totalText = twoDecimals(sum);
+    m_isUpdatingAmounts = false;
+}
+
+void PaymentFormModel::syncCustomAmountControllers() {
+    const int n = previewCount();
+    while (customAmountTexts.size() < n)
+        customAmountTexts.append(twoDecimals(monthlyAmount.value_or(0.0)));
+    while (customAmountTexts.size() > n)
+        customAmountTexts.removeLast();
+}
+
+void PaymentFormModel::setUseCustomAmounts(bool on) {
+    useCustomAmounts = on;
+    if (on) {
+        syncCustomAmountControllers();
+        onCustomAmountChanged();
+    } else {
+        recalculateAmounts();
+    }
+}
+
+void PaymentFormModel::onCategoryChanged(const QString& id, const QList<Category>& categories) {
+    categoryId = id;
+    const auto found = std::find_if(categories.begin(), categories.end(),
+                                    [&id](const Category& c) { return c.id == id; });
+    if (found != categories.end() && !found->subcategories.isEmpty()) {
+        subCategory = found->subcategories.first();
+        isCustomSubcategory = false;
+    } else {
+        subCategory.reset();
+        isCustomSubcategory = true;
+    }
+    if (isDefaultMultiPartCategory(id))
+        installmentCount = 2;
+    countText = QString::number(installmentCount);
+    calculateEndDateFromCount();
+    recalculateAmounts();
+    syncCustomAmountControllers();
+}
+
+void PaymentFormModel::selectTemplate(const QString& value) {
+    if (value == kCustomTemplate) {
+        isCustomSubcategory = true;
+        subCategory = QString();
+        return;
+    }
+    isCustomSubcategory = false;
+    subCategory = value;
+    title = value;
+}
+
+std::optional<Category> PaymentFormModel::templateCategory(const QString& categoryId,
+                                                           const QList<Category>& categories) {
+    for (const Category& category : categories) {
+        if (category.id == categoryId)
+            return category;
+    }
+    if (categories.isEmpty())
+        return std::nullopt;
+    return categories.first();
+}
+
+QString PaymentFormModel::shownTemplateValue() const {
+    return isCustomSubcategory ? kCustomTemplate : subCategory.value_or(QString());
+}
+
+void PaymentFormModel::setThreshold(int days, bool on) {
+    reminderThresholds.removeAll(days);
+    if (on)
+        reminderThresholds.append(days);
+    std::sort(reminderThresholds.begin(), reminderThresholds.end(), std::greater<int>());
+}
+
+QString PaymentFormModel::titleError() const {
+    return title.trimmed().isEmpty() ? QStringLiteral("Başlık zorunludur") : QString();
+}
+
+PaymentItem PaymentFormModel::buildItem() {
+    const QString id = m_edited ? m_edited->id : newUuid();
+    const double total = totalAmount     ? *totalAmount
+                         : monthlyAmount ? *monthlyAmount * installmentCount
+                                         : 0.0;
+    std::optional<QList<double>> customAmounts;
+    if (useCustomAmounts) {
+        QList<double> amounts;
+        for (int k = 0; k < installmentCount && k < customAmountTexts.size(); ++k)
+            amounts.append(parseDecimal(customAmountTexts[k]).value_or(0.0));
+        customAmounts = amounts;
+    }
+    calculateEndDateFromCount();
+    std::optional<QList<Installment>> existing;
+    if (m_edited)
+        existing = m_edited->installments;
+    const QList<Installment> installments = PaymentRepository::generateInstallments(
+        id, period, installmentCount, {}, dueDayOfMonth, total, startDate, customAmounts, existing);
+    const DateTime now = Clock::nowUtc();
+
+    PaymentItem item;
+    item.id = id;
+    item.title = title;
+    item.categoryId = categoryId;
+    item.subCategory = subCategory;
+    item.totalAmount = total;
+    item.currency = currency;
+    item.period = period;
+    item.installmentCount = installmentCount;
+    item.installmentMonths = {};
+    item.dueDayOfMonth = dueDayOfMonth;
+    item.isAutoRenew = isAutoRenew;
+    item.startDate = startDate;
+    item.endDate = endDate;
+    item.notes = notes;
+    item.reminderThresholds = reminderThresholds;
+    item.isArchived = false;
+    item.isStopped = false;
+    item.createdAt = m_edited ? m_edited->createdAt : now;
+    item.updatedAt = now;
+    item.installments = installments;
+    item.reminders = PaymentRepository::generateReminders(id, installments, reminderThresholds);
+    return item;
+}
