@@ -27,13 +27,13 @@ QUrl checkedUrl(const QString& serverUrl, const QString& path, const QueryItems&
         base.chop(1);
     QUrl url(base + path, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty())
-        throw CloudError{QStringLiteral("Bulut sunucu adresi geçersiz: ") + serverUrl};
+        throw CloudError{QStringLiteral("Bulut sunucu adresi geçersiz.")};
     const QString scheme = url.scheme().toLower();
     // The session token and the password travel in these requests: clear text only where
     // nobody else can listen.
     if (scheme != u"https" && !(scheme == u"http" && isLoopbackHost(url.host()))) {
         throw CloudError{QStringLiteral("Bulut sunucusu https ile adreslenmeli: ") +
-                         url.toString(QUrl::RemovePath | QUrl::RemoveQuery)};
+                         url.toString(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery)};
     }
     // QUrlQuery leaves "+" and "=" alone in values; a server would read "+" as a blank.
     QByteArray encoded;

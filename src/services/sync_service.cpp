@@ -35,12 +35,12 @@ RowMap parseObject(const QByteArray& body) {
 }
 
 // The "data" of a fetched record: an object, or the JSON text of one; anything else is empty.
-RowMap documentOf(const RowMap& record) {
+RowMap documentOf(RowMap& record) {
     const auto it = record.find("data");
     if (it == record.end())
         return RowMap::object();
     if (it->is_object())
-        return *it;
+        return std::move(*it);
     if (it->is_string()) {
         const std::string& text = it->get_ref<const std::string&>();
         RowMap decoded = RowMap::parse(text, nullptr, false);
@@ -201,10 +201,10 @@ QCoro::Task<HttpAnswer> SyncService::listRecords(const QString& perPage, bool so
                                         authHeaders(), std::nullopt, m_auth.config().listTimeout);
 }
 
-QCoro::Task<HttpAnswer> SyncService::createRecord(const RowMap& document) {
+QCoro::Task<HttpAnswer> SyncService::createRecord(RowMap document) {
     RowMap body = RowMap::object();
     body["user_id"] = row::toStd(m_auth.userId());
-    body["data"] = document;
+    body["data"] = std::move(document);
     body["last_modified"] = row::toStd(Clock::nowUtc().toIso());
     body["device_name"] = kDeviceName;
     co_return co_await sendCloudRequest(
@@ -212,9 +212,9 @@ QCoro::Task<HttpAnswer> SyncService::createRecord(const RowMap& document) {
         authHeaders(), QByteArray::fromStdString(body.dump()), m_auth.config().writeTimeout);
 }
 
-QCoro::Task<HttpAnswer> SyncService::updateRecord(const QString& recordId, const RowMap& document) {
+QCoro::Task<HttpAnswer> SyncService::updateRecord(QString recordId, RowMap document) {
     RowMap body = RowMap::object();
-    body["data"] = document;
+    body["data"] = std::move(document);
     body["last_modified"] = row::toStd(Clock::nowUtc().toIso());
     body["device_name"] = kDeviceName;
     const QString path =
@@ -275,7 +275,7 @@ QCoro::Task<bool> SyncService::runSync() {
         setStatus(SyncStatus::error, listFailureMessage(list));
         co_return false;
     }
-    const RowMap answer = parseObject(list.body);
+    RowMap answer = parseObject(list.body);
     const auto items = answer.find("items");
     if (items == answer.end() || !items->is_array() || items->empty()) {
         const HttpAnswer created = co_await createRecord(m_documents.exportDataMap());
@@ -286,7 +286,7 @@ QCoro::Task<bool> SyncService::runSync() {
         co_return true;
     }
 
-    const RowMap& record = items->front();
+    RowMap& record = items->front();
     const RowMap* id = record.is_object() ? row::find(record, "id") : nullptr;
     if (!id || !id->is_string() || id->get_ref<const std::string&>().empty())
         throw CloudError{QStringLiteral("Sunucudaki kaydın kimliği okunamadı.")};
@@ -341,7 +341,7 @@ QCoro::Task<bool> SyncService::forcePushToCloud() {
     std::optional<QString> failure;
     try {
         const HttpAnswer list = co_await listRecords(QStringLiteral("1"), false);
-        const RowMap document = m_documents.exportDataMap();
+        RowMap document = m_documents.exportDataMap();
         if (list.status != 200) {
             setStatus(SyncStatus::error, listFailureMessage(list));
             co_return false;
@@ -349,7 +349,7 @@ QCoro::Task<bool> SyncService::forcePushToCloud() {
         const RowMap answer = parseObject(list.body);
         const auto items = answer.find("items");
         if (items == answer.end() || !items->is_array() || items->empty()) {
-            const HttpAnswer created = co_await createRecord(document);
+            const HttpAnswer created = co_await createRecord(std::move(document));
             if (created.status != 200 && created.status != 201)
                 throw CloudError{bodyText(created)};
         } else {
@@ -358,7 +358,7 @@ QCoro::Task<bool> SyncService::forcePushToCloud() {
             if (!id || !id->is_string())
                 throw CloudError{QStringLiteral("Sunucudaki kaydın kimliği okunamadı.")};
             const HttpAnswer updated =
-                co_await updateRecord(row::toQString(id->get<std::string>()), document);
+                co_await updateRecord(row::toQString(id->get<std::string>()), std::move(document));
             if (updated.status != 200)
                 throw CloudError{bodyText(updated)};
         }
@@ -403,7 +403,7 @@ QCoro::Task<bool> SyncService::wipeAllDataLocallyAndOnCloud() {
                 // the mark makes the other devices clear theirs unless they changed since.
                 RowMap mark = m_documents.exportDataMap();
                 mark["wipedAt"] = row::toStd(Clock::nowUtc().toIso());
-                const HttpAnswer created = co_await createRecord(mark);
+                const HttpAnswer created = co_await createRecord(std::move(mark));
                 if (created.status != 200 && created.status != 201) {
                     throw CloudError{QStringLiteral("Bulut silme işareti yazılamadı: ") +
                                      bodyText(created)};

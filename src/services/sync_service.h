@@ -80,8 +80,9 @@ Q_SIGNALS:
 private:
     QCoro::Task<bool> runSync();
     QCoro::Task<HttpAnswer> listRecords(const QString& perPage, bool sorted);
-    QCoro::Task<HttpAnswer> createRecord(const RowMap& document);
-    QCoro::Task<HttpAnswer> updateRecord(const QString& recordId, const RowMap& document);
+    // By value: coroutine parameters are copied into the frame anyway, and callers move.
+    QCoro::Task<HttpAnswer> createRecord(RowMap document);
+    QCoro::Task<HttpAnswer> updateRecord(QString recordId, RowMap document);
     void onConnectivity(bool hasNetwork);
     void onTimer();
     void setStatus(SyncStatus status, std::optional<QString> message = std::nullopt);

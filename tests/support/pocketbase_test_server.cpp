@@ -178,6 +178,12 @@ PocketBaseTestServer::PocketBaseTestServer()
         if (!applyFault(request, response))
             route(request, response);
     };
+    // PocketBase answers uncompressed; Debian's cpp-httplib would brotli-compress for Qt's
+    // Accept-Encoding, which costs seconds for a few megabytes.
+    m_server->set_pre_routing_handler([](const httplib::Request& request, httplib::Response&) {
+        const_cast<httplib::Request&>(request).headers.erase("Accept-Encoding");
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
     m_server->Get(".*", dispatch);
     m_server->Post(".*", dispatch);
     m_server->Patch(".*", dispatch);
@@ -393,12 +399,12 @@ void PocketBaseTestServer::listRecords(const httplib::Request& request,
 
     std::lock_guard lock(m_mutex);
     const std::string caller = authId(request);
-    std::vector<Json> visible;
+    std::vector<std::pair<Json, const Record*>> visible;
     for (const Record& record : m_records) {
         // listRule: @request.auth.id != "" && user_id = @request.auth.id
         if (caller.empty() || record.userId != caller)
             continue;
-        const Json shown = recordJson(record);
+        Json shown = recordMeta(record);
         const bool matches =
             std::all_of(conditions.begin(), conditions.end(), [&](const Condition& c) {
                 const Json& value = shown[c.field];
@@ -407,28 +413,32 @@ void PocketBaseTestServer::listRecords(const httplib::Request& request,
                 return (text == c.value) == c.equal;
             });
         if (matches)
-            visible.push_back(shown);
+            visible.emplace_back(std::move(shown), &record);
     }
-    std::stable_sort(visible.begin(), visible.end(), [&](const Json& a, const Json& b) {
+    std::stable_sort(visible.begin(), visible.end(), [&](const auto& a, const auto& b) {
         for (const auto& [key, descending] : sortKeys) {
             // Stamps with the same millisecond keep creation order, as SQLite's rowid would.
-            const std::string left = a[key].get<std::string>();
-            const std::string right = b[key].get<std::string>();
+            const std::string left = a.first[key].template get<std::string>();
+            const std::string right = b.first[key].template get<std::string>();
             if (left != right)
                 return descending ? left > right : left < right;
         }
         return false;
     });
     const int total = int(visible.size());
-    Json items = Json::array();
-    for (int i = (page - 1) * perPage; i < std::min(total, page * perPage); ++i)
-        items.push_back(visible[std::size_t(i)]);
-    sendJson(response, 200,
-             {{"items", items},
-              {"page", page},
-              {"perPage", perPage},
-              {"totalItems", total},
-              {"totalPages", (total + perPage - 1) / perPage}});
+    std::string items = "[";
+    for (int i = (page - 1) * perPage; i < std::min(total, page * perPage); ++i) {
+        if (items.size() > 1)
+            items += ',';
+        items += recordText(*visible[std::size_t(i)].second);
+    }
+    items += ']';
+    const Json rest = {{"page", page},
+                       {"perPage", perPage},
+                       {"totalItems", total},
+                       {"totalPages", (total + perPage - 1) / perPage}};
+    response.status = 200;
+    response.set_content("{\"items\":" + items + "," + rest.dump().substr(1), "application/json");
 }
 
 void PocketBaseTestServer::createRecord(const httplib::Request& request,
@@ -449,7 +459,8 @@ void PocketBaseTestServer::createRecord(const httplib::Request& request,
     Record record;
     record.id = newId();
     record.userId = body->value("user_id", std::string());
-    record.data = normaliseJsonField(body->value("data", Json()));
+    if (body->contains("data"))
+        record.dataText = normaliseJsonField(std::move((*body)["data"])).dump();
     record.lastModified = body->value("last_modified", std::string());
     record.deviceName = body->value("device_name", std::string());
     // createRule: @request.auth.id != "" && user_id = @request.auth.id
@@ -457,7 +468,7 @@ void PocketBaseTestServer::createRecord(const httplib::Request& request,
         sendError(response, 400, "Failed to create record.");
         return;
     }
-    if (record.data.dump().size() > m_jsonMaxSize) {
+    if (record.dataText.size() > m_jsonMaxSize) {
         sendError(response, 400, "Failed to create record.",
                   {{"data",
                     {{"code", "validation_json_size_limit"},
@@ -475,8 +486,9 @@ void PocketBaseTestServer::createRecord(const httplib::Request& request,
         return;
     }
     record.created = record.updated = stamp();
-    m_records.push_back(record);
-    sendJson(response, 200, recordJson(record));
+    response.status = 200;
+    response.set_content(recordText(record), "application/json");
+    m_records.push_back(std::move(record));
 }
 
 void PocketBaseTestServer::viewRecord(const std::string& id, const httplib::Request& request,
@@ -488,7 +500,8 @@ void PocketBaseTestServer::viewRecord(const std::string& id, const httplib::Requ
         sendError(response, 404, kNotFound);
         return;
     }
-    sendJson(response, 200, recordJson(*record));
+    response.status = 200;
+    response.set_content(recordText(*record), "application/json");
 }
 
 void PocketBaseTestServer::updateRecord(const std::string& id, const httplib::Request& request,
@@ -515,10 +528,10 @@ void PocketBaseTestServer::updateRecord(const std::string& id, const httplib::Re
         sendError(response, 404, kNotFound);
         return;
     }
-    Record changed = *record;
+    std::optional<std::string> dataText;
     if (body->contains("data"))
-        changed.data = normaliseJsonField((*body)["data"]);
-    if (changed.data.dump().size() > m_jsonMaxSize) {
+        dataText = normaliseJsonField(std::move((*body)["data"])).dump();
+    if (dataText && dataText->size() > m_jsonMaxSize) {
         sendError(response, 400, "Failed to update record.",
                   {{"data",
                     {{"code", "validation_json_size_limit"},
@@ -527,13 +540,15 @@ void PocketBaseTestServer::updateRecord(const std::string& id, const httplib::Re
                      {"params", {{"maxSize", m_jsonMaxSize}}}}}});
         return;
     }
+    if (dataText)
+        record->dataText = std::move(*dataText);
     if (body->contains("last_modified") && (*body)["last_modified"].is_string())
-        changed.lastModified = (*body)["last_modified"];
+        record->lastModified = (*body)["last_modified"];
     if (body->contains("device_name") && (*body)["device_name"].is_string())
-        changed.deviceName = (*body)["device_name"];
-    changed.updated = stamp();
-    *record = changed;
-    sendJson(response, 200, recordJson(*record));
+        record->deviceName = (*body)["device_name"];
+    record->updated = stamp();
+    response.status = 200;
+    response.set_content(recordText(*record), "application/json");
 }
 
 void PocketBaseTestServer::deleteRecord(const std::string& id, const httplib::Request& request,
@@ -629,16 +644,21 @@ std::string PocketBaseTestServer::newId() const {
     return randomText(15);
 }
 
-Json PocketBaseTestServer::recordJson(const Record& record) const {
+Json PocketBaseTestServer::recordMeta(const Record& record) {
     return {{"collectionId", kCollectionId},
             {"collectionName", kCollection},
             {"created", record.created},
-            {"data", record.data},
             {"device_name", record.deviceName},
             {"id", record.id},
             {"last_modified", record.lastModified},
             {"updated", record.updated},
             {"user_id", record.userId}};
+}
+
+std::string PocketBaseTestServer::recordText(const Record& record) {
+    std::string text = recordMeta(record).dump();
+    text.insert(1, "\"data\":" + record.dataText + ",");
+    return text;
 }
 
 PocketBaseTestServer::Record* PocketBaseTestServer::findRecord(const std::string& id) {
@@ -688,7 +708,7 @@ std::vector<Json> PocketBaseTestServer::records() const {
     std::lock_guard lock(m_mutex);
     std::vector<Json> list;
     for (const Record& record : m_records)
-        list.push_back(recordJson(record));
+        list.push_back(Json::parse(recordText(record)));
     return list;
 }
 
@@ -696,7 +716,7 @@ std::optional<Json> PocketBaseTestServer::recordOf(const std::string& userId) co
     std::lock_guard lock(m_mutex);
     for (const Record& record : m_records) {
         if (record.userId == userId)
-            return recordJson(record);
+            return Json::parse(recordText(record));
     }
     return std::nullopt;
 }
@@ -706,7 +726,7 @@ std::string PocketBaseTestServer::insertRecord(const std::string& userId, const 
     Record record;
     record.id = newId();
     record.userId = userId;
-    record.data = data;
+    record.dataText = data.dump();
     record.deviceName = "Android";
     record.created = record.updated = stamp();
     m_records.push_back(record);
@@ -720,7 +740,7 @@ void PocketBaseTestServer::setRecordField(const std::string& id, const std::stri
     if (!record)
         return;
     if (field == "data")
-        record->data = value; // stored as given, so tests can place text or odd values
+        record->dataText = value.dump(); // stored as given, so tests can place text or odd values
     else if (field == "user_id")
         record->userId = value.get<std::string>();
     else if (field == "device_name")

@@ -93,7 +93,7 @@ private:
     struct Record {
         std::string id;
         std::string userId;
-        Json data;
+        std::string dataText = "null"; // the JSON field as serialized once
         std::string lastModified;
         std::string deviceName;
         std::string created;
@@ -121,7 +121,9 @@ private:
     std::chrono::system_clock::time_point now() const;
     std::string stamp(); // "YYYY-MM-DD HH:MM:SS.mmmZ", strictly increasing
     std::string newId() const;
-    Json recordJson(const Record& record) const;
+    // The record without "data" (what filters and sorts see), and its full answer text.
+    static Json recordMeta(const Record& record);
+    static std::string recordText(const Record& record);
     Record* findRecord(const std::string& id);
 
     mutable std::mutex m_mutex;
