@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/app_context.h"
+#include "app/auth_lock.h"
 #include "app/kavrel_app.h"
 #include "core/theme/theme_provider.h"
 #include "core/utils/app_paths.h"
@@ -9,8 +10,20 @@
 #include "core/utils/settings_store.h"
 #include "data/database/sqlite_helper.h"
 #include "data/repositories/payment_repository.h"
+#include "platform/biometric_authenticator.h"
+#include "platform/connectivity_monitor.h"
+#include "platform/credential_store.h"
+#include "platform/file_manager.h"
+#include "platform/notifier.h"
 #include "platform/system_appearance.h"
+#include "services/auth_service.h"
+#include "services/backup_service.h"
 #include "services/default_data_service.h"
+#include "services/notification_service.h"
+#include "services/reminder_notifications.h"
+#include "services/sync_service.h"
+#include "services/tessar_cloud_auth_service.h"
+#include "ui/widgets/qt_file_dialogs.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -113,6 +126,16 @@ void guarded(const std::function<void()>& step, const QString& context) {
     }
 }
 
+// Coroutines over plain pointers: a coroutine lambda's captures would not outlive its frame.
+QCoro::Task<> initializeNotificationService(NotificationService* service) {
+    co_await service->initialize();
+}
+
+QCoro::Task<> initializeSyncService(SyncService* service) {
+    service->initialize();
+    co_return;
+}
+
 // Loads the SQLite library once so that the first real open pays nothing extra.
 void prepareDatabaseEngine() {
     sqlite3* probe = nullptr;
@@ -188,17 +211,38 @@ int runKavrel(int argc, char** argv) {
     prepareDatabaseEngine();
     SqliteHelper database(AppPaths::databasePath());
     QSettingsStore settings(AppPaths::settingsFilePath());
-    PaymentRepository repository(database);
+
+    std::unique_ptr<Notifier> notifier = createNotifier();
+    NotificationService notifications(*notifier, settings);
+    ReminderNotifications reminders(notifications);
+
+    QtFileDialogs fileDialogs;
+    std::unique_ptr<FileManager> fileManager = FileManager::create();
+    BackupService backup(database, settings, &fileDialogs, fileManager.get());
+
+    KeychainCredentialStore credentials;
+    QNetworkConnectivityMonitor connectivity;
+    TessarCloudAuthService cloudAuth(settings, credentials);
+    SyncService sync(backup, database, cloudAuth, settings, connectivity);
+
+    PaymentRepository repository(database, &reminders, &sync, &backup);
     ThemeProvider theme(settings);
     std::unique_ptr<SystemAppearance> appearance = createSystemAppearance();
 
-    AppContext context{settings, database, theme, repository, *appearance, nullptr, {}};
+    std::unique_ptr<BiometricAuthenticator> biometrics = createBiometricAuthenticator();
+    AuthService authService(settings, *biometrics);
+    AuthLock lock(authService);
+
+    AppContext context{settings, database, theme, repository, *appearance, &lock, {}};
 
     DefaultDataService defaultData(database, settings);
 
     StartupHooks hooks;
-    // The services of the other subsystems join here as they come:
-    // hooks.isSecurityRequired, initializeNotifications, initializeSync.
+    hooks.isSecurityRequired = [&lock] { return lock.isSecurityRequired(); };
+    hooks.initializeNotifications = [service = &notifications] {
+        return initializeNotificationService(service);
+    };
+    hooks.initializeSync = [service = &sync] { return initializeSyncService(service); };
     hooks.seedDefaultData = [&defaultData] { defaultData.seedDefaultDataIfEmpty(); };
     hooks.initializeRepository = [&repository] { repository.initialize(); };
 

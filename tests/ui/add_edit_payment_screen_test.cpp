@@ -4,6 +4,7 @@
 #include "ui/screens/form_widgets.h"
 #include "ui/style/snack.h"
 #include "ui/ui_fixture.h"
+#include "ui/widgets/date_time_pickers.h"
 #include "ui/widgets/toggle_switch.h"
 
 #include <QComboBox>
@@ -39,11 +40,7 @@ protected:
         Q_EMIT combo->activated(index);
     }
     QString dateBox(const char* name) { return child<DateBox>(m_screen.get(), name)->value(); }
-    void answerDate(QDate date) {
-        DateTimePickers pickers;
-        pickers.pickDate = [date](QWidget*, QDate, QDate, QDate) { return std::optional(date); };
-        m_screen->setPickers(pickers);
-    }
+    static void answerDate(QDate date) { DateTimePickers::setNextDate(date); }
 
     std::unique_ptr<AddEditPaymentScreen> m_screen;
 };

@@ -3,6 +3,7 @@
 #include "data/repositories/payment_repository.h"
 #include "support/temp_database.h"
 #include "ui/screens/dashboard_header.h"
+#include "ui/screens/history_archive_screen.h"
 #include "ui/screens/home_dashboard_screen.h"
 #include "ui/style/theme_applier.h"
 #include "ui/widgets/eula_dialog.h"
@@ -79,6 +80,11 @@ TEST_F(HomeDashboardScreenTest, tabsShowTheirTitleUntilTheirScreenArrives) {
     for (int tab = 1; tab < HomeDashboardScreen::kTabCount; ++tab) {
         auto* page = home.tabContent(tab);
         ASSERT_NE(page, nullptr);
+        if (tab == HomeDashboardScreen::historyTab) {
+            // The paid history is there from the start.
+            EXPECT_NE(qobject_cast<HistoryArchiveScreen*>(page), nullptr);
+            continue;
+        }
         auto labels = page->findChildren<QLabel*>();
         ASSERT_FALSE(labels.isEmpty());
         EXPECT_EQ(labels.first()->text(), HomeDashboardScreen::tabLabel(tab));

@@ -1,11 +1,12 @@
 #include "support/record_builders.h"
-#include "ui/screens/confirm_dialog.h"
+#include "ui/screens/action_confirm_dialog.h"
 #include "ui/screens/custom_alert_dialog.h"
 #include "ui/screens/installment_row.h"
 #include "ui/screens/payment_detail_screen.h"
 #include "ui/screens/stop_payment_dialog.h"
 #include "ui/style/snack.h"
 #include "ui/ui_fixture.h"
+#include "ui/widgets/date_time_pickers.h"
 #include "ui/widgets/toggle_switch.h"
 
 #include <QComboBox>
@@ -98,7 +99,7 @@ TEST_F(PaymentDetailScreenTest, StoppedPlanWithCancelledInstalments) {
 
     // "Devam Et" asks first, then reopens the plan with a green message.
     child<QPushButton>(&screen(), "resumeItemButton")->click();
-    auto* dialog = screen().findChild<ConfirmDialog*>();
+    auto* dialog = screen().findChild<ActionConfirmDialog*>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->title(), u"Ödemeyi Yeniden Aktifleştir");
     dialog->confirmButton()->click();
@@ -153,7 +154,7 @@ TEST_F(PaymentDetailScreenTest, RowMenuCancelsAtOnceAndAsksBeforeStopping) {
     EXPECT_FALSE(loaded(QStringLiteral("m")).isStopped);
 
     row(1)->menu()->actions()[2]->trigger();
-    auto* dialog = screen().findChild<ConfirmDialog*>();
+    auto* dialog = screen().findChild<ActionConfirmDialog*>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->text(), u"1. taksit ve sonrasındaki tüm taksitleri durdurmak ve borçtan "
                               u"kaldırmak istiyor musunuz?");
@@ -180,13 +181,8 @@ TEST_F(PaymentDetailScreenTest, CustomAlertDefaultsAndMessage) {
     EXPECT_FALSE(stored.alertEmail.has_value());
 
     // Picking a day and a time, both switches on.
-    DateTimePickers pickers;
-    pickers.pickDate = [](QWidget*, QDate first, QDate, QDate) {
-        EXPECT_EQ(first, QDate(2025, 3, 10));
-        return std::optional(QDate(2025, 5, 1));
-    };
-    pickers.pickTime = [](QWidget*, QTime) { return std::optional(QTime(8, 15)); };
-    screen().setPickers(pickers);
+    DateTimePickers::setNextDate(QDate(2025, 5, 1));
+    DateTimePickers::setNextTime(QTime(8, 15));
     dialog = screen().showCustomAlertDialog(QStringLiteral("a-i2"));
     dialog->pickAlertDate();
     dialog->voiceSwitch()->toggle()->click();
@@ -206,7 +202,7 @@ TEST_F(PaymentDetailScreenTest, CustomAlertDefaultsAndMessage) {
 TEST_F(PaymentDetailScreenTest, DeleteRemovesItemAndKeepsShowingInput) {
     store(makeItem(QStringLiteral("d"), 2, QDate(2025, 4, 5)));
     open(QStringLiteral("d"));
-    ConfirmDialog* dialog = screen().confirmDelete();
+    ActionConfirmDialog* dialog = screen().confirmDelete();
     EXPECT_EQ(dialog->text(), u"Bu ödeme kaydını ve bağlı tüm taksit/hatırlatıcıları silmek "
                               u"istediğinizden emin misiniz?");
     dialog->confirmButton()->click();

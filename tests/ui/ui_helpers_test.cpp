@@ -25,6 +25,29 @@ void onNextDialog(std::function<void(QDialog*)> drive) {
     });
 }
 
+TEST(DateTimePickers, datePickerKeepsToItsRange) {
+    QWidget window;
+    window.show();
+    const QDate first(2025, 1, 1), last(2025, 12, 31);
+    EXPECT_EQ(DateTimePickers::clampDate(QDate(2024, 6, 1), first, last), first);
+    EXPECT_EQ(DateTimePickers::clampDate(QDate(2026, 6, 1), first, last), last);
+    EXPECT_EQ(DateTimePickers::clampDate({}, first, last), first);
+
+    onNextDialog([](QDialog* dialog) {
+        auto* calendar = dialog->findChild<QCalendarWidget*>();
+        EXPECT_EQ(calendar->selectedDate(), QDate(2025, 12, 31)); // opened clamped
+        EXPECT_EQ(calendar->firstDayOfWeek(), Qt::Monday);
+        calendar->setSelectedDate(QDate(2026, 3, 1)); // outside: refused
+        calendar->setSelectedDate(QDate(2025, 3, 15));
+        dialog->accept();
+    });
+    EXPECT_EQ(DateTimePickers::pickDate(&window, QDate(2027, 1, 1), first, last),
+              QDate(2025, 3, 15));
+
+    onNextDialog([](QDialog* dialog) { dialog->reject(); });
+    EXPECT_FALSE(DateTimePickers::pickDate(&window, first, first, last).has_value());
+}
+
 TEST(ConfirmDialog, escapeCancelsAndTheSeamAnswersOnce) {
     QWidget window;
     window.show();

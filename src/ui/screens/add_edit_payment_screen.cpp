@@ -8,6 +8,7 @@
 #include "ui/style/icons.h"
 #include "ui/style/snack.h"
 #include "ui/style/theme_style.h"
+#include "ui/widgets/date_time_pickers.h"
 #include "ui/widgets/flow_layout.h"
 #include "ui/widgets/screen_header.h"
 #include "ui/widgets/screen_stack.h"
@@ -359,6 +360,7 @@ QFrame* AddEditPaymentScreen::buildScheduleCard() {
 
 QFrame* AddEditPaymentScreen::buildPreviewCard() {
     auto* column = new QFrame(m_content);
+    m_previewColumn = column;
     auto* columnLayout = new QVBoxLayout(column);
     columnLayout->setContentsMargins(0, 0, 0, 0);
     columnLayout->setSpacing(14);
@@ -542,8 +544,7 @@ void AddEditPaymentScreen::refresh() {
     for (int i = 0; i < m_countChipButtons.size(); ++i)
         m_countChipButtons[i]->setChecked(kCountChips[i] == m_model.installmentCount);
 
-    m_previewCard->setVisible(!oneTime);
-    m_autoRenewCard->setVisible(!oneTime);
+    m_previewColumn->setVisible(!oneTime);
     m_autoRenewSwitch->setChecked(m_model.isAutoRenew);
     m_customAmountSwitch->setChecked(m_model.useCustomAmounts);
     if (!oneTime) {
@@ -674,8 +675,8 @@ void AddEditPaymentScreen::updateLayout() {
 }
 
 void AddEditPaymentScreen::pickStartDate() {
-    const std::optional<QDate> picked =
-        m_pickers.pickDate(this, kFirstPickable, m_model.startDate.localDate(), kLastPickable);
+    const std::optional<QDate> picked = DateTimePickers::pickDate(
+        this, m_model.startDate.localDate(), kFirstPickable, kLastPickable);
     if (!picked)
         return;
     m_model.setStartDate(*picked);
@@ -685,7 +686,8 @@ void AddEditPaymentScreen::pickStartDate() {
 void AddEditPaymentScreen::pickEndDate() {
     const QDate start = m_model.startDate.localDate();
     const QDate initial = m_model.endDate ? m_model.endDate->localDate() : start;
-    const std::optional<QDate> picked = m_pickers.pickDate(this, start, initial, kLastPickable);
+    const std::optional<QDate> picked =
+        DateTimePickers::pickDate(this, initial, start, kLastPickable);
     if (!picked)
         return;
     m_model.setEndDate(*picked);

@@ -2,7 +2,6 @@
 
 #include "data/models/payment_item.h"
 #include "ui/screens/payment_form_model.h"
-#include "ui/widgets/date_time_pickers.h"
 
 #include <QList>
 #include <QWidget>
@@ -41,8 +40,6 @@ public:
 
     const PaymentFormModel& model() const { return m_model; }
     bool isTwoColumn() const { return m_twoColumn; }
-    // Tests answer the pickers in place of a user.
-    void setPickers(DateTimePickers pickers) { m_pickers = std::move(pickers); }
 
     // Validates, builds and stores the item, then closes the screen. False when nothing was
     // saved (invalid title, or a failure shown as a snack message).
@@ -77,7 +74,6 @@ private:
 
     PaymentRepository& m_repository;
     PaymentFormModel m_model;
-    DateTimePickers m_pickers = DateTimePickers::dialogs();
     bool m_twoColumn = false;
     bool m_saved = false;
     QString m_previewKey;
@@ -111,6 +107,7 @@ private:
     QComboBox* m_dueDayList = nullptr;
     QWidget* m_countChips = nullptr;
     QList<QPushButton*> m_countChipButtons;
+    QFrame* m_previewColumn = nullptr;
     QFrame* m_previewCard = nullptr;
     QLabel* m_previewBadge = nullptr;
     QScrollArea* m_previewScroll = nullptr;

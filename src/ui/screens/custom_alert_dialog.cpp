@@ -3,12 +3,13 @@
 #include "core/utils/clock.h"
 #include "core/utils/diagnostic_log.h"
 #include "core/utils/errors.h"
-#include "ui/screens/confirm_dialog.h"
+#include "ui/screens/action_confirm_dialog.h"
 #include "ui/screens/form_widgets.h"
 #include "ui/screens/payment_display.h"
 #include "ui/style/colors.h"
 #include "ui/style/icons.h"
 #include "ui/style/theme_style.h"
+#include "ui/widgets/date_time_pickers.h"
 #include "ui/widgets/toggle_switch.h"
 
 #include <QHBoxLayout>
@@ -24,10 +25,9 @@ const QDate kLastAlertDay(2035, 1, 1);
 } // namespace
 
 CustomAlertDialog::CustomAlertDialog(const PaymentItem& item, const Installment& installment,
-                                     const QString& defaultAddress, DateTimePickers pickers,
-                                     SaveFunction save, QWidget* parent)
+                                     const QString& defaultAddress, SaveFunction save,
+                                     QWidget* parent)
     : QDialog(parent)
-    , m_pickers(std::move(pickers))
     , m_save(std::move(save))
     , m_number(installment.installmentNumber) {
     const QString title = QStringLiteral("%1. Taksit İçin Özel Uyarı").arg(m_number);
@@ -152,10 +152,10 @@ void CustomAlertDialog::refresh() {
 
 void CustomAlertDialog::pickAlertDate() {
     const std::optional<QDate> day =
-        m_pickers.pickDate(this, Clock::today(), m_alertDate.date(), kLastAlertDay);
+        DateTimePickers::pickDate(this, m_alertDate.date(), Clock::today(), kLastAlertDay);
     if (!day)
         return;
-    const std::optional<QTime> time = m_pickers.pickTime(this, m_alertTime);
+    const std::optional<QTime> time = DateTimePickers::pickTime(this, m_alertTime);
     if (time)
         m_alertTime = QTime(time->hour(), time->minute());
     m_alertDate = DateTime::local(day->year(), day->month(), day->day(), m_alertTime.hour(),

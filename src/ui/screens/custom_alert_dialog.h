@@ -2,7 +2,6 @@
 
 #include "core/utils/date_time.h"
 #include "data/models/payment_item.h"
-#include "ui/widgets/date_time_pickers.h"
 
 #include <QDialog>
 
@@ -30,8 +29,7 @@ public:
     using SaveFunction = std::function<bool(const Values&)>;
 
     CustomAlertDialog(const PaymentItem& item, const Installment& installment,
-                      const QString& defaultAddress, DateTimePickers pickers, SaveFunction save,
-                      QWidget* parent = nullptr);
+                      const QString& defaultAddress, SaveFunction save, QWidget* parent = nullptr);
 
     // The alert date when the instalment has none: the day before the due date, same time.
     static DateTime defaultAlertDate(const Installment& installment);
@@ -54,7 +52,6 @@ Q_SIGNALS:
 private:
     void refresh();
 
-    DateTimePickers m_pickers;
     SaveFunction m_save;
     int m_number;
     DateTime m_alertDate;

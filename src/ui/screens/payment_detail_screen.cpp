@@ -4,8 +4,8 @@
 #include "core/utils/diagnostic_log.h"
 #include "core/utils/errors.h"
 #include "data/repositories/payment_repository.h"
+#include "ui/screens/action_confirm_dialog.h"
 #include "ui/screens/add_edit_payment_screen.h"
-#include "ui/screens/confirm_dialog.h"
 #include "ui/screens/custom_alert_dialog.h"
 #include "ui/screens/form_widgets.h"
 #include "ui/screens/installment_row.h"
@@ -412,13 +412,13 @@ template <typename Change> void PaymentDetailScreen::runChange(Change change) {
     }
 }
 
-ConfirmDialog* PaymentDetailScreen::confirmDelete() {
-    auto* dialog = new ConfirmDialog(
+ActionConfirmDialog* PaymentDetailScreen::confirmDelete() {
+    auto* dialog = new ActionConfirmDialog(
         QStringLiteral("Silmeyi Onayla"),
         QStringLiteral("Bu ödeme kaydını ve bağlı tüm taksit/hatırlatıcıları silmek "
                        "istediğinizden emin misiniz?"),
         QStringLiteral("İptal"), QStringLiteral("Sil"), AppColors::error, this);
-    connect(dialog, &ConfirmDialog::confirmed, this, [this] {
+    connect(dialog, &ActionConfirmDialog::confirmed, this, [this] {
         const QString id = m_input.id;
         try {
             m_repository.deletePaymentItem(id);
@@ -431,12 +431,12 @@ ConfirmDialog* PaymentDetailScreen::confirmDelete() {
     return dialog;
 }
 
-ConfirmDialog* PaymentDetailScreen::confirmResume() {
-    auto* dialog = new ConfirmDialog(
+ActionConfirmDialog* PaymentDetailScreen::confirmResume() {
+    auto* dialog = new ActionConfirmDialog(
         QStringLiteral("Ödemeyi Yeniden Aktifleştir"),
         QStringLiteral("Durdurulan bu ödeme ve taksitleri yeniden aktif hale getirilsin mi?"),
         QStringLiteral("Vazgeç"), QStringLiteral("Yeniden Aktifleştir"), AppColors::success, this);
-    connect(dialog, &ConfirmDialog::confirmed, this, [this] {
+    connect(dialog, &ActionConfirmDialog::confirmed, this, [this] {
         try {
             m_repository.resumePaymentItem(m_input.id);
         } catch (const std::exception& error) {
@@ -449,14 +449,14 @@ ConfirmDialog* PaymentDetailScreen::confirmResume() {
     return dialog;
 }
 
-ConfirmDialog* PaymentDetailScreen::confirmStopFromHere(const QString& itemId, int number) {
-    auto* dialog = new ConfirmDialog(
+ActionConfirmDialog* PaymentDetailScreen::confirmStopFromHere(const QString& itemId, int number) {
+    auto* dialog = new ActionConfirmDialog(
         QStringLiteral("Taksitleri Kapat"),
         QStringLiteral("%1. taksit ve sonrasındaki tüm taksitleri durdurmak ve borçtan kaldırmak "
                        "istiyor musunuz?")
             .arg(number),
         QStringLiteral("İptal"), QStringLiteral("Kapat / Durdur"), AppColors::warning, this);
-    connect(dialog, &ConfirmDialog::confirmed, this, [this, itemId, number] {
+    connect(dialog, &ActionConfirmDialog::confirmed, this, [this, itemId, number] {
         try {
             m_repository.stopInstallmentsFromNumber(itemId, number);
         } catch (const std::exception& error) {
@@ -498,7 +498,7 @@ CustomAlertDialog* PaymentDetailScreen::showCustomAlertDialog(const QString& ins
                                                   values.voice, values.email);
         return true;
     };
-    auto* dialog = new CustomAlertDialog(item, *found, m_defaultAddress, m_pickers, save, this);
+    auto* dialog = new CustomAlertDialog(item, *found, m_defaultAddress, save, this);
     connect(dialog, &CustomAlertDialog::alertSaved, this,
             [this](const QString& message) { Snack::show(this, message, SnackKind::success); });
     dialog->open();

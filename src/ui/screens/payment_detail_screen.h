@@ -1,11 +1,10 @@
 #pragma once
 
 #include "data/models/payment_item.h"
-#include "ui/widgets/date_time_pickers.h"
 
 #include <QWidget>
 
-class ConfirmDialog;
+class ActionConfirmDialog;
 class CustomAlertDialog;
 class PaymentRepository;
 class ScreenHeader;
@@ -27,12 +26,11 @@ public:
     PaymentItem shownItem() const;
     // The address offered when an instalment has none (a build-time setting by default).
     void setDefaultAlertAddress(const QString& address) { m_defaultAddress = address; }
-    void setPickers(DateTimePickers pickers) { m_pickers = std::move(pickers); }
 
     // The dialogs; each opens window-modal and returns at once.
-    ConfirmDialog* confirmDelete();
-    ConfirmDialog* confirmResume();
-    ConfirmDialog* confirmStopFromHere(const QString& itemId, int number);
+    ActionConfirmDialog* confirmDelete();
+    ActionConfirmDialog* confirmResume();
+    ActionConfirmDialog* confirmStopFromHere(const QString& itemId, int number);
     StopPaymentDialog* showStopPaymentDialog();
     CustomAlertDialog* showCustomAlertDialog(const QString& installmentId);
     // Opens the form on this item.
@@ -52,7 +50,6 @@ private:
     PaymentRepository& m_repository;
     PaymentItem m_input;
     QString m_defaultAddress;
-    DateTimePickers m_pickers = DateTimePickers::dialogs();
     ScreenHeader* m_header;
     QScrollArea* m_scroll;
     QWidget* m_container;

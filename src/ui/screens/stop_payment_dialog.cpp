@@ -1,6 +1,6 @@
 #include "ui/screens/stop_payment_dialog.h"
 
-#include "ui/screens/confirm_dialog.h"
+#include "ui/screens/action_confirm_dialog.h"
 #include "ui/screens/payment_display.h"
 #include "ui/style/colors.h"
 #include "ui/style/icons.h"

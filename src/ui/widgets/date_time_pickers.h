@@ -3,26 +3,21 @@
 #include <QDate>
 #include <QTime>
 
-#include <functional>
 #include <optional>
 
 class QWidget;
 
-// The toolkit's date and time pickers in Turkish. Screens call them through these function
-// objects so that tests can answer in place of a user.
-struct DateTimePickers {
-    // A date between `first` and `last`, starting at `initial`; empty when cancelled.
-    using DateFunction = std::function<std::optional<QDate>(QWidget* parent, QDate first,
-                                                            QDate initial, QDate last)>;
-    // A time of day starting at `initial`; empty when cancelled.
-    using TimeFunction = std::function<std::optional<QTime>(QWidget* parent, QTime initial)>;
+// Modal pickers in Turkish (month and day names, Monday first). Empty when cancelled.
+// Tests answer the next pick in advance with setNext*.
+namespace DateTimePickers {
 
-    DateFunction pickDate;
-    TimeFunction pickTime;
+std::optional<QDate> pickDate(QWidget* parent, QDate initial, QDate first, QDate last);
+std::optional<QTime> pickTime(QWidget* parent, QTime initial);
 
-    // The modal dialogs of the program.
-    static DateTimePickers dialogs();
-};
+void setNextDate(std::optional<QDate> date);
+void setNextTime(std::optional<QTime> time);
 
-std::optional<QDate> pickDateDialog(QWidget* parent, QDate first, QDate initial, QDate last);
-std::optional<QTime> pickTimeDialog(QWidget* parent, QTime initial);
+// The date the picker opens on: `initial` moved into [first, last].
+QDate clampDate(QDate initial, QDate first, QDate last);
+
+} // namespace DateTimePickers

@@ -1,4 +1,4 @@
-#include "ui/screens/confirm_dialog.h"
+#include "ui/screens/action_confirm_dialog.h"
 
 #include "ui/style/colors.h"
 #include "ui/style/theme_style.h"
@@ -28,9 +28,9 @@ QPushButton* makeFlatButton(const QString& text, QWidget* parent) {
     return button;
 }
 
-ConfirmDialog::ConfirmDialog(const QString& title, const QString& text, const QString& cancelText,
-                             const QString& confirmText, const QColor& confirmColor,
-                             QWidget* parent)
+ActionConfirmDialog::ActionConfirmDialog(const QString& title, const QString& text,
+                                         const QString& cancelText, const QString& confirmText,
+                                         const QColor& confirmColor, QWidget* parent)
     : QDialog(parent) {
     setWindowTitle(title);
     setWindowModality(Qt::WindowModal);
@@ -65,10 +65,10 @@ ConfirmDialog::ConfirmDialog(const QString& title, const QString& text, const QS
     });
 }
 
-QString ConfirmDialog::title() const {
+QString ActionConfirmDialog::title() const {
     return m_title->text();
 }
 
-QString ConfirmDialog::text() const {
+QString ActionConfirmDialog::text() const {
     return m_text->text();
 }

@@ -8,13 +8,13 @@ class QPushButton;
 
 // A question with a cancel button and one coloured confirm button. Opened window-modal with
 // open(); `confirmed` is emitted before the dialog closes.
-class ConfirmDialog : public QDialog {
+class ActionConfirmDialog : public QDialog {
     Q_OBJECT
 
 public:
-    ConfirmDialog(const QString& title, const QString& text, const QString& cancelText,
-                  const QString& confirmText, const QColor& confirmColor,
-                  QWidget* parent = nullptr);
+    ActionConfirmDialog(const QString& title, const QString& text, const QString& cancelText,
+                        const QString& confirmText, const QColor& confirmColor,
+                        QWidget* parent = nullptr);
 
     QString title() const;
     QString text() const;

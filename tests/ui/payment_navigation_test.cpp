@@ -1,0 +1,49 @@
+#include "core/theme/theme_provider.h"
+#include "core/utils/settings_store.h"
+#include "support/record_builders.h"
+#include "ui/screens/add_edit_payment_screen.h"
+#include "ui/screens/history_archive_screen.h"
+#include "ui/screens/home_dashboard_screen.h"
+#include "ui/screens/payment_detail_screen.h"
+#include "ui/ui_fixture.h"
+#include "ui/widgets/screen_stack.h"
+
+#include <QLineEdit>
+
+namespace {
+
+class PaymentNavigationTest : public UiFixture {};
+
+TEST_F(PaymentNavigationTest, MainScreenOpensFormDetailAndHistory) {
+    store(makeItem(QStringLiteral("p"), 2, QDate(2025, 4, 5)));
+    MemorySettingsStore settings;
+    ThemeProvider theme(settings);
+    ScreenStack stack;
+    auto* home = new HomeDashboardScreen(theme, repository, settings);
+    stack.setRoot(home);
+
+    EXPECT_NE(
+        qobject_cast<HistoryArchiveScreen*>(home->tabContent(HomeDashboardScreen::historyTab)),
+        nullptr);
+
+    Q_EMIT home->addPaymentRequested();
+    auto* form = qobject_cast<AddEditPaymentScreen*>(stack.top());
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(form->model().isEditing());
+    stack.pop();
+
+    EXPECT_EQ(home->openPaymentDetail(QStringLiteral("missing")), nullptr);
+    PaymentDetailScreen* detail = home->openPaymentDetail(QStringLiteral("p"));
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(stack.top(), detail);
+    detail->editItem();
+    form = qobject_cast<AddEditPaymentScreen*>(stack.top());
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->model().isEditing());
+    form->findChild<QLineEdit*>(QStringLiteral("titleField"))->setText(QStringLiteral("Yeni ad"));
+    ASSERT_TRUE(form->savePaymentItem());
+    EXPECT_EQ(stack.top(), detail); // the form closed itself
+    EXPECT_EQ(loaded(QStringLiteral("p")).title, u"Yeni ad");
+}
+
+} // namespace
