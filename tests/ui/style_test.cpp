@@ -105,12 +105,12 @@ TEST(Snack, oneBarAtTheBottomOfTheHostReplacedByTheNext) {
 }
 
 TEST(AppColors, dayColourBands) {
-    EXPECT_EQ(AppColors::dayColor(-3), AppColors::error);
-    EXPECT_EQ(AppColors::dayColor(7), AppColors::error);
-    EXPECT_EQ(AppColors::dayColor(8), AppColors::orange);
-    EXPECT_EQ(AppColors::dayColor(30), AppColors::orange);
-    EXPECT_NE(AppColors::dayColor(31), AppColors::orange);
-    EXPECT_NE(AppColors::dayColor(31), AppColors::error);
+    const QColor red = QColor::fromRgb(0xE53935), orange = QColor::fromRgb(0xFF9800);
+    EXPECT_EQ(AppColors::dayColor(-3), red);
+    EXPECT_EQ(AppColors::dayColor(7), red);
+    EXPECT_EQ(AppColors::dayColor(8), orange);
+    EXPECT_EQ(AppColors::dayColor(30), orange);
+    EXPECT_EQ(AppColors::dayColor(31), QColor::fromRgb(0x43A047));
 }
 
 } // namespace
