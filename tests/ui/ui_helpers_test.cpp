@@ -6,11 +6,11 @@
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QLabel>
-#include <QVBoxLayout>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
