@@ -1,6 +1,7 @@
 #include "data/repositories/payment_totals.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -109,8 +110,17 @@ QList<UpcomingEntry> upcomingInstallmentCards(const QList<PaymentItem>& items,
                                               const QString& searchQuery, QDate today) {
     const QString query = searchQuery.trimmed().toLower();
     const Category fallback = fallbackCategory();
-    QList<UpcomingEntry> entries;
-    for (const PaymentItem& item : items) {
+    // Sort small keys, then build each entry once in its place: moving thousands of whole
+    // entries through the sort cost more than everything else here.
+    struct Key {
+        int days;
+        qsizetype item;
+        qsizetype installment;
+        const Category* category;
+    };
+    std::vector<Key> keys;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const PaymentItem& item = items[i];
         if (selectedCategory && item.categoryId != *selectedCategory)
             continue;
         const auto found = std::find_if(categories.begin(), categories.end(),
@@ -124,16 +134,21 @@ QList<UpcomingEntry> upcomingInstallmentCards(const QList<PaymentItem>& items,
             if (!matches)
                 continue;
         }
-        for (const Installment& installment : item.installments) {
+        for (qsizetype n = 0; n < item.installments.size(); ++n) {
+            const Installment& installment = item.installments[n];
             if (installment.isPaid || installment.isCancelled)
                 continue;
-            entries.append({item, installment, category, installment.daysRemainingFrom(today)});
+            keys.push_back({installment.daysRemainingFrom(today), i, n, &category});
         }
     }
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const UpcomingEntry& a, const UpcomingEntry& b) {
-                         return a.daysRemaining < b.daysRemaining;
-                     });
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const Key& a, const Key& b) { return a.days < b.days; });
+    QList<UpcomingEntry> entries;
+    entries.reserve(qsizetype(keys.size()));
+    for (const Key& key : keys) {
+        const PaymentItem& item = items[key.item];
+        entries.append({item, item.installments[key.installment], *key.category, key.days});
+    }
     return entries;
 }
 

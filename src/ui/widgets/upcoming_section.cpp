@@ -149,17 +149,32 @@ private:
 
 QList<UpcomingSection::Group> UpcomingSection::groupEntries(const QList<UpcomingEntry>& cards) {
     QList<Group> groups;
-    QHash<QString, qsizetype> index;
-    for (const UpcomingEntry& entry : cards) {
-        const QString key = entry.item.title.trimmed().toLower();
-        auto found = index.constFind(key);
-        if (found == index.constEnd()) {
-            found = index.insert(key, groups.size());
-            groups.append(Group{key, {}});
+    // Titles repeat once per open instalment: fold each distinct title once.
+    QHash<QString, qsizetype> groupOfTitle;
+    QHash<QString, qsizetype> groupOfKey;
+    for (qsizetype i = 0; i < cards.size(); ++i) {
+        const QString& title = cards[i].item.title;
+        auto found = groupOfTitle.constFind(title);
+        if (found == groupOfTitle.constEnd()) {
+            const QString key = title.trimmed().toLower();
+            auto byKey = groupOfKey.constFind(key);
+            if (byKey == groupOfKey.constEnd()) {
+                byKey = groupOfKey.insert(key, groups.size());
+                groups.append(Group{key, {}});
+            }
+            found = groupOfTitle.insert(title, *byKey);
         }
-        groups[*found].entries.append(entry);
+        groups[*found].entries.append(i);
     }
     return groups;
+}
+
+QList<UpcomingEntry> UpcomingSection::entriesOf(const Group& group) const {
+    QList<UpcomingEntry> entries;
+    entries.reserve(group.entries.size());
+    for (qsizetype index : group.entries)
+        entries.append(m_cards.at(index));
+    return entries;
 }
 
 QString UpcomingSection::tileDayText(int days) {
@@ -221,6 +236,7 @@ UpcomingSection::UpcomingSection(ThemeProvider& theme, QWidget* parent)
 }
 
 void UpcomingSection::setCards(const QList<UpcomingEntry>& cards) {
+    m_cards = cards;
     m_groups = groupEntries(cards);
     if (m_groups.isEmpty()) {
         hide();
@@ -238,7 +254,7 @@ void UpcomingSection::setCards(const QList<UpcomingEntry>& cards) {
             continue;
         }
         const Group& group = m_groups[i];
-        tile->set(group.entries.first(), int(group.entries.size()) - 1);
+        tile->set(m_cards.at(group.entries.first()), int(group.entries.size()) - 1);
         const QPoint cell = tileCell(i);
         tile->move(cell.y() * (kTileWidth + kColumnGap), cell.x() * (kTileHeight + kRowGap));
         tile->show();
@@ -282,11 +298,12 @@ void UpcomingSection::onTileClicked(int index) {
     if (index < 0 || index >= m_groups.size())
         return;
     const Group& group = m_groups[index];
+    const UpcomingEntry& first = m_cards.at(group.entries.first());
     if (group.entries.size() == 1) {
-        Q_EMIT itemTapped(group.entries.first().item.id);
+        Q_EMIT itemTapped(first.item.id);
         return;
     }
-    showGroupInstallmentsSheet(group.entries.first().item.title, group.entries);
+    showGroupInstallmentsSheet(first.item.title, entriesOf(group));
 }
 
 void UpcomingSection::applyTheme() {
