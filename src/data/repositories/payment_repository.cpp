@@ -30,6 +30,12 @@ bool matchesSearch(const PaymentItem& item, const QString& lowerQuery) {
            (item.subCategory && item.subCategory->toLower().contains(lowerQuery));
 }
 
+// Local wall-clock time as one number; orders local values without a time-zone lookup.
+qint64 wallClockKey(const DateTime& value) {
+    const DateTime local = value.isUtc() ? value.toLocal() : value;
+    return local.date().toJulianDay() * DateTime::kMicrosPerDay + local.microsOfDay();
+}
+
 // Sort key of one item, computed once per read instead of once per comparison.
 struct SortKey {
     qsizetype index = 0;
@@ -41,12 +47,17 @@ SortKey sortKeyOf(const PaymentItem& item, qsizetype index, SortOrder order, QDa
     SortKey key{index, 0, true};
     switch (order) {
     case SortOrder::upcoming: {
-        const Installment* next = nullptr;
+        // Due dates are local midnights: the earliest calendar day is the earliest due date,
+        // and comparing days avoids a time-zone lookup per comparison.
+        std::optional<qint64> next;
         for (const Installment& i : item.installments) {
-            if (!i.isPaid && !i.isCancelled && (!next || i.dueDate < next->dueDate))
-                next = &i;
+            if (i.isPaid || i.isCancelled)
+                continue;
+            const qint64 days = i.daysRemainingFrom(today);
+            if (!next || days < *next)
+                next = days;
         }
-        key.number = next ? next->daysRemainingFrom(today) : kNoPendingKey;
+        key.number = next.value_or(kNoPendingKey);
         break;
     }
     case SortOrder::recentlyPaid: {
@@ -54,7 +65,7 @@ SortKey sortKeyOf(const PaymentItem& item, qsizetype index, SortOrder order, QDa
         for (const Installment& i : item.installments) {
             if (!i.isPaid)
                 continue;
-            const qint64 due = i.dueDate.toEpochMicros();
+            const qint64 due = wallClockKey(i.dueDate);
             if (!key.hasKey || due > key.number)
                 key.number = due;
             key.hasKey = true;

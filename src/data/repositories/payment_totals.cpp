@@ -110,17 +110,15 @@ QList<UpcomingEntry> upcomingInstallmentCards(const QList<PaymentItem>& items,
                                               const QString& searchQuery, QDate today) {
     const QString query = searchQuery.trimmed().toLower();
     const Category fallback = fallbackCategory();
-    // Sort small keys, then build each entry once in its place: moving thousands of whole
-    // entries through the sort cost more than everything else here.
-    struct Key {
-        int days;
-        qsizetype item;
-        qsizetype installment;
+    // Sort light references first and copy the records once, in their final order.
+    struct Open {
+        int daysRemaining;
+        const PaymentItem* item;
+        const Installment* installment;
         const Category* category;
     };
-    std::vector<Key> keys;
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        const PaymentItem& item = items[i];
+    std::vector<Open> open;
+    for (const PaymentItem& item : items) {
         if (selectedCategory && item.categoryId != *selectedCategory)
             continue;
         const auto found = std::find_if(categories.begin(), categories.end(),
@@ -134,21 +132,19 @@ QList<UpcomingEntry> upcomingInstallmentCards(const QList<PaymentItem>& items,
             if (!matches)
                 continue;
         }
-        for (qsizetype n = 0; n < item.installments.size(); ++n) {
-            const Installment& installment = item.installments[n];
+        for (const Installment& installment : item.installments) {
             if (installment.isPaid || installment.isCancelled)
                 continue;
-            keys.push_back({installment.daysRemainingFrom(today), i, n, &category});
+            open.push_back({installment.daysRemainingFrom(today), &item, &installment, &category});
         }
     }
-    std::stable_sort(keys.begin(), keys.end(),
-                     [](const Key& a, const Key& b) { return a.days < b.days; });
+    std::stable_sort(open.begin(), open.end(), [](const Open& a, const Open& b) {
+        return a.daysRemaining < b.daysRemaining;
+    });
     QList<UpcomingEntry> entries;
-    entries.reserve(qsizetype(keys.size()));
-    for (const Key& key : keys) {
-        const PaymentItem& item = items[key.item];
-        entries.append({item, item.installments[key.installment], *key.category, key.days});
-    }
+    entries.reserve(qsizetype(open.size()));
+    for (const Open& o : open)
+        entries.append({*o.item, *o.installment, *o.category, o.daysRemaining});
     return entries;
 }
 

@@ -1,0 +1,133 @@
+// kavrelctl driven as a separate process over a temporary data folder.
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CliRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+class PlanningCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_program = QCoreApplication::applicationDirPath() + QStringLiteral("/../src/kavrelctl");
+        ASSERT_TRUE(QFileInfo::exists(m_program)) << "kavrelctl not built next to the tests";
+    }
+
+    CliRun run(QStringList args) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KAVREL_NOW"), QStringLiteral("2025-03-15T10:00:00"));
+        process.setProcessEnvironment(env);
+        args.prepend(m_dir.path());
+        args.prepend(QStringLiteral("--data-dir"));
+        process.start(m_program, args);
+        process.waitForFinished(30000);
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    nlohmann::ordered_json json(const QStringList& args) {
+        const CliRun result = run(args);
+        EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+        return nlohmann::ordered_json::parse(result.out.toStdString());
+    }
+
+    // The due days of the plan's instalments ("2025-01-31", ...).
+    QStringList dueDays(const QString& id) {
+        QStringList days;
+        for (const auto& item : json({QStringLiteral("list"), QStringLiteral("--json")})) {
+            if (item["id"] != id.toStdString())
+                continue;
+            for (const auto& installment : item["installments"])
+                days.append(
+                    QString::fromStdString(installment["dueDate"].get<std::string>()).left(10));
+        }
+        return days;
+    }
+
+    QString add(const QStringList& options) {
+        const CliRun result = run(QStringList{QStringLiteral("add")} + options);
+        EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+        return result.out.trimmed();
+    }
+
+    QTemporaryDir m_dir;
+    QString m_program;
+};
+
+TEST_F(PlanningCommands, SeedOnAFreshFolderGivesTheSixSamplePlansOnce) {
+    EXPECT_EQ(run({QStringLiteral("seed")}).exitCode, 0);
+    EXPECT_EQ(json({QStringLiteral("list"), QStringLiteral("--json")}).size(), 6u);
+    EXPECT_EQ(run({QStringLiteral("seed")}).exitCode, 0);
+    EXPECT_EQ(json({QStringLiteral("list"), QStringLiteral("--json")}).size(), 6u);
+    const auto totals = json({QStringLiteral("totals"), QStringLiteral("--json")});
+    EXPECT_EQ(totals["overdueCount"], 2); // MTV of 31 January and Netflix of 5 March
+}
+
+TEST_F(PlanningCommands, EachKindOfPlanGetsItsSchedule) {
+    const QStringList base{"--category", "cat_arac", "--total", "900"};
+    const QString monthly = add(base + QStringList{"--title", "Aylık", "--period", "monthly",
+                                                   "--start", "2024-01-31", "--count", "3"});
+    EXPECT_EQ(dueDays(monthly), (QStringList{"2024-01-31", "2024-02-29", "2024-03-31"}));
+    const QString yearly = add(base + QStringList{"--title", "Yıllık", "--period", "yearly",
+                                                  "--start", "2024-02-29", "--count", "3"});
+    EXPECT_EQ(dueDays(yearly), (QStringList{"2024-02-29", "2025-02-28", "2026-02-28"}));
+    const QString listed =
+        add(base + QStringList{"--title", "MTV", "--period", "customInstallments", "--months",
+                               "1,7", "--due-day", "31", "--start", "2025-03-15"});
+    EXPECT_EQ(dueDays(listed), (QStringList{"2025-01-31", "2025-07-31"}));
+    const QString once =
+        add(base + QStringList{"--title", "Ceza", "--period", "oneTime", "--start", "2025-04-30"});
+    EXPECT_EQ(dueDays(once), QStringList{"2025-04-30"});
+}
+
+TEST_F(PlanningCommands, PayingAndStoppingChangeTheTotals) {
+    const QString id = add({"--title", "Kredi", "--category", "cat_daire", "--period", "monthly",
+                            "--start", "2025-01-10", "--count", "4", "--instalment", "100"});
+    const auto plan = json({QStringLiteral("list"), QStringLiteral("--json")})[0];
+    const QString first = QString::fromStdString(plan["installments"][0]["id"].get<std::string>());
+    const auto totals = [&] { return json({QStringLiteral("totals"), QStringLiteral("--json")}); };
+
+    auto t = totals();
+    EXPECT_EQ(t["estimatedTotalInTRY"], 400.0);
+    EXPECT_EQ(t["overdueCount"], 3); // 10 January, February and March
+
+    EXPECT_EQ(run({QStringLiteral("pay"), first}).exitCode, 0);
+    t = totals();
+    EXPECT_EQ(t["paidTotalInTRY"], 100.0);
+    EXPECT_EQ(t["pendingTotalInTRY"], 300.0);
+    EXPECT_EQ(t["overdueCount"], 2);
+
+    EXPECT_EQ(run({QStringLiteral("stop"), id, QStringLiteral("3")}).exitCode, 0);
+    t = totals();
+    EXPECT_EQ(t["estimatedTotalInTRY"], 200.0); // numbers 3 and 4 cancelled
+    EXPECT_EQ(t["pendingTotalInTRY"], 100.0);
+    EXPECT_EQ(t["overdueCount"], 1);
+}
+
+TEST_F(PlanningCommands, BadInputIsAUsageErrorUnknownIdsAFailure) {
+    EXPECT_EQ(run({"add", "--title", "X", "--category", "cat_arac", "--period", "weekly", "--start",
+                   "2025-01-01"})
+                  .exitCode,
+              2);
+    EXPECT_EQ(run({"add", "--title", "X", "--category", "cat_arac", "--period", "monthly",
+                   "--start", "2025-01-01", "--total", "1,5"})
+                  .exitCode,
+              2);
+    const CliRun unknown = run({QStringLiteral("pay"), QStringLiteral("yok")});
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_TRUE(unknown.err.contains(QStringLiteral("taksit bulunamadı")));
+}
+
+} // namespace
