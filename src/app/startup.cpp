@@ -10,6 +10,7 @@
 #include "data/database/sqlite_helper.h"
 #include "data/repositories/payment_repository.h"
 #include "platform/system_appearance.h"
+#include "services/default_data_service.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -193,9 +194,12 @@ int runKavrel(int argc, char** argv) {
 
     AppContext context{settings, database, theme, repository, *appearance, nullptr, {}};
 
+    DefaultDataService defaultData(database, settings);
+
     StartupHooks hooks;
     // The services of the other subsystems join here as they come:
-    // hooks.isSecurityRequired, initializeNotifications, initializeSync, seedDefaultData.
+    // hooks.isSecurityRequired, initializeNotifications, initializeSync.
+    hooks.seedDefaultData = [&defaultData] { defaultData.seedDefaultDataIfEmpty(); };
     hooks.initializeRepository = [&repository] { repository.initialize(); };
 
     std::unique_ptr<KavrelApp> root;

@@ -88,10 +88,9 @@ TEST_F(DashboardListTest, TotalsIgnoreFiltersWhileTheBadgeFollowsThem) {
         return QStringList{shown(totals.plannedLabel()), shown(totals.paidLabel()),
                            shown(totals.pendingLabel()), shown(totals.overdueLabel())};
     };
-    const QStringList expected{QStringLiteral("2026 Toplam Planlanan: ~900,00 ₺"),
-                               QStringLiteral("Ödenen: ~200,00 ₺"),
-                               QStringLiteral("Kalan: ~700,00 ₺"),
-                               QStringLiteral("Geciken: ~100,00 ₺ (1)")};
+    const QStringList expected{
+        QStringLiteral("2026 Toplam Planlanan: ~900,00 ₺"), QStringLiteral("Ödenen: ~200,00 ₺"),
+        QStringLiteral("Kalan: ~700,00 ₺"), QStringLiteral("Geciken: ~100,00 ₺ (1)")};
     EXPECT_EQ(figures(), expected);
     EXPECT_TRUE(totals.isOverdueHighlighted());
     EXPECT_EQ(totals.countBadge()->text(), QStringLiteral("3 Kalem"));

@@ -174,7 +174,6 @@ DashboardHeader::DashboardHeader(ThemeProvider& theme, PaymentRepository& reposi
     connect(help, &QToolButton::clicked, this, &DashboardHeader::helpRequested);
     connect(&m_theme, &ThemeProvider::changed, this, &DashboardHeader::applyTheme);
     applyTheme();
-    rebuildSortMenu();
 }
 
 void DashboardHeader::openSearch() {

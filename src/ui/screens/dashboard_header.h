@@ -32,7 +32,7 @@ public:
     // Closes the field, empties it and clears the repository's search text.
     void closeSearch();
     QLineEdit* searchField() const { return m_search; }
-    // The sort menu, rebuilt from the repository each time it opens.
+    // The sort menu, built from the repository each time it opens (not before: start-up).
     QMenu* sortMenu() const { return m_sortMenu; }
     void rebuildSortMenu();
     // The small spinner after the title while a sync runs.

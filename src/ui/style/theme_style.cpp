@@ -78,8 +78,6 @@ QTabBar::tab { padding: 10px 16px; background: transparent; color: ${muted}; bor
     border-bottom: 2px solid transparent; }
 QTabBar::tab:selected { color: ${primary}; border-bottom: 2px solid ${primary}; font-weight: 700; }
 QTabWidget::pane { border: none; }
-QCheckBox::indicator:checked { background: ${primary}; border: 1px solid ${primary};
-    border-radius: 3px; }
 QScrollArea { border: none; background: transparent; }
 QScrollArea > QWidget > QWidget { background: transparent; }
 QMenu { background: ${card}; border: 1px solid ${cardBorder}; padding: 4px; }
@@ -95,8 +93,12 @@ namespace Style {
 
 void setRole(QWidget* widget, const char* role) {
     widget->setProperty("role", QString::fromLatin1(role));
-    widget->style()->unpolish(widget);
-    widget->style()->polish(widget);
+    // A widget not yet polished gets the style when it is first shown; polishing it here too
+    // would double the cost of building a screen.
+    if (widget->testAttribute(Qt::WA_WState_Polished)) {
+        widget->style()->unpolish(widget);
+        widget->style()->polish(widget);
+    }
 }
 
 int scaledPx(int px, double fontScale) {

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 // One group of the strip: its soonest instalment, painted.
 class UpcomingTile : public QWidget {
@@ -315,8 +317,12 @@ void UpcomingSection::applyTheme() {
 BottomSheet* UpcomingSection::showGroupInstallmentsSheet(const QString& title,
                                                          const QList<UpcomingEntry>& entries) {
     const AppTheme theme = m_theme.currentTheme();
-    BottomSheet* sheet = BottomSheet::open(this, QStringLiteral("groupInstallmentsSheet"));
-    QWidget* panel = sheet->panel();
+    auto* panel = new QWidget;
+    auto* content = new QVBoxLayout(panel);
+    content->setContentsMargins(0, 0, 0, 0);
+    content->setSpacing(10);
+    // Set once the sheet is open; the rows' buttons close it.
+    auto sheetRef = std::make_shared<QPointer<BottomSheet>>();
 
     auto* header = new QHBoxLayout;
     header->setSpacing(10);
@@ -338,8 +344,11 @@ BottomSheet* UpcomingSection::showGroupInstallmentsSheet(const QString& title,
     close->setAutoRaise(true);
     close->setCursor(Qt::PointingHandCursor);
     header->addWidget(close);
-    sheet->contentLayout()->addLayout(header);
-    connect(close, &QToolButton::clicked, sheet, &BottomSheet::dismiss);
+    content->addLayout(header);
+    connect(close, &QToolButton::clicked, panel, [sheetRef] {
+        if (*sheetRef)
+            (*sheetRef)->dismiss();
+    });
 
     auto* scroll = new QScrollArea(panel);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -391,8 +400,9 @@ BottomSheet* UpcomingSection::showGroupInstallmentsSheet(const QString& title,
         Style::setRole(detail, Style::Role::textButton);
         rowLayout->addWidget(detail);
         const QString itemId = entry.item.id;
-        connect(detail, &QPushButton::clicked, this, [this, sheet, itemId] {
-            sheet->dismiss();
+        connect(detail, &QPushButton::clicked, this, [this, sheetRef, itemId] {
+            if (*sheetRef)
+                (*sheetRef)->dismiss();
             Q_EMIT itemTapped(itemId);
         });
         rows->addWidget(row);
@@ -401,7 +411,10 @@ BottomSheet* UpcomingSection::showGroupInstallmentsSheet(const QString& title,
     scroll->setWidget(list);
     // Show every row when they fit; the sheet caps its height at most of the window.
     scroll->setMinimumHeight(std::min(list->sizeHint().height(), 420));
-    sheet->contentLayout()->addWidget(scroll, 1);
-    sheet->relayout();
+    content->addWidget(scroll, 1);
+    BottomSheet* sheet = BottomSheet::open(this, panel);
+    if (sheet)
+        sheet->setObjectName(QStringLiteral("groupInstallmentsSheet"));
+    *sheetRef = sheet;
     return sheet;
 }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QDate>
+#include <QTime>
+
+#include <optional>
+
+class QWidget;
+
+// Modal pickers in Turkish (month and day names, Monday first). Empty when cancelled.
+// Tests answer the next pick in advance with setNext*.
+namespace DateTimePickers {
+
+std::optional<QDate> pickDate(QWidget* parent, QDate initial, QDate first, QDate last);
+std::optional<QTime> pickTime(QWidget* parent, QTime initial);
+
+void setNextDate(std::optional<QDate> date);
+void setNextTime(std::optional<QTime> time);
+
+// The date the picker opens on: `initial` moved into [first, last].
+QDate clampDate(QDate initial, QDate first, QDate last);
+
+} // namespace DateTimePickers

@@ -1,0 +1,167 @@
+#include "app/app_lock.h"
+#include "app/kavrel_app.h"
+#include "app/startup.h"
+#include "core/theme/theme_provider.h"
+#include "core/utils/diagnostic_log.h"
+#include "core/utils/settings_store.h"
+#include "data/repositories/payment_repository.h"
+#include "platform/system_appearance.h"
+#include "support/temp_database.h"
+#include "ui/screens/home_dashboard_screen.h"
+#include "ui/widgets/eula_dialog.h"
+#include "ui/widgets/screen_stack.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <QCoroTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Runs the event loop until `task` is done.
+template <typename T> T await(QCoro::Task<T> task) {
+    return QCoro::waitFor(std::move(task));
+}
+
+QCoro::Task<bool> slowAnswer(std::chrono::milliseconds delay, bool answer) {
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(delay);
+    co_await timer;
+    co_return answer;
+}
+
+TEST(Startup, lockCheckSlowerThanOneSecondCountsAsNoLock) {
+    QElapsedTimer clock;
+    clock.start();
+    const bool required =
+        await(Startup::checkSecurityRequired([] { return slowAnswer(1500ms, true); }));
+    EXPECT_FALSE(required);
+    EXPECT_GE(clock.elapsed(), 950);
+    EXPECT_LT(clock.elapsed(), 1400);
+}
+
+TEST(Startup, lockCheckAnswersAndFailures) {
+    EXPECT_TRUE(await(Startup::checkSecurityRequired([] { return slowAnswer(10ms, true); })));
+    EXPECT_FALSE(await(Startup::checkSecurityRequired({})));
+
+    QStringList lines;
+    setDiagnosticSink([&lines](const QString& line) { lines.append(line); });
+    const bool required = await(Startup::checkSecurityRequired([]() -> QCoro::Task<bool> {
+        throw std::runtime_error("settings unreadable");
+        co_return true;
+    }));
+    setDiagnosticSink(nullptr);
+    EXPECT_FALSE(required);
+    EXPECT_EQ(lines, QStringList{QStringLiteral("AuthService check error: settings unreadable")});
+}
+
+TEST(Startup, seedFailureStillLoadsTheRepository) {
+    QStringList lines;
+    setDiagnosticSink([&lines](const QString& line) { lines.append(line); });
+    bool loaded = false;
+    StartupHooks hooks;
+    hooks.seedDefaultData = [] { throw std::runtime_error("disk full"); };
+    hooks.initializeRepository = [&loaded] { loaded = true; };
+    Startup::startBackgroundTasks(hooks);
+    QApplication::processEvents();
+    setDiagnosticSink(nullptr);
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(lines, QStringList{QStringLiteral("DefaultDataService seed error: disk full")});
+}
+
+class FakeLock : public AppLock {
+public:
+    QCoro::Task<bool> isSecurityRequired() override { co_return true; }
+    void recordBackgroundTimestamp() override { ++backgroundRecords; }
+    bool shouldLockOnResume() override { return lockOnResume; }
+    QWidget* createLockScreen(std::function<void()> onAuthenticated) override {
+        auto* screen = new QWidget;
+        screen->setObjectName(QStringLiteral("lockScreen"));
+        unlock = std::move(onAuthenticated);
+        return screen;
+    }
+
+    int backgroundRecords = 0;
+    bool lockOnResume = false;
+    std::function<void()> unlock;
+};
+
+class KavrelAppTest : public ::testing::Test {
+protected:
+    KavrelAppTest() { settings.setBool(EulaDialog::kAcceptedKey, true); }
+
+    TempDatabase database;
+    PaymentRepository repository{database.helper()};
+    MemorySettingsStore settings;
+    ThemeProvider theme{settings};
+    FixedSystemAppearance appearance;
+    FakeLock fakeLock;
+    AppContext context{settings, database.helper(), theme, repository, appearance, &fakeLock, {}};
+};
+
+TEST_F(KavrelAppTest, noLockShowsTheMainWindowAndStillRecordsBackgroundTime) {
+    int setUps = 0;
+    context.setUpMainScreen = [&setUps](HomeDashboardScreen&) { ++setUps; };
+    KavrelApp root(context, false);
+    EXPECT_TRUE(root.isAuthenticated());
+    ASSERT_NE(root.mainScreen(), nullptr);
+    EXPECT_EQ(setUps, 1);
+    EXPECT_EQ(root.windowTitle(), QStringLiteral("kavrel"));
+
+    root.handleApplicationState(Qt::ApplicationInactive);
+    root.handleApplicationState(Qt::ApplicationActive);
+    EXPECT_EQ(fakeLock.backgroundRecords, 1);
+    EXPECT_NE(root.mainScreen(), nullptr);
+}
+
+TEST_F(KavrelAppTest, lockScreenFirstThenMainWindowAfterUnlock) {
+    KavrelApp root(context, true);
+    EXPECT_FALSE(root.isAuthenticated());
+    EXPECT_EQ(root.screens()->root()->objectName(), QStringLiteral("lockScreen"));
+    EXPECT_EQ(root.mainScreen(), nullptr);
+    ASSERT_TRUE(fakeLock.unlock);
+    fakeLock.unlock();
+    EXPECT_TRUE(root.isAuthenticated());
+    EXPECT_NE(root.mainScreen(), nullptr);
+}
+
+TEST_F(KavrelAppTest, resumeWithLockDueClosesWhatWasOpenOnTop) {
+    KavrelApp root(context, false);
+    root.show();
+    root.mainScreen()->openHelp();
+    EXPECT_EQ(root.screens()->depth(), 2);
+    QDialog dialog(&root);
+    dialog.show();
+
+    root.handleApplicationState(Qt::ApplicationHidden);
+    fakeLock.lockOnResume = true;
+    root.handleApplicationState(Qt::ApplicationActive);
+    EXPECT_FALSE(root.isAuthenticated());
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(root.screens()->depth(), 1);
+    EXPECT_EQ(root.screens()->root()->objectName(), QStringLiteral("lockScreen"));
+
+    fakeLock.lockOnResume = false;
+    fakeLock.unlock();
+    // A new main window starts on the first tab.
+    ASSERT_NE(root.mainScreen(), nullptr);
+    EXPECT_EQ(root.mainScreen()->selectedTabIndex(), 0);
+}
+
+TEST_F(KavrelAppTest, systemModeFollowsTheDesktopPreference) {
+    KavrelApp root(context, false);
+    theme.setThemeMode(AppThemeMode::system);
+    EXPECT_FALSE(theme.isDark());
+    appearance.setPrefersDark(true);
+    EXPECT_TRUE(theme.isDark());
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window).rgb(), 0xFF09090Bu);
+}
+
+} // namespace

@@ -1,0 +1,157 @@
+#include "core/theme/theme_provider.h"
+#include "core/utils/settings_store.h"
+#include "data/repositories/payment_repository.h"
+#include "support/temp_database.h"
+#include "ui/screens/dashboard_header.h"
+#include "ui/screens/home_dashboard_screen.h"
+#include "ui/style/theme_applier.h"
+#include "ui/widgets/eula_dialog.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+#include <QWidgetAction>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class HomeDashboardScreenTest : public ::testing::Test {
+protected:
+    HomeDashboardScreenTest() {
+        // The agreement is accepted so that no dialog opens over the tests.
+        settings.setBool(EulaDialog::kAcceptedKey, true);
+    }
+
+    HomeDashboardScreen& openScreen(int width) {
+        screen = std::make_unique<HomeDashboardScreen>(theme, repository, settings);
+        screen->resize(width, 700);
+        screen->show();
+        QApplication::processEvents();
+        return *screen;
+    }
+
+    TempDatabase database;
+    PaymentRepository repository{database.helper()};
+    MemorySettingsStore settings;
+    ThemeProvider theme{settings};
+    ThemeApplier applier{theme};
+    std::unique_ptr<HomeDashboardScreen> screen;
+};
+
+TEST_F(HomeDashboardScreenTest, railFromEightHundredPixelsBottomBarBelow) {
+    HomeDashboardScreen& home = openScreen(800);
+    auto* rail = home.findChild<QWidget*>(QStringLiteral("navigationRail"));
+    auto* bar = home.findChild<QWidget*>(QStringLiteral("bottomNavigationBar"));
+    EXPECT_TRUE(home.isWideLayout());
+    EXPECT_TRUE(rail->isVisible());
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_TRUE(home.railAddButton()->isVisible());
+
+    home.resize(799, 700);
+    QApplication::processEvents();
+    EXPECT_FALSE(home.isWideLayout());
+    EXPECT_FALSE(rail->isVisible());
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(home.floatingAddButton()->isVisible());
+    EXPECT_EQ(home.floatingAddButton()->toolTip(), QStringLiteral("Yeni Ödeme Ekle"));
+}
+
+TEST_F(HomeDashboardScreenTest, addButtonFollowsTheTabOnlyInTheNarrowLayout) {
+    HomeDashboardScreen& home = openScreen(600);
+    for (int tab = 0; tab < HomeDashboardScreen::kTabCount; ++tab) {
+        home.findChild<QToolButton*>(QStringLiteral("barItem%1").arg(tab))->click();
+        EXPECT_EQ(home.selectedTabIndex(), tab);
+        EXPECT_EQ(home.floatingAddButton()->isVisible(), tab == 0) << "tab " << tab;
+    }
+    home.resize(1200, 700);
+    QApplication::processEvents();
+    EXPECT_EQ(home.selectedTabIndex(), 4); // the layout switch keeps the tab
+    EXPECT_TRUE(home.railAddButton()->isVisible());
+    EXPECT_FALSE(home.floatingAddButton()->isVisible());
+    EXPECT_TRUE(home.findChild<QToolButton*>(QStringLiteral("navItem4"))->isChecked());
+}
+
+TEST_F(HomeDashboardScreenTest, tabsShowTheirTitleUntilTheirScreenArrives) {
+    HomeDashboardScreen& home = openScreen(1280);
+    for (int tab = 1; tab < HomeDashboardScreen::kTabCount; ++tab) {
+        auto* page = home.tabContent(tab);
+        ASSERT_NE(page, nullptr);
+        auto labels = page->findChildren<QLabel*>();
+        ASSERT_FALSE(labels.isEmpty());
+        EXPECT_EQ(labels.first()->text(), HomeDashboardScreen::tabLabel(tab));
+    }
+    auto* calendar = new QWidget;
+    home.setSelectedTabIndex(1);
+    home.setTabContent(1, calendar);
+    EXPECT_EQ(home.tabContent(1), calendar);
+    EXPECT_TRUE(calendar->isVisible());
+}
+
+TEST_F(HomeDashboardScreenTest, closingTheSearchClearsTheRepositorySearch) {
+    HomeDashboardScreen& home = openScreen(1280);
+    DashboardHeader* header = home.header();
+    auto* searchButton = header->findChild<QToolButton*>(QStringLiteral("searchButton"));
+    EXPECT_EQ(searchButton->toolTip(), QStringLiteral("Ara"));
+
+    searchButton->click();
+    ASSERT_TRUE(header->isSearchOpen());
+    EXPECT_EQ(searchButton->toolTip(), QStringLiteral("Aramayı Kapat"));
+    EXPECT_EQ(header->searchField()->placeholderText(),
+              QStringLiteral("Ödeme veya kategori ara..."));
+    header->searchField()->setText(QStringLiteral("kas"));
+    EXPECT_EQ(repository.searchQuery(), QStringLiteral("kas"));
+
+    // Another tab and back: the search stays as it was.
+    home.setSelectedTabIndex(2);
+    home.setSelectedTabIndex(0);
+    EXPECT_TRUE(header->isSearchOpen());
+    EXPECT_EQ(repository.searchQuery(), QStringLiteral("kas"));
+
+    searchButton->click();
+    EXPECT_FALSE(header->isSearchOpen());
+    EXPECT_TRUE(header->searchField()->text().isEmpty());
+    EXPECT_TRUE(repository.searchQuery().isEmpty());
+}
+
+TEST_F(HomeDashboardScreenTest, sortMenuMarksTheRepositoryOrder) {
+    HomeDashboardScreen& home = openScreen(1280);
+    QMenu* menu = home.header()->sortMenu();
+    const auto currentRows = [menu] {
+        QList<int> orders;
+        for (QAction* action : menu->actions()) {
+            auto* row = static_cast<QWidgetAction*>(action)->defaultWidget();
+            if (row->property("current").toBool())
+                orders.append(row->property("sortOrder").toInt());
+        }
+        return orders;
+    };
+    Q_EMIT menu->aboutToShow();
+    ASSERT_EQ(menu->actions().size(), 5);
+    EXPECT_EQ(menu->actions().at(1)->text(), QStringLiteral("Son Ödenenler"));
+    EXPECT_EQ(currentRows(), QList<int>{int(SortOrder::upcoming)});
+
+    menu->actions().at(4)->trigger(); // "Eski Tarih"
+    EXPECT_EQ(repository.sortOrder(), SortOrder::oldest);
+    home.header()->rebuildSortMenu();
+    EXPECT_EQ(currentRows(), QList<int>{int(SortOrder::oldest)});
+}
+
+TEST_F(HomeDashboardScreenTest, headerToolsCarryTheirTooltips) {
+    HomeDashboardScreen& home = openScreen(1280);
+    const QList<std::pair<const char*, QString>> tools{
+        {"sortButton", QStringLiteral("Sırala")},
+        {"multiSelectButton", QStringLiteral("Çoklu Seçim")},
+        {"transferButton", QStringLiteral("Cihazlar Arası Aktarım & Yedek")},
+        {"helpButton", QStringLiteral("Yardım & Sözleşme")},
+    };
+    for (const auto& [name, tip] : tools) {
+        auto* button = home.header()->findChild<QToolButton*>(QLatin1String(name));
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_EQ(button->toolTip(), tip);
+    }
+}
+
+} // namespace

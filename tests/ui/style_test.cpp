@@ -1,0 +1,116 @@
+#include "core/theme/theme_provider.h"
+#include "core/utils/settings_store.h"
+#include "ui/screens/help_and_eula_screen.h"
+#include "ui/style/colors.h"
+#include "ui/style/icons.h"
+#include "ui/style/snack.h"
+#include "ui/style/theme_applier.h"
+#include "ui/style/theme_style.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ThemeApplier, fontScaleReachesScreensAlreadyOpen) {
+    MemorySettingsStore settings;
+    ThemeProvider theme(settings);
+    ThemeApplier applier(theme);
+    HelpAndEulaScreen screen;
+    screen.resize(900, 700);
+    screen.show();
+    QApplication::processEvents();
+    auto* title = screen.findChild<QLabel*>(QStringLiteral("screenTitle"));
+    auto* body = screen.findChildren<QLabel*>().last();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->font().pixelSize(), 17);
+    EXPECT_EQ(body->font().pixelSize(), Style::kBodyPx);
+
+    theme.setFontScale(ThemeProvider::kLargeFontScale);
+    QApplication::processEvents();
+    EXPECT_EQ(title->font().pixelSize(), 20); // 17 * 1.15, rounded
+    EXPECT_EQ(body->font().pixelSize(), 16);  // 14 * 1.15, rounded
+
+    theme.setFontScale(1.0);
+    QApplication::processEvents();
+    EXPECT_EQ(title->font().pixelSize(), 17);
+}
+
+TEST(ThemeApplier, paletteFollowsModeAndAccent) {
+    MemorySettingsStore settings;
+    ThemeProvider theme(settings);
+    ThemeApplier applier(theme);
+    theme.setHeaderStyle(AppHeaderStyle::softMatte);
+    theme.setThemeMode(AppThemeMode::dark);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window).rgb(), 0xFF0F172Au);
+    theme.setThemeMode(AppThemeMode::light);
+    theme.setColorTheme(AppColorTheme::green);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window).rgb(), 0xFFFFFFFFu);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Highlight),
+              Appearance::color(AppColorTheme::green));
+}
+
+// The icon font draws a ligature name as one glyph, not as the letters of the name.
+TEST(Icons, ligatureNamesDrawOneGlyph) {
+    ASSERT_TRUE(Icons::available());
+    const QFontMetrics metrics(Icons::font(24));
+    for (const char* name : {"directions_car", "calendar_month", "help_outline", "sync_alt"})
+        EXPECT_LE(metrics.horizontalAdvance(QLatin1String(name)), 26) << name;
+
+    QImage image(32, 32, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    Icons::icon(QStringLiteral("home"), Qt::red).paint(&painter, image.rect());
+    painter.end();
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            red += qAlpha(image.pixel(x, y)) > 128 && qRed(image.pixel(x, y)) > 200;
+    EXPECT_GT(red, 100);
+}
+
+TEST(Icons, categoryKeys) {
+    EXPECT_EQ(Icons::categoryIconName(QStringLiteral("psych")), QStringLiteral("auto_awesome"));
+    EXPECT_EQ(Icons::categoryIconName(QStringLiteral("receipt")), QStringLiteral("receipt_long"));
+    EXPECT_EQ(Icons::categoryIconName(QStringLiteral("build")), QStringLiteral("build_circle"));
+    EXPECT_EQ(Icons::categoryIconName(QStringLiteral("nope")), QStringLiteral("category"));
+}
+
+TEST(Snack, oneBarAtTheBottomOfTheHostReplacedByTheNext) {
+    QWidget window;
+    window.resize(800, 600);
+    auto* content = new QWidget(&window);
+    content->setGeometry(0, 0, 800, 540); // a bottom bar below it
+    Snack::markHost(content);
+    auto* inner = new QWidget(content);
+    window.show();
+
+    QLabel* first = Snack::show(inner, QStringLiteral("Kaydedildi"), SnackKind::success);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->parentWidget(), content);
+    EXPECT_LE(first->geometry().bottom(), 540);
+    EXPECT_EQ(first->property("snackColor").value<QColor>(), AppColors::success);
+
+    QLabel* second = Snack::show(inner, QStringLiteral("Hata"), SnackKind::errorDark, 50);
+    EXPECT_EQ(Snack::current(inner), second);
+    EXPECT_EQ(second->property("snackColor").value<QColor>(), AppColors::errorDark);
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(content->findChildren<QLabel*>().size(), 1);
+}
+
+TEST(AppColors, dayColourBands) {
+    // Red #E53935, orange #FF9800, green #43A047.
+    EXPECT_EQ(AppColors::dayColor(-3), QColor(0xE53935));
+    EXPECT_EQ(AppColors::dayColor(7), QColor(0xE53935));
+    EXPECT_EQ(AppColors::dayColor(8), QColor(0xFF9800));
+    EXPECT_EQ(AppColors::dayColor(30), QColor(0xFF9800));
+    EXPECT_EQ(AppColors::dayColor(31), QColor(0x43A047));
+}
+
+} // namespace
