@@ -21,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -51,9 +52,11 @@ struct Data {
     }
 };
 
+// Runs the posted work to its end: the gathered refresh, then the layout requests it
+// sends up the widget tree one level per pass.
 void settle() {
-    QApplication::processEvents();
-    QApplication::processEvents();
+    for (int pass = 0; pass < 8; ++pass)
+        QApplication::processEvents();
 }
 
 std::unique_ptr<DashboardBody> showBody(Data& data) {
@@ -132,14 +135,36 @@ void scrollOnePage(benchmark::State& state) {
                    " px of list");
 }
 
+// One frame of the open list in the middle of the data set (range 1: 0 the whole body,
+// 1 the list alone).
+void paintVisibleList(benchmark::State& state) {
+    Data data(int(state.range(0)));
+    auto body = showBody(data);
+    body->state().toggleExpandAll(body->listSection()->groupCategoryIds());
+    settle();
+    QScrollBar* bar = body->scrollArea()->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    settle();
+    QWidget* target = state.range(1) == 0 ? static_cast<QWidget*>(body.get())
+                                          : body->listSection()->view()->viewport();
+    for (auto _ : state)
+        target->repaint();
+}
+
 } // namespace
 
+BENCHMARK(paintVisibleList)->Args({2000, 0})->Args({2000, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(firstDashboard)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(payOneInstalment)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(expandAllGroups)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(scrollOnePage)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
+    // Without TZ, glibc re-reads the zone file on every local-time conversion, which then
+    // dominates every figure here (see the note in the report); fix the zone as the tests do.
+    if (qEnvironmentVariableIsEmpty("TZ"))
+        qputenv("TZ", "Europe/Istanbul");
+    tzset();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

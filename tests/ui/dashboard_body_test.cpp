@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -63,9 +64,11 @@ TEST_F(DashboardBodyTest, TransferButtonOpensTheSheetWhileNobodyIsLoggedIn) {
     EXPECT_FALSE(sheet->findChild<QPushButton*>(QStringLiteral("restoreOption"))->isEnabled());
     EXPECT_FALSE(sheet->findChild<QPushButton*>(QStringLiteral("cloudLoginOption"))->isEnabled());
     QSignalSpy settingsSpy(body.get(), &DashboardBody::settingsRequested);
+    QPointer<BottomSheet> open(sheet);
     sheet->findChild<QPushButton*>(QStringLiteral("settingsOption"))->click();
     EXPECT_EQ(settingsSpy.size(), 1);
-    EXPECT_FALSE(sheet->isVisible());
+    QTest::qWait(BottomSheet::kAnimationMs + 150);
+    EXPECT_TRUE(open.isNull() || !open->isVisible());
 
     // A logged-out sync changes nothing; given actions enable their entries.
     FakeSync sync;

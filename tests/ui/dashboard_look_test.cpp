@@ -7,6 +7,7 @@
 #include "ui/screens/home_dashboard_screen.h"
 #include "ui/screens/multi_select_header.h"
 #include "ui/style/theme_applier.h"
+#include "ui/widgets/bottom_sheet.h"
 #include "ui/widgets/eula_dialog.h"
 #include "ui/widgets/upcoming_section.h"
 
@@ -120,6 +121,13 @@ TEST_F(DashboardLookTest, EmptyDashboardShowsTheAddButton) {
     EXPECT_EQ(add.size(), 1);
     EXPECT_EQ(cutTexts(body), QStringList{});
     save(&home, QStringLiteral("empty_light"));
+
+    body->onTransferButton();
+    QTest::qWait(BottomSheet::kAnimationMs + 100);
+    auto* sheet = home.findChild<BottomSheet*>(QStringLiteral("transferSheet"));
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(cutTexts(sheet), QStringList{});
+    save(&home, QStringLiteral("transfer_sheet_light"));
 }
 
 } // namespace

@@ -105,12 +105,12 @@ TEST(Snack, oneBarAtTheBottomOfTheHostReplacedByTheNext) {
 }
 
 TEST(AppColors, dayColourBands) {
-    const QColor red = QColor::fromRgb(0xE53935), orange = QColor::fromRgb(0xFF9800);
-    EXPECT_EQ(AppColors::dayColor(-3), red);
-    EXPECT_EQ(AppColors::dayColor(7), red);
-    EXPECT_EQ(AppColors::dayColor(8), orange);
-    EXPECT_EQ(AppColors::dayColor(30), orange);
-    EXPECT_EQ(AppColors::dayColor(31), QColor::fromRgb(0x43A047));
+    // Red #E53935, orange #FF9800, green #43A047.
+    EXPECT_EQ(AppColors::dayColor(-3), QColor(0xE53935));
+    EXPECT_EQ(AppColors::dayColor(7), QColor(0xE53935));
+    EXPECT_EQ(AppColors::dayColor(8), QColor(0xFF9800));
+    EXPECT_EQ(AppColors::dayColor(30), QColor(0xFF9800));
+    EXPECT_EQ(AppColors::dayColor(31), QColor(0x43A047));
 }
 
 } // namespace

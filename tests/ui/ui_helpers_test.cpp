@@ -10,7 +10,6 @@
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -68,15 +67,14 @@ TEST(BottomSheet, risesFromTheBottomAndClosesOnTheBackdrop) {
     QWidget window;
     window.resize(900, 700);
     window.show();
-    QPointer<BottomSheet> sheet = BottomSheet::open(&window, QStringLiteral("sheet"));
+    QPointer<BottomSheet> sheet =
+        BottomSheet::open(&window, new QLabel(QStringLiteral("Aktarım seçenekleri")));
     ASSERT_TRUE(sheet);
-    sheet->contentLayout()->addWidget(new QLabel(QStringLiteral("Aktarım seçenekleri")));
-    sheet->relayout();
-    for (int i = 0; i < 40 && sheet->panel()->geometry().bottom() != 699; ++i) {
+    for (int i = 0; i < 40 && sheet->content()->parentWidget()->geometry().bottom() != 699; ++i) {
         QApplication::processEvents();
         QThread::msleep(10);
     }
-    const QRect panel = sheet->panel()->geometry();
+    const QRect panel = sheet->content()->parentWidget()->geometry();
     EXPECT_EQ(panel.bottom(), 699);
     EXPECT_LE(panel.width(), 640);
 

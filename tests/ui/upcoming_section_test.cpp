@@ -117,6 +117,7 @@ TEST_F(UpcomingSectionTest, TitlesGroupTrimmedAndCaseFolded) {
     QApplication::processEvents();
     ASSERT_EQ(taps.size(), 2);
     EXPECT_EQ(taps.at(1).at(0).toString(), QStringLiteral("k2"));
+    QTest::qWait(BottomSheet::kAnimationMs + 150);
     EXPECT_TRUE(alive.isNull() || !alive->isVisible());
 }
 

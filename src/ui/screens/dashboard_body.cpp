@@ -14,11 +14,11 @@
 #include "ui/style/icons.h"
 #include "ui/style/snack.h"
 #include "ui/style/theme_style.h"
+#include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/upcoming_section.h"
 
 #include <QAction>
 #include <QLabel>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -28,23 +28,14 @@
 
 namespace {
 
-bool askWithMessageBox(QWidget* parent, const QString& title, const QString& text) {
-    QMessageBox box(parent);
-    box.setWindowTitle(title);
-    box.setText(QStringLiteral("<b>%1</b>").arg(title.toHtmlEscaped()));
-    box.setInformativeText(text);
-    box.setIcon(QMessageBox::Warning);
-    QPushButton* cancel = box.addButton(QStringLiteral("İptal"), QMessageBox::RejectRole);
-    QPushButton* remove = box.addButton(QStringLiteral("Toplu Sil"), QMessageBox::AcceptRole);
-    remove->setObjectName(QStringLiteral("confirmBulkDelete"));
-    remove->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border:"
-                                         " none; border-radius: 8px; padding: 6px 16px;"
-                                         " font-weight: 700; }")
-                              .arg(AppColors::cssColor(QColor(0xE53935))));
-    box.setDefaultButton(cancel);
-    box.setEscapeButton(cancel);
-    box.exec();
-    return box.clickedButton() == remove;
+bool askWithDialog(QWidget* parent, const QString& title, const QString& text) {
+    ConfirmDialog::Texts texts;
+    texts.title = title;
+    texts.message = text;
+    texts.confirmText = QStringLiteral("Toplu Sil");
+    texts.cancelText = QStringLiteral("İptal");
+    texts.destructive = true;
+    return ConfirmDialog::ask(parent, texts);
 }
 
 } // namespace
@@ -53,7 +44,7 @@ DashboardBody::DashboardBody(ThemeProvider& theme, PaymentRepository& repository
     : QWidget(parent)
     , m_theme(theme)
     , m_repository(repository)
-    , m_confirm(askWithMessageBox) {
+    , m_confirm(askWithDialog) {
     setObjectName(QStringLiteral("dashboardBody"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -41,7 +41,7 @@ public:
     void setSync(DashboardSync* sync);
     // The entries of the transfer sheet; openSettings defaults to settingsRequested().
     void setTransferActions(TransferActions actions);
-    // The question of the bulk delete (a message box unless replaced, e.g. by tests).
+    // The question of the bulk delete (ConfirmDialog unless replaced).
     void setConfirm(Confirm confirm);
 
     DashboardListState& state() { return m_state; }

@@ -36,6 +36,16 @@ PaymentListDelegate::PaymentListDelegate(ThemeProvider& theme, const DashboardLi
     , m_theme(theme)
     , m_state(state) {}
 
+int PaymentListDelegate::cardHeight(const QFont& base) const {
+    const AppViewMode mode = m_theme.viewMode();
+    if (m_cardHeight < 0 || mode != m_cardHeightMode || !(base == m_cardHeightFont)) {
+        m_cardHeight = PaymentCard::height(mode, base);
+        m_cardHeightMode = mode;
+        m_cardHeightFont = base;
+    }
+    return m_cardHeight;
+}
+
 int PaymentListDelegate::rowHeight(const PaymentListModel::Row& row, const QFont& base) const {
     int height = 0;
     if (row.kind == PaymentListModel::Kind::groupHeader) {
@@ -43,7 +53,7 @@ int PaymentListDelegate::rowHeight(const PaymentListModel::Row& row, const QFont
         if (row.expanded)
             height += scaled(kDividerPad, base);
     } else {
-        height = PaymentCard::height(m_theme.viewMode(), base) + scaled(kCardGap, base);
+        height = cardHeight(base) + scaled(kCardGap, base);
         if (row.lastInGroup)
             height += scaled(2, base);
     }
@@ -76,7 +86,7 @@ QRect PaymentListDelegate::cardRect(const PaymentListModel::Row& row, const QRec
     Q_UNUSED(row)
     const int inset = scaled(kCardInset, base);
     return QRect(rowRect.left() + inset, rowRect.top(), rowRect.width() - 2 * inset,
-                 PaymentCard::height(m_theme.viewMode(), base));
+                 cardHeight(base));
 }
 
 QRect PaymentListDelegate::headerRect(const QRect& rowRect, const QFont& base) const {

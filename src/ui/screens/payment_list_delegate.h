@@ -41,7 +41,13 @@ private:
     void paintHeader(QPainter* painter, const PaymentListModel::Row& row, const QRect& rect,
                      const QFont& base, bool hovered) const;
 
+    int cardHeight(const QFont& base) const;
+
     ThemeProvider& m_theme;
     const DashboardListState& m_state;
     Hover m_hover;
+    // Card height for the view mode and font it was measured with; thousands of rows ask.
+    mutable int m_cardHeight = -1;
+    mutable AppViewMode m_cardHeightMode = AppViewMode::minimal;
+    mutable QFont m_cardHeightFont;
 };

@@ -20,6 +20,68 @@ bool PaymentListModel::Row::sameIdentity(const Row& other) const {
     return kind == Kind::groupHeader ? expanded == other.expanded : item.id == other.item.id;
 }
 
+namespace {
+
+// Same stored value. DateTime's == compares instants, which costs a time-zone conversion per
+// call; a list of thousands of rows compares the stored form instead.
+bool sameStamp(const DateTime& a, const DateTime& b) {
+    return a.date() == b.date() && a.microsOfDay() == b.microsOfDay() && a.isUtc() == b.isUtc();
+}
+
+bool sameLook(const Category& a, const Category& b) {
+    return a.id == b.id && a.name == b.name && a.iconKey == b.iconKey && a.colorHex == b.colorHex;
+}
+
+bool sameInstallments(const QList<Installment>& a, const QList<Installment>& b) {
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const Installment& x = a[i];
+        const Installment& y = b[i];
+        if (x.id != y.id || x.isPaid != y.isPaid || x.isCancelled != y.isCancelled ||
+            x.amount != y.amount || x.installmentNumber != y.installmentNumber ||
+            x.totalInstallments != y.totalInstallments || !sameStamp(x.dueDate, y.dueDate))
+            return false;
+    }
+    return true;
+}
+
+// The item's next pending instalment (as PaymentItem::nextPendingInstallment), comparing due
+// dates in their stored form when they share a zone flag, which orders them as instants do.
+std::optional<Installment> nextPending(const PaymentItem& item) {
+    const Installment* next = nullptr;
+    for (const Installment& i : item.installments) {
+        if (i.isPaid || i.isCancelled)
+            continue;
+        if (!next) {
+            next = &i;
+            continue;
+        }
+        const DateTime& a = i.dueDate;
+        const DateTime& b = next->dueDate;
+        const bool earlier = a.isUtc() == b.isUtc() ? std::pair(a.date(), a.microsOfDay()) <
+                                                          std::pair(b.date(), b.microsOfDay())
+                                                    : a < b;
+        if (earlier)
+            next = &i;
+    }
+    return next ? std::optional<Installment>(*next) : std::nullopt;
+}
+
+} // namespace
+
+bool PaymentListModel::Row::sameContent(const Row& other) const {
+    if (!sameLook(category, other.category))
+        return false;
+    if (kind == Kind::groupHeader)
+        return itemCount == other.itemCount && sumText == other.sumText;
+    const PaymentItem& a = item;
+    const PaymentItem& b = other.item;
+    return a.title == b.title && a.subCategory == b.subCategory && a.totalAmount == b.totalAmount &&
+           a.currency == b.currency && a.isStopped == b.isStopped &&
+           sameStamp(a.updatedAt, b.updatedAt) && sameInstallments(a.installments, b.installments);
+}
+
 QList<PaymentGroup> PaymentListModel::groupItems(const QList<PaymentItem>& visible,
                                                  const QList<Category>& categories) {
     QList<PaymentGroup> groups;
@@ -72,7 +134,7 @@ void PaymentListModel::setGroups(const QList<PaymentGroup>& groups,
             card.categoryId = group.categoryId;
             card.category = group.category;
             card.item = item;
-            card.installment = item.nextPendingInstallment();
+            card.installment = nextPending(item);
             rows.append(card);
         }
         rows.last().lastInGroup = true;
@@ -89,7 +151,7 @@ void PaymentListModel::setGroups(const QList<PaymentGroup>& groups,
     }
     // Same rows: repaint only those whose content changed (a paid instalment, a new title...).
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (rows[i] == m_rows[i])
+        if (rows[i].sameContent(m_rows[i]))
             continue;
         m_rows[i] = std::move(rows[i]);
         const QModelIndex changed = index(int(i));

@@ -45,7 +45,8 @@ public:
         bool lastInGroup = false;
 
         bool sameIdentity(const Row& other) const;
-        bool operator==(const Row&) const = default;
+        // Same look: what the row draws (reminders and notes are not drawn).
+        bool sameContent(const Row& other) const;
     };
 
     // Splits `visible` into groups by category id, in order of first occurrence. A category id

@@ -8,8 +8,11 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -56,9 +59,16 @@ QPushButton* optionRow(const QString& name, const QString& title, const QString&
 
 BottomSheet* TransferSheet::showTransferOptionsModal(QWidget* context, const AppTheme& theme,
                                                      const TransferActions& actions) {
-    BottomSheet* sheet = BottomSheet::open(context, QStringLiteral("transferSheet"));
-    QWidget* panel = sheet->panel();
-    QVBoxLayout* content = sheet->contentLayout();
+    auto* panel = new QWidget;
+    auto* content = new QVBoxLayout(panel);
+    content->setContentsMargins(0, 0, 0, 0);
+    content->setSpacing(10);
+    // Set once the sheet is open; every entry closes it before it acts.
+    auto sheetRef = std::make_shared<QPointer<BottomSheet>>();
+    const auto leave = [sheetRef] {
+        if (*sheetRef)
+            (*sheetRef)->dismiss();
+    };
 
     auto* header = new QHBoxLayout;
     header->setSpacing(12);
@@ -109,8 +119,8 @@ BottomSheet* TransferSheet::showTransferOptionsModal(QWidget* context, const App
         QPushButton* row = optionRow(QString::fromLatin1(option.name), option.title, option.line,
                                      bool(option.action), theme, panel);
         const auto action = option.action;
-        QObject::connect(row, &QPushButton::clicked, sheet, [sheet, action] {
-            sheet->dismiss();
+        QObject::connect(row, &QPushButton::clicked, panel, [leave, action] {
+            leave();
             action();
         });
         content->addWidget(row);
@@ -131,11 +141,14 @@ BottomSheet* TransferSheet::showTransferOptionsModal(QWidget* context, const App
             .arg(AppColors::cssColor(theme.mutedText),
                  AppColors::cssColor(AppColors::withOpacity(theme.onSurface, 0.3))));
     const auto login = actions.cloudLogin;
-    QObject::connect(admin, &QPushButton::clicked, sheet, [sheet, login] {
-        sheet->dismiss();
+    QObject::connect(admin, &QPushButton::clicked, panel, [leave, login] {
+        leave();
         login();
     });
     content->addWidget(admin, 0, Qt::AlignHCenter);
-    sheet->relayout();
+    BottomSheet* sheet = BottomSheet::open(context, panel);
+    if (sheet)
+        sheet->setObjectName(QStringLiteral("transferSheet"));
+    *sheetRef = sheet;
     return sheet;
 }

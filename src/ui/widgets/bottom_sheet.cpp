@@ -6,85 +6,97 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPropertyAnimation>
 #include <QVBoxLayout>
 
-BottomSheet* BottomSheet::open(QWidget* context, const QString& objectName) {
+namespace {
+
+constexpr int kMaxPanelWidth = 640;
+
+} // namespace
+
+BottomSheet* BottomSheet::open(QWidget* context, QWidget* content, bool persistent) {
     QWidget* host = context ? context->window() : nullptr;
-    auto* sheet = new BottomSheet(host);
-    sheet->setObjectName(objectName);
-    sheet->relayout();
-    sheet->show();
-    sheet->raise();
-    sheet->setFocus();
-    return sheet;
+    if (!host)
+        return nullptr;
+    return new BottomSheet(host, content, persistent);
 }
 
-BottomSheet::BottomSheet(QWidget* host)
-    : QWidget(host) {
+BottomSheet::BottomSheet(QWidget* host, QWidget* content, bool persistent)
+    : QWidget(host)
+    , m_content(content)
+    , m_persistent(persistent) {
+    setObjectName(QStringLiteral("bottomSheet"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFocusPolicy(Qt::StrongFocus);
     m_panel = new QWidget(this);
-    m_panel->setObjectName(QStringLiteral("sheetPanel"));
+    m_panel->setObjectName(QStringLiteral("bottomSheetPanel"));
     m_panel->setAttribute(Qt::WA_StyledBackground);
-    m_panel->setStyleSheet(
-        QStringLiteral("#sheetPanel { background: palette(base); border-top-left-radius: 18px;"
-                       " border-top-right-radius: 18px; }"));
-    m_layout = new QVBoxLayout(m_panel);
-    m_layout->setContentsMargins(20, 10, 20, 20);
-    m_layout->setSpacing(10);
-    // The handle at the top of the sheet.
-    auto* handle = new QWidget(m_panel);
-    handle->setFixedSize(40, 4);
-    handle->setAttribute(Qt::WA_StyledBackground);
-    handle->setStyleSheet(QStringLiteral("background: palette(mid); border-radius: 2px;"));
-    m_layout->addWidget(handle, 0, Qt::AlignHCenter);
-    if (host)
-        host->installEventFilter(this);
+    Style::setRole(m_panel, Style::Role::card);
+    auto* layout = new QVBoxLayout(m_panel);
+    layout->setContentsMargins(20, 16, 20, 20);
+    layout->addWidget(content);
+    host->installEventFilter(this);
+    setGeometry(host->rect());
+    m_animation = new QPropertyAnimation(m_panel, "geometry", this);
+    m_animation->setDuration(kAnimationMs);
+    m_animation->setEasingCurve(QEasingCurve::OutCubic);
+    show();
+    raise();
+    setFocus();
+    m_animation->setStartValue(panelRect(false));
+    m_animation->setEndValue(panelRect(true));
+    m_animation->start();
 }
 
-void BottomSheet::relayout() {
-    QWidget* host = parentWidget();
-    if (!host)
-        return;
-    setGeometry(host->rect());
-    const int width = qMin(kMaxWidth, host->width());
-    m_panel->setFixedWidth(width);
-    m_panel->adjustSize();
-    const int height = qMin(m_panel->sizeHint().height(), host->height() * 85 / 100);
-    m_panel->setFixedHeight(height);
-    m_panel->move((host->width() - width) / 2, host->height() - height);
+QRect BottomSheet::panelRect(bool raised) const {
+    const int width = qMin(kMaxPanelWidth, this->width());
+    const int height = qMin(m_panel->sizeHint().height(), this->height() * 9 / 10);
+    const int x = (this->width() - width) / 2;
+    return QRect(x, raised ? this->height() - height : this->height(), width, height);
+}
+
+void BottomSheet::layoutPanel() {
+    m_animation->stop();
+    m_panel->setGeometry(panelRect(!m_closing));
 }
 
 void BottomSheet::dismiss() {
-    if (m_dismissed)
+    if (m_closing)
         return;
-    m_dismissed = true;
-    Q_EMIT dismissed();
-    close();
+    m_closing = true;
+    m_animation->stop();
+    m_animation->setStartValue(m_panel->geometry());
+    m_animation->setEndValue(panelRect(false));
+    connect(m_animation, &QPropertyAnimation::finished, this, [this] {
+        Q_EMIT closed();
+        close();
+    });
+    m_animation->start();
 }
 
-void BottomSheet::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), QColor(0, 0, 0, 100));
+bool BottomSheet::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        setGeometry(parentWidget()->rect());
+        layoutPanel();
+    }
+    return false;
 }
 
 void BottomSheet::mousePressEvent(QMouseEvent* event) {
-    if (!m_panel->geometry().contains(event->position().toPoint()))
+    if (!m_persistent && !m_panel->geometry().contains(event->position().toPoint()))
         dismiss();
-    event->accept();
 }
 
 void BottomSheet::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
+    if (event->key() == Qt::Key_Escape && !m_persistent) {
         dismiss();
         return;
     }
     QWidget::keyPressEvent(event);
 }
 
-bool BottomSheet::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parentWidget() &&
-        (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
-        relayout();
-    return false;
+void BottomSheet::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0, 0, 0, 82));
 }

@@ -2,39 +2,39 @@
 
 #include <QWidget>
 
-class QVBoxLayout;
+class QPropertyAnimation;
 
-// A sheet that rises from the bottom of the window over a dimmed screen, with rounded upper
-// corners. A click on the dimmed part or Escape closes it; it deletes itself when closed.
+// A panel that rises from the bottom of the window over a dimmed backdrop. A click on the
+// backdrop or Escape closes it (unless made persistent); close() lowers it and deletes it.
 class BottomSheet : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int kMaxWidth = 640;
+    static constexpr int kAnimationMs = 220;
 
-    // Opens an empty sheet over the window of `context`; fill contentLayout(), then relayout().
-    static BottomSheet* open(QWidget* context, const QString& objectName);
+    // Shows `content` (taken over) in a sheet on the window of `context`.
+    static BottomSheet* open(QWidget* context, QWidget* content, bool persistent = false);
 
-    QWidget* panel() const { return m_panel; }
-    QVBoxLayout* contentLayout() const { return m_layout; }
-    // Sizes and places the panel after its content was added (and on every window resize).
-    void relayout();
-    // Closes the sheet (the close button, an action that leaves it).
+    QWidget* content() const { return m_content; }
     void dismiss();
 
 Q_SIGNALS:
-    void dismissed();
+    void closed();
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
-    explicit BottomSheet(QWidget* host);
+    BottomSheet(QWidget* host, QWidget* content, bool persistent);
+    QRect panelRect(bool raised) const;
+    void layoutPanel();
 
     QWidget* m_panel;
-    QVBoxLayout* m_layout;
-    bool m_dismissed = false;
+    QWidget* m_content;
+    bool m_persistent;
+    bool m_closing = false;
+    QPropertyAnimation* m_animation;
 };

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 // One group of the strip: its soonest instalment, painted.
 class UpcomingTile : public QWidget {
@@ -149,17 +151,32 @@ private:
 
 QList<UpcomingSection::Group> UpcomingSection::groupEntries(const QList<UpcomingEntry>& cards) {
     QList<Group> groups;
-    QHash<QString, qsizetype> index;
-    for (const UpcomingEntry& entry : cards) {
-        const QString key = entry.item.title.trimmed().toLower();
-        auto found = index.constFind(key);
-        if (found == index.constEnd()) {
-            found = index.insert(key, groups.size());
-            groups.append(Group{key, {}});
+    // Titles repeat once per open instalment: fold each distinct title once.
+    QHash<QString, qsizetype> groupOfTitle;
+    QHash<QString, qsizetype> groupOfKey;
+    for (qsizetype i = 0; i < cards.size(); ++i) {
+        const QString& title = cards[i].item.title;
+        auto found = groupOfTitle.constFind(title);
+        if (found == groupOfTitle.constEnd()) {
+            const QString key = title.trimmed().toLower();
+            auto byKey = groupOfKey.constFind(key);
+            if (byKey == groupOfKey.constEnd()) {
+                byKey = groupOfKey.insert(key, groups.size());
+                groups.append(Group{key, {}});
+            }
+            found = groupOfTitle.insert(title, *byKey);
         }
-        groups[*found].entries.append(entry);
+        groups[*found].entries.append(i);
     }
     return groups;
+}
+
+QList<UpcomingEntry> UpcomingSection::entriesOf(const Group& group) const {
+    QList<UpcomingEntry> entries;
+    entries.reserve(group.entries.size());
+    for (qsizetype index : group.entries)
+        entries.append(m_cards.at(index));
+    return entries;
 }
 
 QString UpcomingSection::tileDayText(int days) {
@@ -221,6 +238,7 @@ UpcomingSection::UpcomingSection(ThemeProvider& theme, QWidget* parent)
 }
 
 void UpcomingSection::setCards(const QList<UpcomingEntry>& cards) {
+    m_cards = cards;
     m_groups = groupEntries(cards);
     if (m_groups.isEmpty()) {
         hide();
@@ -238,7 +256,7 @@ void UpcomingSection::setCards(const QList<UpcomingEntry>& cards) {
             continue;
         }
         const Group& group = m_groups[i];
-        tile->set(group.entries.first(), int(group.entries.size()) - 1);
+        tile->set(m_cards.at(group.entries.first()), int(group.entries.size()) - 1);
         const QPoint cell = tileCell(i);
         tile->move(cell.y() * (kTileWidth + kColumnGap), cell.x() * (kTileHeight + kRowGap));
         tile->show();
@@ -282,11 +300,12 @@ void UpcomingSection::onTileClicked(int index) {
     if (index < 0 || index >= m_groups.size())
         return;
     const Group& group = m_groups[index];
+    const UpcomingEntry& first = m_cards.at(group.entries.first());
     if (group.entries.size() == 1) {
-        Q_EMIT itemTapped(group.entries.first().item.id);
+        Q_EMIT itemTapped(first.item.id);
         return;
     }
-    showGroupInstallmentsSheet(group.entries.first().item.title, group.entries);
+    showGroupInstallmentsSheet(first.item.title, entriesOf(group));
 }
 
 void UpcomingSection::applyTheme() {
@@ -298,8 +317,12 @@ void UpcomingSection::applyTheme() {
 BottomSheet* UpcomingSection::showGroupInstallmentsSheet(const QString& title,
                                                          const QList<UpcomingEntry>& entries) {
     const AppTheme theme = m_theme.currentTheme();
-    BottomSheet* sheet = BottomSheet::open(this, QStringLiteral("groupInstallmentsSheet"));
-    QWidget* panel = sheet->panel();
+    auto* panel = new QWidget;
+    auto* content = new QVBoxLayout(panel);
+    content->setContentsMargins(0, 0, 0, 0);
+    content->setSpacing(10);
+    // Set once the sheet is open; the rows' buttons close it.
+    auto sheetRef = std::make_shared<QPointer<BottomSheet>>();
 
     auto* header = new QHBoxLayout;
     header->setSpacing(10);
@@ -321,8 +344,11 @@ BottomSheet* UpcomingSection::showGroupInstallmentsSheet(const QString& title,
     close->setAutoRaise(true);
     close->setCursor(Qt::PointingHandCursor);
     header->addWidget(close);
-    sheet->contentLayout()->addLayout(header);
-    connect(close, &QToolButton::clicked, sheet, &BottomSheet::dismiss);
+    content->addLayout(header);
+    connect(close, &QToolButton::clicked, panel, [sheetRef] {
+        if (*sheetRef)
+            (*sheetRef)->dismiss();
+    });
 
     auto* scroll = new QScrollArea(panel);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -374,8 +400,9 @@ BottomSheet* UpcomingSection::showGroupInstallmentsSheet(const QString& title,
         Style::setRole(detail, Style::Role::textButton);
         rowLayout->addWidget(detail);
         const QString itemId = entry.item.id;
-        connect(detail, &QPushButton::clicked, this, [this, sheet, itemId] {
-            sheet->dismiss();
+        connect(detail, &QPushButton::clicked, this, [this, sheetRef, itemId] {
+            if (*sheetRef)
+                (*sheetRef)->dismiss();
             Q_EMIT itemTapped(itemId);
         });
         rows->addWidget(row);
@@ -384,7 +411,10 @@ BottomSheet* UpcomingSection::showGroupInstallmentsSheet(const QString& title,
     scroll->setWidget(list);
     // Show every row when they fit; the sheet caps its height at most of the window.
     scroll->setMinimumHeight(std::min(list->sizeHint().height(), 420));
-    sheet->contentLayout()->addWidget(scroll, 1);
-    sheet->relayout();
+    content->addWidget(scroll, 1);
+    BottomSheet* sheet = BottomSheet::open(this, panel);
+    if (sheet)
+        sheet->setObjectName(QStringLiteral("groupInstallmentsSheet"));
+    *sheetRef = sheet;
     return sheet;
 }

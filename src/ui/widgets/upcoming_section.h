@@ -25,9 +25,10 @@ public:
     static constexpr int kColumnGap = 5;
     static constexpr int kRowGap = 4;
 
+    // The entries of one title: positions in the list given to setCards, soonest first.
     struct Group {
         QString key; // title trimmed, lower case
-        QList<UpcomingEntry> entries;
+        QList<qsizetype> entries;
     };
     // Entries grouped by trimmed lower-cased title, in order of first occurrence.
     static QList<Group> groupEntries(const QList<UpcomingEntry>& cards);
@@ -42,6 +43,7 @@ public:
     void setCards(const QList<UpcomingEntry>& cards);
 
     const QList<Group>& groups() const { return m_groups; }
+    QList<UpcomingEntry> entriesOf(const Group& group) const;
     int tileCount() const;
     int rowCount() const { return m_rows; }
     // The tile at a position of the strip (column by column), or null.
@@ -66,6 +68,7 @@ private:
     void updateStripHeight();
 
     ThemeProvider& m_theme;
+    QList<UpcomingEntry> m_cards;
     QList<Group> m_groups;
     int m_rows = 1;
     QLabel* m_bell = nullptr;
