@@ -3,6 +3,7 @@
 #include "app/app_context.h"
 #include "app/auth_lock.h"
 #include "app/kavrel_app.h"
+#include "app/service_dashboard_sync.h"
 #include "core/theme/theme_provider.h"
 #include "core/utils/app_paths.h"
 #include "core/utils/diagnostic_log.h"
@@ -23,6 +24,8 @@
 #include "services/reminder_notifications.h"
 #include "services/sync_service.h"
 #include "services/tessar_cloud_auth_service.h"
+#include "ui/screens/dashboard_body.h"
+#include "ui/screens/home_dashboard_screen.h"
 #include "ui/widgets/qt_file_dialogs.h"
 
 #include <QApplication>
@@ -233,7 +236,11 @@ int runKavrel(int argc, char** argv) {
     AuthService authService(settings, *biometrics);
     AuthLock lock(authService);
 
+    ServiceDashboardSync dashboardSync(cloudAuth, sync);
     AppContext context{settings, database, theme, repository, *appearance, &lock, {}};
+    context.setUpMainScreen = [&](HomeDashboardScreen& home) {
+        home.dashboardBody()->setSync(&dashboardSync);
+    };
 
     DefaultDataService defaultData(database, settings);
 
