@@ -101,6 +101,20 @@ void payOneInstalment(benchmark::State& state) {
     state.SetLabel(std::to_string(state.range(0)) + " plans, all groups open");
 }
 
+// The redraw alone that any repository change causes (no store work), every group open.
+void redrawAfterChange(benchmark::State& state) {
+    Data data(int(state.range(0)));
+    auto body = showBody(data);
+    body->state().toggleExpandAll(body->listSection()->groupCategoryIds());
+    settle();
+    for (auto _ : state) {
+        Q_EMIT data.repository.changed();
+        settle();
+        body->repaint();
+    }
+    state.SetLabel(std::to_string(state.range(0)) + " plans, all groups open");
+}
+
 // "Tümünü Aç" then "Kapat" over every group.
 void expandAllGroups(benchmark::State& state) {
     Data data(int(state.range(0)));
@@ -156,6 +170,7 @@ void paintVisibleList(benchmark::State& state) {
 BENCHMARK(paintVisibleList)->Args({2000, 0})->Args({2000, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(firstDashboard)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(payOneInstalment)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(redrawAfterChange)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(expandAllGroups)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(scrollOnePage)->Arg(2000)->Unit(benchmark::kMillisecond);
 

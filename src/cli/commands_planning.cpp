@@ -328,7 +328,7 @@ int upcoming(CliContext& context, const QStringList& args) {
         RowMap array = RowMap::array();
         for (const UpcomingEntry& entry : entries) {
             RowMap object = RowMap::object();
-            object["item"] = entry.item.toDocumentMap();
+            object["item"] = entry.item->toDocumentMap();
             object["installment"] = entry.installment.toMap();
             object["category"] = entry.category.toMap();
             object["daysRemaining"] = entry.daysRemaining;
@@ -340,9 +340,9 @@ int upcoming(CliContext& context, const QStringList& args) {
     for (const UpcomingEntry& entry : entries) {
         const Installment& i = entry.installment;
         context.out() << i.dueDate.localDate().toString(QStringLiteral("dd.MM.yyyy")) << '\t'
-                      << entry.daysRemaining << " gün\t" << entry.item.title << '\t'
+                      << entry.daysRemaining << " gün\t" << entry.item->title << '\t'
                       << i.installmentNumber << '/' << i.totalInstallments << '\t'
-                      << CurrencyFormatter::format(i.amount, entry.item.currency) << '\t' << i.id
+                      << CurrencyFormatter::format(i.amount, entry.item->currency) << '\t' << i.id
                       << '\n';
     }
     return kExitOk;

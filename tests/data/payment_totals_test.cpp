@@ -92,7 +92,7 @@ TEST(PaymentTotals, UpcomingListsOpenInstalmentsOverdueFirstWithFiltersAndSearch
     EXPECT_EQ(all[0].category.name, QStringLiteral("Diğer"));
     EXPECT_EQ(all[0].category.id, QStringLiteral("other"));
     EXPECT_EQ(all[1].category.name, QStringLiteral("Araç"));
-    EXPECT_EQ(all[1].item.id, QStringLiteral("car"));
+    EXPECT_EQ(all[1].item->id, QStringLiteral("car"));
 
     struct Case {
         std::optional<QString> category;

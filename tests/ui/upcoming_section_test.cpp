@@ -21,9 +21,10 @@ const QDate kToday{2026, 3, 10};
 UpcomingEntry entry(const QString& itemId, const QString& title, int days, int number = 1,
                     int total = 1) {
     UpcomingEntry e;
-    e.item = makeItem(itemId, total, kToday.addDays(days));
-    e.item.title = title;
-    e.installment = e.item.installments.first();
+    PaymentItem item = makeItem(itemId, total, kToday.addDays(days));
+    item.title = title;
+    e.installment = item.installments.first();
+    e.item = std::make_shared<const PaymentItem>(std::move(item));
     e.installment.installmentNumber = number;
     e.category.id = QStringLiteral("cat_arac");
     e.category.colorHex = QStringLiteral("1E88E5");

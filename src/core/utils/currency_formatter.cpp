@@ -3,13 +3,16 @@
 #include <QLocale>
 
 void CurrencyAmounts::add(const QString& code, double amount) {
+    amountFor(code) += amount;
+}
+
+double& CurrencyAmounts::amountFor(const QString& code) {
     for (Entry& entry : m_entries) {
-        if (entry.first == code) {
-            entry.second += amount;
-            return;
-        }
+        if (entry.first == code)
+            return entry.second;
     }
-    m_entries.append({code, amount});
+    m_entries.append({code, 0.0});
+    return m_entries.last().second;
 }
 
 std::optional<double> CurrencyAmounts::value(const QString& code) const {

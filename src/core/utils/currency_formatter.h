@@ -14,6 +14,8 @@ public:
 
     // Adds to the code's amount; a new code goes to the end.
     void add(const QString& code, double amount);
+    // The code's running amount; a new code goes to the end at 0.
+    double& amountFor(const QString& code);
     std::optional<double> value(const QString& code) const;
     const QList<Entry>& entries() const { return m_entries; }
     bool isEmpty() const { return m_entries.isEmpty(); }

@@ -415,6 +415,10 @@ int PaymentRepository::checkAndRenewAutoSubscriptions() {
     return renewed;
 }
 
+YearTotals PaymentRepository::getYearTotals(int year) const {
+    return PaymentTotals::yearTotals(m_items, year, Clock::today());
+}
+
 double PaymentRepository::getPendingTotalInTRY(int year) const {
     return PaymentTotals::pendingTotalInTRY(m_items, year);
 }

@@ -98,6 +98,8 @@ public:
     int checkAndRenewAutoSubscriptions();
 
     // Totals of a calendar year over the loaded items (see payment_totals.h).
+    // The four figures below at once (the totals strip).
+    YearTotals getYearTotals(int year) const;
     double getPendingTotalInTRY(int year) const;
     double getPaidTotalInTRY(int year) const;
     std::pair<double, int> getOverdueStatsInTRY(int year) const;

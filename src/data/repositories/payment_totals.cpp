@@ -9,24 +9,11 @@ bool inYear(const Installment& installment, int year) {
     return installment.dueDate.localDate().year() == year;
 }
 
-// Lira sum of the item's instalments of the year that pass `keep`.
-template <typename Keep> double itemSumInTRY(const PaymentItem& item, int year, Keep keep) {
-    double total = 0;
-    for (const Installment& installment : item.installments) {
-        if (inYear(installment, year) && keep(installment))
-            total += installment.amount;
-    }
-    return total * CurrencyFormatter::rateToTRY(item.currency);
-}
-
-template <typename Keep> double sumInTRY(const QList<PaymentItem>& items, int year, Keep keep) {
-    double total = 0;
-    for (const PaymentItem& item : items)
-        total += itemSumInTRY(item, year, keep);
-    return total;
-}
-
 } // namespace
+
+double YearTotals::estimatedInTRY() const {
+    return CurrencyFormatter::calculateTotalInTRY(byCurrency);
+}
 
 namespace PaymentTotals {
 
@@ -39,45 +26,57 @@ Category fallbackCategory() {
     return category;
 }
 
-double pendingTotalInTRY(const QList<PaymentItem>& items, int year) {
-    return sumInTRY(items, year, [](const Installment& i) { return !i.isPaid && !i.isCancelled; });
-}
-
-double paidTotalInTRY(const QList<PaymentItem>& items, int year) {
-    return sumInTRY(items, year, [](const Installment& i) { return i.isPaid && !i.isCancelled; });
-}
-
-std::pair<double, int> overdueStatsInTRY(const QList<PaymentItem>& items, int year, QDate today) {
-    double total = 0;
-    int count = 0;
+YearTotals yearTotals(const QList<PaymentItem>& items, int year, QDate today) {
+    YearTotals totals;
     for (const PaymentItem& item : items) {
         const double rate = CurrencyFormatter::rateToTRY(item.currency);
+        double* inCurrency = nullptr;
+        double paid = 0;
+        double pending = 0;
         for (const Installment& installment : item.installments) {
-            if (installment.isPaid || installment.isCancelled || !inYear(installment, year))
+            if (installment.isCancelled)
                 continue;
-            if (installment.daysRemainingFrom(today) < 0) {
-                total += installment.amount * rate;
-                ++count;
+            const QDate due = installment.dueDate.localDate();
+            if (due.year() != year)
+                continue;
+            if (!inCurrency)
+                inCurrency = &totals.byCurrency.amountFor(item.currency.toUpper());
+            *inCurrency += installment.amount;
+            if (installment.isPaid) {
+                paid += installment.amount;
+                continue;
+            }
+            pending += installment.amount;
+            if (today.isValid() && due < today) {
+                totals.overdueInTRY += installment.amount * rate;
+                ++totals.overdueCount;
             }
         }
-    }
-    return {total, count};
-}
-
-CurrencyAmounts multiCurrencyTotals(const QList<PaymentItem>& items, int year) {
-    CurrencyAmounts totals;
-    for (const PaymentItem& item : items) {
-        const QString code = item.currency.toUpper();
-        for (const Installment& installment : item.installments) {
-            if (!installment.isCancelled && inYear(installment, year))
-                totals.add(code, installment.amount);
-        }
+        totals.paidInTRY += paid * rate;
+        totals.pendingInTRY += pending * rate;
     }
     return totals;
 }
 
+double pendingTotalInTRY(const QList<PaymentItem>& items, int year) {
+    return yearTotals(items, year, {}).pendingInTRY;
+}
+
+double paidTotalInTRY(const QList<PaymentItem>& items, int year) {
+    return yearTotals(items, year, {}).paidInTRY;
+}
+
+std::pair<double, int> overdueStatsInTRY(const QList<PaymentItem>& items, int year, QDate today) {
+    const YearTotals totals = yearTotals(items, year, today);
+    return {totals.overdueInTRY, totals.overdueCount};
+}
+
+CurrencyAmounts multiCurrencyTotals(const QList<PaymentItem>& items, int year) {
+    return yearTotals(items, year, {}).byCurrency;
+}
+
 double estimatedTotalInTRY(const QList<PaymentItem>& items, int year) {
-    return CurrencyFormatter::calculateTotalInTRY(multiCurrencyTotals(items, year));
+    return yearTotals(items, year, {}).estimatedInTRY();
 }
 
 QList<CategoryTotal> categoryExpenseTotals(const QList<PaymentItem>& items,
@@ -88,8 +87,12 @@ QList<CategoryTotal> categoryExpenseTotals(const QList<PaymentItem>& items,
         totals.append({category, 0.0});
 
     for (const PaymentItem& item : items) {
-        const double sum =
-            itemSumInTRY(item, year, [](const Installment& i) { return !i.isCancelled; });
+        double sum = 0;
+        for (const Installment& installment : item.installments) {
+            if (!installment.isCancelled && inYear(installment, year))
+                sum += installment.amount;
+        }
+        sum *= CurrencyFormatter::rateToTRY(item.currency);
         auto target = std::find_if(totals.begin(), totals.end(), [&](const CategoryTotal& t) {
             return t.category.id == item.categoryId;
         });
@@ -118,6 +121,7 @@ QList<UpcomingEntry> upcomingInstallmentCards(const QList<PaymentItem>& items,
         const Category* category;
     };
     std::vector<Open> open;
+    std::vector<std::shared_ptr<const PaymentItem>> shared(size_t(items.size()));
     for (const PaymentItem& item : items) {
         if (selectedCategory && item.categoryId != *selectedCategory)
             continue;
@@ -143,8 +147,12 @@ QList<UpcomingEntry> upcomingInstallmentCards(const QList<PaymentItem>& items,
     });
     QList<UpcomingEntry> entries;
     entries.reserve(qsizetype(open.size()));
-    for (const Open& o : open)
-        entries.append({*o.item, *o.installment, *o.category, o.daysRemaining});
+    for (const Open& o : open) {
+        auto& item = shared[size_t(o.item - items.constData())];
+        if (!item)
+            item = std::make_shared<const PaymentItem>(*o.item);
+        entries.append({item, *o.installment, *o.category, o.daysRemaining});
+    }
     return entries;
 }
 

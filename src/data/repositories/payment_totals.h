@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -15,12 +16,25 @@
 // items). An instalment belongs to year Y when its due date's local calendar year is Y.
 // Sums in lira convert each instalment with its item's currency rate.
 
-// One open instalment as the dashboard strip and the calendar show it.
+// One open instalment as the dashboard strip and the calendar show it. The entries of one item
+// share one copy of it: thousands of full copies made every redraw too slow.
 struct UpcomingEntry {
-    PaymentItem item;
+    std::shared_ptr<const PaymentItem> item;
     Installment installment;
     Category category;
     int daysRemaining = 0;
+};
+
+// This year's figures of the totals strip, gathered in one pass over the instalments.
+struct YearTotals {
+    double paidInTRY = 0;
+    double pendingInTRY = 0;
+    double overdueInTRY = 0;
+    int overdueCount = 0;
+    // Not-cancelled instalments per upper-cased currency code, in the item's currency.
+    CurrencyAmounts byCurrency;
+
+    double estimatedInTRY() const;
 };
 
 struct CategoryTotal {
@@ -33,6 +47,8 @@ namespace PaymentTotals {
 // "Diğer": shown for items whose category is not loaded; never stored.
 Category fallbackCategory();
 
+// `today` decides what is overdue; a null date counts nothing as overdue.
+YearTotals yearTotals(const QList<PaymentItem>& items, int year, QDate today);
 double pendingTotalInTRY(const QList<PaymentItem>& items, int year);
 double paidTotalInTRY(const QList<PaymentItem>& items, int year);
 // Open instalments of the year whose due date has passed: (lira sum, count).

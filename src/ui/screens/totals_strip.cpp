@@ -90,17 +90,17 @@ QWidget* TotalsStrip::makeBox(const QString& name, const QString& icon, QLabel*&
 
 void TotalsStrip::refresh(int visibleCount) {
     const int year = Clock::today().year();
+    const YearTotals totals = m_repository.getYearTotals(year);
     m_planned->setText(QString::number(year) + QStringLiteral(" Toplam Planlanan: ") +
-                       tildeAmount(m_repository.getEstimatedTotalInTRY(year)));
+                       tildeAmount(totals.estimatedInTRY()));
     m_badge->setText(QString::number(visibleCount) + QStringLiteral(" Kalem"));
-    m_paid->setText(QStringLiteral("Ödenen: ") + tildeAmount(m_repository.getPaidTotalInTRY(year)));
-    m_pending->setText(QStringLiteral("Kalan: ") +
-                       tildeAmount(m_repository.getPendingTotalInTRY(year)));
-    const auto [overdueAmount, overdueCount] = m_repository.getOverdueStatsInTRY(year);
-    const bool active = overdueCount >= 1;
+    m_paid->setText(QStringLiteral("Ödenen: ") + tildeAmount(totals.paidInTRY));
+    m_pending->setText(QStringLiteral("Kalan: ") + tildeAmount(totals.pendingInTRY));
+    const bool active = totals.overdueCount >= 1;
     if (active) {
-        m_overdue->setText(QStringLiteral("Geciken: ") + tildeAmount(overdueAmount) +
-                           QStringLiteral(" (") + QString::number(overdueCount) + QLatin1Char(')'));
+        m_overdue->setText(QStringLiteral("Geciken: ") + tildeAmount(totals.overdueInTRY) +
+                           QStringLiteral(" (") + QString::number(totals.overdueCount) +
+                           QLatin1Char(')'));
     } else {
         m_overdue->setText(QStringLiteral("Geciken: 0 ₺"));
     }

@@ -41,17 +41,17 @@ public:
     void set(const UpcomingEntry& entry, int extra) {
         m_entry = entry;
         m_extra = extra;
-        m_amount = CurrencyFormatter::format(entry.installment.amount, entry.item.currency);
+        m_amount = CurrencyFormatter::format(entry.installment.amount, entry.item->currency);
         m_day = UpcomingSection::tileDayText(entry.daysRemaining);
-        setProperty("titleText", entry.item.title);
+        setProperty("titleText", entry.item->title);
         setProperty("dayText", m_day);
         setProperty("extraText",
                     extra > 0 ? QStringLiteral("+") + QString::number(extra) : QString());
         setProperty("amountText", m_amount);
         setProperty("dayColor", AppColors::dayColor(entry.daysRemaining));
-        setAccessibleName(entry.item.title + QStringLiteral(", ") + m_amount +
+        setAccessibleName(entry.item->title + QStringLiteral(", ") + m_amount +
                           QStringLiteral(", ") + m_day);
-        setToolTip(entry.item.title);
+        setToolTip(entry.item->title);
         update();
     }
     std::function<void()> onClick;
@@ -105,10 +105,10 @@ protected:
         const int titleLeft = icon.right() + 5;
         painter.setFont(titleFont);
         painter.setPen(theme.onSurface);
-        painter.drawText(
-            QRect(titleLeft, top.top(), std::max(0, right - titleLeft), top.height()),
-            Qt::AlignLeft | Qt::AlignVCenter,
-            titleFm.elidedText(m_entry.item.title, Qt::ElideRight, std::max(0, right - titleLeft)));
+        painter.drawText(QRect(titleLeft, top.top(), std::max(0, right - titleLeft), top.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter,
+                         titleFm.elidedText(m_entry.item->title, Qt::ElideRight,
+                                            std::max(0, right - titleLeft)));
 
         // Second line: amount, day badge.
         const int dayWidth = smallFm.horizontalAdvance(m_day) + 8;
@@ -151,20 +151,21 @@ private:
 
 QList<UpcomingSection::Group> UpcomingSection::groupEntries(const QList<UpcomingEntry>& cards) {
     QList<Group> groups;
-    // Titles repeat once per open instalment: fold each distinct title once.
-    QHash<QString, qsizetype> groupOfTitle;
+    // An item has one entry per open instalment, all sharing one copy of it: fold each
+    // item's title once.
+    QHash<const PaymentItem*, qsizetype> groupOfItem;
     QHash<QString, qsizetype> groupOfKey;
     for (qsizetype i = 0; i < cards.size(); ++i) {
-        const QString& title = cards[i].item.title;
-        auto found = groupOfTitle.constFind(title);
-        if (found == groupOfTitle.constEnd()) {
-            const QString key = title.trimmed().toLower();
+        const PaymentItem* item = cards[i].item.get();
+        auto found = groupOfItem.constFind(item);
+        if (found == groupOfItem.constEnd()) {
+            const QString key = item->title.trimmed().toLower();
             auto byKey = groupOfKey.constFind(key);
             if (byKey == groupOfKey.constEnd()) {
                 byKey = groupOfKey.insert(key, groups.size());
                 groups.append(Group{key, {}});
             }
-            found = groupOfTitle.insert(title, *byKey);
+            found = groupOfItem.insert(item, *byKey);
         }
         groups[*found].entries.append(i);
     }
@@ -302,10 +303,10 @@ void UpcomingSection::onTileClicked(int index) {
     const Group& group = m_groups[index];
     const UpcomingEntry& first = m_cards.at(group.entries.first());
     if (group.entries.size() == 1) {
-        Q_EMIT itemTapped(first.item.id);
+        Q_EMIT itemTapped(first.item->id);
         return;
     }
-    showGroupInstallmentsSheet(first.item.title, entriesOf(group));
+    showGroupInstallmentsSheet(first.item->title, entriesOf(group));
 }
 
 void UpcomingSection::applyTheme() {
@@ -390,7 +391,7 @@ BottomSheet* UpcomingSection::showGroupInstallmentsSheet(const QString& title,
         texts->addWidget(days);
         rowLayout->addLayout(texts, 1);
         auto* amount = new QLabel(
-            CurrencyFormatter::format(entry.installment.amount, entry.item.currency), row);
+            CurrencyFormatter::format(entry.installment.amount, entry.item->currency), row);
         amount->setObjectName(QStringLiteral("sheetRowAmount"));
         amount->setStyleSheet(QStringLiteral("font-weight: 700;"));
         rowLayout->addWidget(amount);
@@ -399,7 +400,7 @@ BottomSheet* UpcomingSection::showGroupInstallmentsSheet(const QString& title,
         detail->setCursor(Qt::PointingHandCursor);
         Style::setRole(detail, Style::Role::textButton);
         rowLayout->addWidget(detail);
-        const QString itemId = entry.item.id;
+        const QString itemId = entry.item->id;
         connect(detail, &QPushButton::clicked, this, [this, sheetRef, itemId] {
             if (*sheetRef)
                 (*sheetRef)->dismiss();
