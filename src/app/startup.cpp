@@ -4,6 +4,7 @@
 #include "app/auth_lock.h"
 #include "app/kavrel_app.h"
 #include "app/service_dashboard_sync.h"
+#include "core/config/app_config.h"
 #include "core/theme/theme_provider.h"
 #include "core/utils/app_paths.h"
 #include "core/utils/diagnostic_log.h"
@@ -26,6 +27,7 @@
 #include "services/tessar_cloud_auth_service.h"
 #include "ui/screens/dashboard_body.h"
 #include "ui/screens/home_dashboard_screen.h"
+#include "ui/screens/transfer_commands.h"
 #include "ui/widgets/qt_file_dialogs.h"
 
 #include <QApplication>
@@ -237,9 +239,12 @@ int runKavrel(int argc, char** argv) {
     AuthLock lock(authService);
 
     ServiceDashboardSync dashboardSync(cloudAuth, sync);
+    TransferCommands transfer(backup, fileDialogs, repository, cloudAuth, sync,
+                              AppConfig::defaultAdminEmail());
     AppContext context{settings, database, theme, repository, *appearance, &lock, {}};
     context.setUpMainScreen = [&](HomeDashboardScreen& home) {
         home.dashboardBody()->setSync(&dashboardSync);
+        home.dashboardBody()->setTransferActions(transfer.actionsFor(home.dashboardBody()));
     };
 
     DefaultDataService defaultData(database, settings);

@@ -5,10 +5,11 @@
 // Colours that mean the same in both themes: state, money and due-date signals.
 namespace AppColors {
 
-inline const QColor success = QColor::fromRgb(0x2E7D32);   // green
-inline const QColor error = QColor::fromRgb(0xD32F2F);     // red
-inline const QColor errorDark = QColor::fromRgb(0xB71C1C); // dark red
-inline const QColor warning = QColor::fromRgb(0xE65100);   // dark orange
+inline const QColor success = QColor::fromRgb(0x2E7D32);     // green
+inline const QColor successDark = QColor::fromRgb(0x1B5E20); // dark green
+inline const QColor error = QColor::fromRgb(0xD32F2F);       // red
+inline const QColor errorDark = QColor::fromRgb(0xB71C1C);   // dark red
+inline const QColor warning = QColor::fromRgb(0xE65100);     // dark orange
 inline const QColor orange = QColor::fromRgb(0xFB8C00);
 inline const QColor info = QColor::fromRgb(0x1976D2); // blue
 inline const QColor purple = QColor::fromRgb(0x7B1FA2);

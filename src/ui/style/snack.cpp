@@ -63,6 +63,8 @@ QColor color(SnackKind kind) {
     switch (kind) {
     case SnackKind::success:
         return AppColors::success;
+    case SnackKind::successDark:
+        return AppColors::successDark;
     case SnackKind::error:
         return AppColors::error;
     case SnackKind::errorDark:

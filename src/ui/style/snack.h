@@ -7,11 +7,12 @@ class QWidget;
 class QLabel;
 
 enum class SnackKind {
-    neutral,   // plain information
-    success,   // green
-    error,     // red
-    errorDark, // dark red
-    warning,   // dark orange: warnings and searches that found nothing
+    neutral,     // plain information
+    success,     // green
+    successDark, // dark green: a file written or restored
+    error,       // red
+    errorDark,   // dark red
+    warning,     // dark orange: warnings and searches that found nothing
 };
 
 // Transient message bar at the bottom of the current screen. A new message replaces the one

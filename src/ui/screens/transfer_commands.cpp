@@ -1,0 +1,96 @@
+#include "ui/screens/transfer_commands.h"
+
+#include "core/utils/diagnostic_log.h"
+#include "core/utils/errors.h"
+#include "data/repositories/payment_repository.h"
+#include "platform/file_dialogs.h"
+#include "services/backup_service.h"
+#include "ui/screens/cloud_login_dialog.h"
+#include "ui/style/snack.h"
+
+#include <QFile>
+#include <QPointer>
+
+TransferCommands::TransferCommands(BackupService& backup, FileDialogs& dialogs,
+                                   PaymentRepository& repository, TessarCloudAuthService& auth,
+                                   SyncService& sync, QString defaultEmail)
+    : m_backup(backup)
+    , m_dialogs(dialogs)
+    , m_repository(repository)
+    , m_auth(auth)
+    , m_sync(sync)
+    , m_defaultEmail(std::move(defaultEmail)) {}
+
+TransferActions TransferCommands::actionsFor(QWidget* screen) {
+    QPointer<QWidget> target(screen);
+    TransferActions actions;
+    actions.backup = [this, target] { backup(target); };
+    actions.restore = [this, target] { restore(target); };
+    actions.cloudLogin = [this, target] {
+        if (target)
+            openCloudLogin(target);
+    };
+    return actions;
+}
+
+void TransferCommands::backup(QWidget* screen) {
+    QPointer<QWidget> target(screen);
+    QString path;
+    try {
+        path = m_backup.createJsonBackup();
+    } catch (const std::exception&) {
+        // The backup service has logged it; the sheet's backup ends quietly.
+        return;
+    }
+    if (path.isEmpty() || !target)
+        return;
+    Snack::show(target, QStringLiteral("Yedek başarıyla kaydedildi: ") + path,
+                SnackKind::successDark);
+}
+
+int TransferCommands::restore(QWidget* screen) {
+    QPointer<QWidget> target(screen);
+    const std::optional<QString> path =
+        m_dialogs.getOpenFileName(QStringLiteral("Yedek Dosyası Seç"), {QStringLiteral("json")});
+    if (!path || path->isEmpty())
+        return -1;
+    QFile file(*path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        logDiagnostic(QStringLiteral("Restore read error"),
+                      *path + QStringLiteral(": ") + file.errorString());
+        return -1;
+    }
+    const QByteArray text = file.readAll();
+    file.close();
+
+    int count = -1;
+    try {
+        count = m_backup.restoreJsonBackup(text);
+    } catch (const std::exception& error) {
+        logDiagnostic(QStringLiteral("Restore error"), errorText(error));
+    }
+    if (count < 0)
+        return count;
+    // Reloaded even when the screen has gone: the repository outlives it and must not keep
+    // the replaced data.
+    try {
+        m_repository.initialize();
+    } catch (const std::exception& error) {
+        // The dashboard shows the load error with its retry; the restore itself stands.
+        logDiagnostic(QStringLiteral("PaymentRepository init error"), errorText(error));
+    }
+    if (!target)
+        return count;
+    if (count == 0)
+        Snack::show(target, QStringLiteral("Geçerli kayıt bulunamadı."), SnackKind::warning);
+    else
+        Snack::show(target,
+                    QString::number(count) + QStringLiteral(" adet ödeme kaydı geri yüklendi!"),
+                    SnackKind::successDark);
+    return count;
+}
+
+CloudLoginDialog* TransferCommands::openCloudLogin(QWidget* screen) {
+    return CloudLoginDialog::showCloudLoginDialog(screen, m_auth, m_sync, m_repository,
+                                                  m_defaultEmail);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ui/screens/transfer_sheet.h"
+
+#include <QString>
+
+class BackupService;
+class CloudLoginDialog;
+class FileDialogs;
+class PaymentRepository;
+class SyncService;
+class TessarCloudAuthService;
+class QWidget;
+
+// The backup, restore and cloud login entries of the transfer sheet, over the shared services.
+// Each action works for one screen: its messages appear there, and an action whose screen has
+// gone stops without a word.
+class TransferCommands {
+public:
+    TransferCommands(BackupService& backup, FileDialogs& dialogs, PaymentRepository& repository,
+                     TessarCloudAuthService& auth, SyncService& sync, QString defaultEmail);
+
+    // The sheet's entries for `screen`; the settings entry is left to the screen.
+    TransferActions actionsFor(QWidget* screen);
+
+    // Writes the backup file where the user chooses.
+    void backup(QWidget* screen);
+    // Replaces the data with a backup file's and reloads them; the number of items restored,
+    // or -1 when nothing was restored (cancelled, unreadable or refused).
+    int restore(QWidget* screen);
+    CloudLoginDialog* openCloudLogin(QWidget* screen);
+
+private:
+    BackupService& m_backup;
+    FileDialogs& m_dialogs;
+    PaymentRepository& m_repository;
+    TessarCloudAuthService& m_auth;
+    SyncService& m_sync;
+    QString m_defaultEmail;
+};

@@ -1,0 +1,128 @@
+// The transfer sheet with its entries wired and the cloud login dialog, light and dark, idle and
+// busy. Checks that no text is cut; with KAVREL_SCREENSHOT_DIR set it also saves the pictures.
+
+#include "platform/file_dialogs.h"
+#include "services/backup_service.h"
+#include "services/sync_service.h"
+#include "services/tessar_cloud_auth_service.h"
+#include "support/cloud_doubles.h"
+#include "support/pocketbase_test_server.h"
+#include "ui/screens/cloud_login_dialog.h"
+#include "ui/screens/home_dashboard_screen.h"
+#include "ui/screens/transfer_commands.h"
+#include "ui/style/theme_applier.h"
+#include "ui/widgets/bottom_sheet.h"
+#include "ui/widgets/eula_dialog.h"
+
+#include "dashboard_fixture.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+
+namespace {
+
+class TransferLookTest : public DashboardFixture {
+protected:
+    void SetUp() override {
+        settings.setBool(EulaDialog::kAcceptedKey, true);
+        repository.initialize();
+    }
+    void TearDown() override {
+        qApp->setStyleSheet(QString());
+        QApplication::setPalette(QPalette());
+    }
+
+    static QStringList cutTexts(QWidget* root) {
+        QStringList cut;
+        for (QLabel* label : root->findChildren<QLabel*>()) {
+            if (!label->isVisibleTo(root) || label->wordWrap() || label->text().isEmpty() ||
+                label->property("iconGlyph").toBool())
+                continue;
+            if (label->sizeHint().width() > label->width() + 1)
+                cut.append(label->text());
+        }
+        for (QPushButton* button : root->findChildren<QPushButton*>()) {
+            if (button->isVisibleTo(root) && !button->text().isEmpty() &&
+                button->sizeHint().width() > button->width() + 1)
+                cut.append(button->text());
+        }
+        return cut;
+    }
+    static void save(QWidget* widget, const QString& name) {
+        const QString dir = qEnvironmentVariable("KAVREL_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QDir().mkpath(dir);
+        widget->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+    }
+
+    static SyncConfig localCloud(const PocketBaseTestServer& server) {
+        SyncConfig config;
+        config.serverUrl = server.url();
+        return config;
+    }
+
+    PocketBaseTestServer server;
+    PresetFileDialogs dialogs;
+    BackupService backup{db.helper(), settings, &dialogs};
+    MemoryCredentialStore credentials;
+    FakeConnectivityMonitor connectivity;
+    TessarCloudAuthService auth{settings, credentials, localCloud(server)};
+    SyncService sync{backup, db.helper(), auth, settings, connectivity};
+    TransferCommands commands{backup, dialogs, repository,
+                              auth,   sync,    QStringLiteral("yonetici@example.com")};
+};
+
+TEST_F(TransferLookTest, SheetAndLoginDialogFitLightAndDark) {
+    ThemeApplier applier(theme);
+    for (const AppThemeMode mode : {AppThemeMode::light, AppThemeMode::dark}) {
+        const QString suffix =
+            mode == AppThemeMode::light ? QStringLiteral("light") : QStringLiteral("dark");
+        SCOPED_TRACE(suffix.toStdString());
+        theme.setThemeMode(mode);
+        applier.apply();
+        HomeDashboardScreen home(theme, repository, settings);
+        home.dashboardBody()->setTransferActions(commands.actionsFor(home.dashboardBody()));
+        home.resize(900, 760);
+        home.show();
+        settle();
+
+        home.dashboardBody()->onTransferButton();
+        QTest::qWait(BottomSheet::kAnimationMs + 100);
+        auto* sheet = home.findChild<BottomSheet*>(QStringLiteral("transferSheet"));
+        ASSERT_NE(sheet, nullptr);
+        for (QPushButton* entry : sheet->findChildren<QPushButton*>())
+            EXPECT_TRUE(entry->isEnabled()) << entry->objectName().toStdString();
+        EXPECT_EQ(cutTexts(sheet), QStringList{});
+        save(&home, QStringLiteral("transfer_sheet_wired_") + suffix);
+
+        sheet->findChild<QPushButton*>(QStringLiteral("cloudLoginOption"))->click();
+        auto* dialog = home.findChild<CloudLoginDialog*>();
+        ASSERT_NE(dialog, nullptr);
+        settle();
+        EXPECT_EQ(cutTexts(dialog), QStringList{});
+        save(dialog, QStringLiteral("cloud_login_") + suffix);
+
+        // The busy look, while the server takes its time to refuse.
+        server.addFault({"POST",
+                         "auth-with-password",
+                         0,
+                         {},
+                         "application/json",
+                         std::chrono::milliseconds(400),
+                         1});
+        dialog->passwordField()->setText(QStringLiteral("gizli"));
+        dialog->loginButton()->click();
+        QTest::qWait(120);
+        EXPECT_TRUE(dialog->isSpinnerShown());
+        save(dialog, QStringLiteral("cloud_login_busy_") + suffix);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isBusy(); }, 5000));
+        save(&home, QStringLiteral("cloud_login_refused_") + suffix);
+        delete dialog;
+    }
+}
+
+} // namespace
