@@ -16,6 +16,7 @@
 #include "platform/connectivity_monitor.h"
 #include "platform/credential_store.h"
 #include "platform/file_manager.h"
+#include "platform/local_time_zone.h"
 #include "platform/notifier.h"
 #include "platform/system_appearance.h"
 #include "services/auth_service.h"
@@ -208,6 +209,7 @@ QCoro::Task<> start(AppContext& context, StartupHooks hooks, std::unique_ptr<Kav
 } // namespace
 
 int runKavrel(int argc, char** argv) {
+    pinLocalTimeZone();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kavrel"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tessar Orvanta Pro"));

@@ -1,6 +1,7 @@
 // kavrelctl: the command-line companion over the program's own data files.
 
 #include "cli/cli_command.h"
+#include "platform/local_time_zone.h"
 
 #include "core/utils/app_paths.h"
 #include "core/utils/errors.h"
@@ -28,6 +29,7 @@ void printHelp(QTextStream& out) {
 } // namespace
 
 int main(int argc, char** argv) {
+    pinLocalTimeZone();
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     CliContext context;

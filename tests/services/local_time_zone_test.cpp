@@ -1,0 +1,41 @@
+#include "platform/local_time_zone.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+namespace {
+
+// Restores the test run's TZ however the test ends.
+struct TzGuard {
+    QByteArray saved = qgetenv("TZ");
+    ~TzGuard() {
+        qputenv("TZ", saved);
+        tzset();
+    }
+};
+
+#if defined(Q_OS_LINUX)
+TEST(LocalTimeZone, namesTheSystemZoneOnlyWhenTzIsUnset) {
+    TzGuard guard;
+    qputenv("TZ", "Europe/Berlin");
+    pinLocalTimeZone();
+    EXPECT_EQ(qgetenv("TZ"), QByteArray("Europe/Berlin"));
+
+    qunsetenv("TZ");
+    tzset();
+    const QByteArray system = QTimeZone::systemTimeZoneId();
+    const qint64 offsetBefore = QDateTime::fromSecsSinceEpoch(1751328000).offsetFromUtc();
+    pinLocalTimeZone();
+    if (qEnvironmentVariableIsSet("TZ")) {
+        EXPECT_EQ(qgetenv("TZ"), system);
+    }
+    // Whatever it chose, local time is the system's as before.
+    EXPECT_EQ(QDateTime::fromSecsSinceEpoch(1751328000).offsetFromUtc(), offsetBefore);
+}
+#endif
+
+} // namespace
