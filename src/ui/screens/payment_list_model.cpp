@@ -150,10 +150,12 @@ void PaymentListModel::setGroups(const QList<PaymentGroup>& groups,
         return;
     }
     // Same rows: repaint only those whose content changed (a paid instalment, a new title...).
+    // Unchanged rows take the new records too, so the previous data set is not kept alive.
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (rows[i].sameContent(m_rows[i]))
-            continue;
+        const bool same = rows[i].sameContent(m_rows[i]);
         m_rows[i] = std::move(rows[i]);
+        if (same)
+            continue;
         const QModelIndex changed = index(int(i));
         Q_EMIT dataChanged(changed, changed);
     }
