@@ -3,6 +3,7 @@
 // it also saves each picture there.
 
 #include "services/default_data_service.h"
+#include "support/look_checks.h"
 #include "ui/screens/dashboard_header.h"
 #include "ui/screens/home_dashboard_screen.h"
 #include "ui/screens/multi_select_header.h"
@@ -33,34 +34,6 @@ protected:
         qApp->setStyleSheet(QString());
         QApplication::setPalette(QPalette());
     }
-
-    // Labels and buttons of the dashboard tab whose text needs more room than they have.
-    static QStringList cutTexts(QWidget* root) {
-        QStringList cut;
-        for (QLabel* label : root->findChildren<QLabel*>()) {
-            if (!label->isVisibleTo(root) || label->wordWrap() ||
-                label->property("iconGlyph").toBool())
-                continue;
-            if (label->text().isEmpty() || label->objectName() == QLatin1String("headerTitle"))
-                continue;
-            if (label->sizeHint().width() > label->width() + 1)
-                cut.append(label->text());
-        }
-        for (QPushButton* button : root->findChildren<QPushButton*>()) {
-            if (button->isVisibleTo(root) && !button->text().isEmpty() &&
-                button->sizeHint().width() > button->width() + 1)
-                cut.append(button->text());
-        }
-        return cut;
-    }
-
-    void save(QWidget* widget, const QString& name) {
-        const QString dir = qEnvironmentVariable("KAVREL_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        QDir().mkpath(dir);
-        widget->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
-    }
 };
 
 TEST_F(DashboardLookTest, SampleDashboardFitsInEveryLook) {
@@ -87,15 +60,15 @@ TEST_F(DashboardLookTest, SampleDashboardFitsInEveryLook) {
                 body->state().toggleExpandAll(body->listSection()->groupCategoryIds());
                 settle();
                 EXPECT_EQ(body->upcoming()->tileCount(), 6);
-                EXPECT_EQ(cutTexts(body), QStringList{});
-                save(&home, name);
+                EXPECT_EQ(cutTexts(body, {QStringLiteral("headerTitle")}), QStringList{});
+                saveScreenshot(&home, name);
                 if (mode == AppViewMode::compact) {
                     body->state().enterMultiSelectMode(repository.items().first().id);
                     body->state().toggleSelectItem(repository.items().last().id);
                     settle();
                     EXPECT_TRUE(body->multiSelectHeader()->isVisible());
                     EXPECT_FALSE(home.header()->isVisible());
-                    save(&home, name + QStringLiteral("_multiselect"));
+                    saveScreenshot(&home, name + QStringLiteral("_multiselect"));
                     body->state().exitMultiSelectMode();
                 }
             }
@@ -119,15 +92,15 @@ TEST_F(DashboardLookTest, EmptyDashboardShowsTheAddButton) {
     QSignalSpy add(&home, &HomeDashboardScreen::addPaymentRequested);
     body->listSection()->findChild<QPushButton*>(QStringLiteral("emptyAddButton"))->click();
     EXPECT_EQ(add.size(), 1);
-    EXPECT_EQ(cutTexts(body), QStringList{});
-    save(&home, QStringLiteral("empty_light"));
+    EXPECT_EQ(cutTexts(body, {QStringLiteral("headerTitle")}), QStringList{});
+    saveScreenshot(&home, QStringLiteral("empty_light"));
 
     body->onTransferButton();
     QTest::qWait(BottomSheet::kAnimationMs + 100);
     auto* sheet = home.findChild<BottomSheet*>(QStringLiteral("transferSheet"));
     ASSERT_NE(sheet, nullptr);
-    EXPECT_EQ(cutTexts(sheet), QStringList{});
-    save(&home, QStringLiteral("transfer_sheet_light"));
+    EXPECT_EQ(cutTexts(sheet, {QStringLiteral("headerTitle")}), QStringList{});
+    saveScreenshot(&home, QStringLiteral("transfer_sheet_light"));
 }
 
 } // namespace

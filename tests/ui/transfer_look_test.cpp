@@ -6,6 +6,7 @@
 #include "services/sync_service.h"
 #include "services/tessar_cloud_auth_service.h"
 #include "support/cloud_doubles.h"
+#include "support/look_checks.h"
 #include "support/pocketbase_test_server.h"
 #include "ui/screens/cloud_login_dialog.h"
 #include "ui/screens/home_dashboard_screen.h"
@@ -33,30 +34,6 @@ protected:
     void TearDown() override {
         qApp->setStyleSheet(QString());
         QApplication::setPalette(QPalette());
-    }
-
-    static QStringList cutTexts(QWidget* root) {
-        QStringList cut;
-        for (QLabel* label : root->findChildren<QLabel*>()) {
-            if (!label->isVisibleTo(root) || label->wordWrap() || label->text().isEmpty() ||
-                label->property("iconGlyph").toBool())
-                continue;
-            if (label->sizeHint().width() > label->width() + 1)
-                cut.append(label->text());
-        }
-        for (QPushButton* button : root->findChildren<QPushButton*>()) {
-            if (button->isVisibleTo(root) && !button->text().isEmpty() &&
-                button->sizeHint().width() > button->width() + 1)
-                cut.append(button->text());
-        }
-        return cut;
-    }
-    static void save(QWidget* widget, const QString& name) {
-        const QString dir = qEnvironmentVariable("KAVREL_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        QDir().mkpath(dir);
-        widget->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
     }
 
     static SyncConfig localCloud(const PocketBaseTestServer& server) {
@@ -97,14 +74,14 @@ TEST_F(TransferLookTest, SheetAndLoginDialogFitLightAndDark) {
         for (QPushButton* entry : sheet->findChildren<QPushButton*>())
             EXPECT_TRUE(entry->isEnabled()) << entry->objectName().toStdString();
         EXPECT_EQ(cutTexts(sheet), QStringList{});
-        save(&home, QStringLiteral("transfer_sheet_wired_") + suffix);
+        saveScreenshot(&home, QStringLiteral("transfer_sheet_wired_") + suffix);
 
         sheet->findChild<QPushButton*>(QStringLiteral("cloudLoginOption"))->click();
         auto* dialog = home.findChild<CloudLoginDialog*>();
         ASSERT_NE(dialog, nullptr);
         settle();
         EXPECT_EQ(cutTexts(dialog), QStringList{});
-        save(dialog, QStringLiteral("cloud_login_") + suffix);
+        saveScreenshot(dialog, QStringLiteral("cloud_login_") + suffix);
 
         // The busy look, while the server takes its time to refuse.
         server.addFault({"POST",
@@ -118,9 +95,9 @@ TEST_F(TransferLookTest, SheetAndLoginDialogFitLightAndDark) {
         dialog->loginButton()->click();
         QTest::qWait(120);
         EXPECT_TRUE(dialog->isSpinnerShown());
-        save(dialog, QStringLiteral("cloud_login_busy_") + suffix);
+        saveScreenshot(dialog, QStringLiteral("cloud_login_busy_") + suffix);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isBusy(); }, 5000));
-        save(&home, QStringLiteral("cloud_login_refused_") + suffix);
+        saveScreenshot(&home, QStringLiteral("cloud_login_refused_") + suffix);
         delete dialog;
     }
 }

@@ -93,16 +93,7 @@ CloudLoginDialog::CloudLoginDialog(TessarCloudAuthService& auth, SyncService& sy
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(12);
-    auto* titleRow = new QHBoxLayout;
-    titleRow->setSpacing(10);
-    QLabel* cloud = Icons::label(QStringLiteral("cloud_sync"), 26, this);
-    cloud->setProperty("tint", QStringLiteral("primary"));
-    titleRow->addWidget(cloud);
-    auto* titleLabel = new QLabel(title, this);
-    titleLabel->setObjectName(QStringLiteral("dialogTitle"));
-    Style::setRole(titleLabel, Style::Role::title);
-    titleRow->addWidget(titleLabel, 1);
-    layout->addLayout(titleRow);
+    layout->addLayout(FormWidgets::dialogTitleRow(this, QStringLiteral("cloud_sync"), title));
     layout->addWidget(amberNote(this));
 
     m_email = new QLineEdit(this);

@@ -45,15 +45,7 @@ CustomAlertDialog::CustomAlertDialog(const PaymentItem& item, const Installment&
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(10);
-    auto* titleRow = new QHBoxLayout;
-    QLabel* alarm = Icons::label(QStringLiteral("alarm"), 26, this);
-    alarm->setProperty("tint", QStringLiteral("primary"));
-    titleRow->addWidget(alarm);
-    auto* titleLabel = new QLabel(title, this);
-    titleLabel->setObjectName(QStringLiteral("dialogTitle"));
-    Style::setRole(titleLabel, Style::Role::title);
-    titleRow->addWidget(titleLabel, 1);
-    layout->addLayout(titleRow);
+    layout->addLayout(FormWidgets::dialogTitleRow(this, QStringLiteral("alarm"), title));
 
     auto* summary =
         new QLabel(QStringLiteral("%1 (%2)\nSon Ödeme Tarihi: %3")

@@ -73,6 +73,19 @@ QLabel* badge(const QString& text, const QColor& foreground, const QColor& backg
     return label;
 }
 
+QHBoxLayout* dialogTitleRow(QWidget* parent, const QString& iconName, const QString& title) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(10);
+    QLabel* icon = Icons::label(iconName, 26, parent);
+    icon->setProperty("tint", QStringLiteral("primary"));
+    row->addWidget(icon);
+    auto* label = new QLabel(title, parent);
+    label->setObjectName(QStringLiteral("dialogTitle"));
+    Style::setRole(label, Style::Role::title);
+    row->addWidget(label, 1);
+    return row;
+}
+
 QFrame* divider(QWidget* parent) {
     auto* line = new QFrame(parent);
     Style::setRole(line, Style::Role::divider);

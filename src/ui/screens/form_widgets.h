@@ -4,6 +4,7 @@
 #include <QString>
 
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
 class QWidget;
@@ -22,6 +23,9 @@ QPushButton* chip(const QString& text, QWidget* parent);
 // A label with a small coloured pill background.
 QLabel* badge(const QString& text, const QColor& foreground, const QColor& background,
               QWidget* parent);
+// A dialog's title row: an icon glyph in the primary colour and the bold title
+// (object name "dialogTitle").
+QHBoxLayout* dialogTitleRow(QWidget* parent, const QString& iconName, const QString& title);
 // A horizontal line.
 QFrame* divider(QWidget* parent);
 
