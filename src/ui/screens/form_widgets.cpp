@@ -107,8 +107,7 @@ QString sheet() {
         " border-color: palette(highlight); }"
         "DateBox { background: palette(alternate-base); border: 1px solid palette(midlight);"
         " border-radius: 10px; text-align: left; }"
-        "DateBox:hover { border-color: palette(highlight); }"
-        "QLabel[tint=\"primary\"] { color: palette(highlight); }");
+        "DateBox:hover { border-color: palette(highlight); }");
 }
 
 } // namespace FormWidgets

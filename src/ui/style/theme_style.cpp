@@ -31,7 +31,8 @@ QLabel[role="heading"] { font-size: ${heading}px; font-weight: 700; }
 QLabel[role="subheading"] { font-size: ${subheading}px; font-weight: 600; }
 QLabel[role="caption"] { font-size: ${caption}px; color: ${muted}; }
 QLabel[role="muted"] { color: ${muted}; }
-QLabel[role="accent"] { color: ${primary}; font-weight: 600; }
+QLabel[role="accent"] { color: ${primaryText}; font-weight: 600; }
+QLabel[tint="primary"] { color: ${primaryText}; }
 
 *[role="card"] { background: ${card}; border: 1px solid ${cardBorder}; border-radius: 10px; }
 *[role="card"] QLabel { background: transparent; border: none; }
@@ -63,7 +64,7 @@ QPushButton[role="primaryButton"], QToolButton[role="fab"] { color: ${onPrimary}
 QToolButton[role="fab"] { border-radius: 16px; padding: 10px; }
 QPushButton[role="primaryButton"]:hover, QToolButton[role="fab"]:hover { background: ${primaryHover}; }
 QPushButton[role="primaryButton"]:disabled { color: ${disabledText}; background: ${disabledBg}; }
-QPushButton[role="textButton"] { color: ${primary}; background: transparent; border: none;
+QPushButton[role="textButton"] { color: ${primaryText}; background: transparent; border: none;
     padding: 6px 10px; font-weight: 600; }
 QPushButton[role="textButton"]:hover { background: ${primarySoft}; border-radius: 8px; }
 
@@ -76,7 +77,7 @@ QLineEdit, QPlainTextEdit, QTextEdit, QSpinBox, QDoubleSpinBox, QDateEdit, QTime
 QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QComboBox:focus { border: 1px solid ${primary}; }
 QTabBar::tab { padding: 10px 16px; background: transparent; color: ${muted}; border: none;
     border-bottom: 2px solid transparent; }
-QTabBar::tab:selected { color: ${primary}; border-bottom: 2px solid ${primary}; font-weight: 700; }
+QTabBar::tab:selected { color: ${primaryText}; border-bottom: 2px solid ${primary}; font-weight: 700; }
 QTabWidget::pane { border: none; }
 QScrollArea { border: none; background: transparent; }
 QScrollArea > QWidget > QWidget { background: transparent; }
@@ -119,7 +120,7 @@ QPalette palette(const AppTheme& theme) {
     palette.setColor(QPalette::BrightText, Qt::white);
     palette.setColor(QPalette::Highlight, theme.primary);
     palette.setColor(QPalette::HighlightedText, theme.onPrimary);
-    palette.setColor(QPalette::Link, theme.primary);
+    palette.setColor(QPalette::Link, accentText(theme));
     palette.setColor(QPalette::ToolTipBase, theme.isDark ? QColor(0xE2E8F0) : QColor(0x334155));
     palette.setColor(QPalette::ToolTipText, theme.isDark ? QColor(0x0F172A) : QColor(Qt::white));
     palette.setColor(QPalette::Light, theme.cardColor.lighter(120));
@@ -130,6 +131,16 @@ QPalette palette(const AppTheme& theme) {
     for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         palette.setColor(QPalette::Disabled, role, withOpacity(theme.onSurface, 0.38));
     return palette;
+}
+
+QColor accentText(const AppTheme& theme) {
+    if (!theme.isDark)
+        return theme.primary;
+    const QColor p = theme.primary;
+    constexpr double mix = 0.55; // towards white
+    return QColor::fromRgbF(float(p.redF() + (1 - p.redF()) * mix),
+                            float(p.greenF() + (1 - p.greenF()) * mix),
+                            float(p.blueF() + (1 - p.blueF()) * mix));
 }
 
 QString styleSheet(const AppTheme& theme, double fontScale) {
@@ -148,6 +159,7 @@ QString styleSheet(const AppTheme& theme, double fontScale) {
         {QStringLiteral("cardBorder"), cssColor(theme.cardBorder)},
         {QStringLiteral("divider"), cssColor(theme.divider)},
         {QStringLiteral("primary"), cssColor(theme.primary)},
+        {QStringLiteral("primaryText"), cssColor(accentText(theme))},
         {QStringLiteral("onPrimary"), cssColor(theme.onPrimary)},
         {QStringLiteral("primaryHover"),
          cssColor(theme.isDark ? theme.primary.lighter(115) : theme.primary.darker(110))},

@@ -46,6 +46,9 @@ void setRole(QWidget* widget, const char* role);
 // A pixel size times the font scale, rounded.
 int scaledPx(int px, double fontScale);
 
+// The accent for text, icons and thin lines: the primary colour, lightened in the dark theme
+// where a deep accent would vanish into the background.
+QColor accentText(const AppTheme& theme);
 QPalette palette(const AppTheme& theme);
 QString styleSheet(const AppTheme& theme, double fontScale);
 

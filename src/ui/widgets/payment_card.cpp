@@ -72,13 +72,7 @@ QFont font(const QFont& base, int px, int weight) {
 }
 
 QColor accent(const AppTheme& theme) {
-    if (!theme.isDark)
-        return theme.primary;
-    const QColor p = theme.primary;
-    constexpr double mix = 0.55; // towards white
-    return QColor::fromRgbF(float(p.redF() + (1 - p.redF()) * mix),
-                            float(p.greenF() + (1 - p.greenF()) * mix),
-                            float(p.blueF() + (1 - p.blueF()) * mix));
+    return Style::accentText(theme);
 }
 
 } // namespace PaintedText
