@@ -283,4 +283,25 @@ TEST_F(DashboardListTest, ArchiveCountsEverySelectedIdAndHidesTheItems) {
     EXPECT_EQ(list().countLabel()->text(), QStringLiteral("1 kalem"));
 }
 
+TEST_F(DashboardListTest, DeletedSelectedCategoryShowsTheHintAndMultiSelectNeedsAnItem) {
+    seedThree();
+    open();
+    auto* combo = body->findChild<QComboBox*>(QStringLiteral("categoryFilter"));
+    ASSERT_NE(combo, nullptr);
+    repository.setSelectedCategory(QStringLiteral("cat_daire"));
+    settle();
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Daire / Gayrimenkul"));
+
+    repository.deleteCategory(QStringLiteral("cat_daire"));
+    settle();
+    EXPECT_EQ(combo->currentIndex(), -1);
+    EXPECT_EQ(combo->placeholderText(), QStringLiteral("Kategori: Tümü"));
+
+    // A search that hides every item leaves nothing to select.
+    repository.setSearchQuery(QStringLiteral("yok böyle bir ödeme"));
+    settle();
+    body->enterMultiSelectFromHeader();
+    EXPECT_FALSE(body->state().isMultiSelectMode());
+}
+
 } // namespace

@@ -128,8 +128,9 @@ DashboardHeader::DashboardHeader(ThemeProvider& theme, PaymentRepository& reposi
     m_spinner->setObjectName(QStringLiteral("syncIndicator"));
     m_spinner->hide();
     titleLayout->addWidget(m_titleIcon);
-    titleLayout->addWidget(title, 1);
+    titleLayout->addWidget(title);
     titleLayout->addWidget(m_spinner);
+    titleLayout->addStretch(1);
     m_titleArea->addWidget(titleRow);
 
     m_search = new QLineEdit(m_titleArea);

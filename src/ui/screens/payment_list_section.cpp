@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -25,15 +27,28 @@ namespace {
 
 const QString kAllCategories = QStringLiteral("Kategori: Tümü (Hepsi)");
 
-// The category dropdown with an arrow from the icon font (the style sheet drops the native one).
+// The category dropdown with an arrow from the icon font (the style sheet drops the native one)
+// and a filter icon before the hint shown when the selected category no longer exists.
 class CategoryCombo : public QComboBox {
 public:
     using QComboBox::QComboBox;
     QColor arrowColor;
+    QIcon hintIcon;
 
 protected:
     void paintEvent(QPaintEvent* event) override {
-        QComboBox::paintEvent(event);
+        if (currentIndex() < 0) {
+            QStylePainter stylePainter(this);
+            QStyleOptionComboBox option;
+            initStyleOption(&option);
+            option.currentText = placeholderText();
+            option.currentIcon = hintIcon;
+            option.palette.setBrush(QPalette::ButtonText, option.palette.placeholderText());
+            stylePainter.drawComplexControl(QStyle::CC_ComboBox, option);
+            stylePainter.drawControl(QStyle::CE_ComboBoxLabel, option);
+        } else {
+            QComboBox::paintEvent(event);
+        }
         QPainter painter(this);
         painter.setFont(Icons::font(22));
         painter.setPen(arrowColor);
@@ -298,6 +313,8 @@ void PaymentListSection::applyTheme() {
         QStringLiteral("QComboBox { padding-right: 32px; } QComboBox::drop-down { border: none;"
                        " width: 32px; } QComboBox::down-arrow { image: none; width: 0; }"));
     static_cast<CategoryCombo*>(m_category)->arrowColor = theme.mutedText;
+    static_cast<CategoryCombo*>(m_category)->hintIcon =
+        Icons::icon(QStringLiteral("filter_list"), theme.mutedText);
     m_view->updateHeight();
 }
 

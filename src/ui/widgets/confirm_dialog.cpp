@@ -51,7 +51,8 @@ bool ask(QWidget* parent, const Texts& texts) {
         confirm->setStyleSheet(QStringLiteral("background: %1; color: white;")
                                    .arg(AppColors::cssColor(AppColors::error)));
     }
-    confirm->setDefault(true);
+    // Enter must not answer yes to a destructive question.
+    (texts.destructive ? cancel : confirm)->setDefault(true);
     buttons->addWidget(cancel);
     buttons->addWidget(confirm);
     layout->addLayout(buttons);
