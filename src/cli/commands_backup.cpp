@@ -6,7 +6,6 @@
 #include "services/backup_service.h"
 #include "services/document_io.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -21,13 +20,6 @@ QString fileArgument(const QStringList& args) {
     return parsed.positional().constFirst();
 }
 
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw KavrelError(QStringLiteral("%1 okunamadı: %2").arg(path, file.errorString()));
-    return file.readAll();
-}
-
 QString absolute(const QString& path) {
     return QFileInfo(path).absoluteFilePath();
 }
@@ -40,7 +32,7 @@ int backup(CliContext& context, const QStringList& args) {
 }
 
 int restore(CliContext& context, const QStringList& args) {
-    const QByteArray text = readFile(fileArgument(args));
+    const QByteArray text = document_io::readFile(fileArgument(args));
     const int count = BackupService(context.database(), context.settings()).restoreJsonBackup(text);
     if (count < 0) {
         context.err() << "kavrelctl restore: yedek geri yüklenemedi; veriler değişmedi\n";
@@ -62,7 +54,7 @@ int exportData(CliContext& context, const QStringList& args) {
 }
 
 int merge(CliContext& context, const QStringList& args) {
-    const RowMap document = document_io::parseJson(readFile(fileArgument(args)));
+    const RowMap document = document_io::parseJson(document_io::readFile(fileArgument(args)));
     const bool merged =
         BackupService(context.database(), context.settings()).smartMergeFromRemote(document);
     context.out() << (merged ? "true" : "false") << '\n';

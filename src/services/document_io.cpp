@@ -2,6 +2,7 @@
 
 #include "core/utils/errors.h"
 
+#include <QFile>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -62,6 +63,13 @@ nlohmann::json parseUnorderedJson(const QByteArray& text) {
 QByteArray encodeJson(const RowMap& document) {
     const std::string text = document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
     return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw KavrelError(QStringLiteral("%1 okunamadı: %2").arg(path, file.errorString()));
+    return file.readAll();
 }
 
 void writeFileAtomically(const QString& path, const QByteArray& bytes) {

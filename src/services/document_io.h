@@ -23,6 +23,9 @@ nlohmann::json parseUnorderedJson(const QByteArray& text);
 // Two-space indentation, UTF-8 without byte-order mark, keys in document order.
 QByteArray encodeJson(const RowMap& document);
 
+// The whole file at `path`. Throws KavrelError with the reason.
+QByteArray readFile(const QString& path);
+
 // Replaces the file at `path` with `bytes` through a temporary file beside it, so a failed
 // write leaves any earlier file untouched. Throws KavrelError with the reason.
 void writeFileAtomically(const QString& path, const QByteArray& bytes);

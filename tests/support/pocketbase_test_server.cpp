@@ -441,17 +441,21 @@ void PocketBaseTestServer::listRecords(const httplib::Request& request,
     response.set_content("{\"items\":" + items + "," + rest.dump().substr(1), "application/json");
 }
 
-void PocketBaseTestServer::createRecord(const httplib::Request& request,
-                                        httplib::Response& response) {
+std::optional<Json> PocketBaseTestServer::recordBody(const httplib::Request& request,
+                                                     httplib::Response& response) {
     {
         std::lock_guard lock(m_mutex);
         if (request.body.size() > m_bodyLimit) {
             sendError(response, 413, "Request entity too large.");
-            return;
+            return std::nullopt;
         }
     }
-    const std::optional<Json> body =
-        bindBody(request, response, "Failed to read the submitted data.");
+    return bindBody(request, response, "Failed to read the submitted data.");
+}
+
+void PocketBaseTestServer::createRecord(const httplib::Request& request,
+                                        httplib::Response& response) {
+    const std::optional<Json> body = recordBody(request, response);
     if (!body)
         return;
     std::lock_guard lock(m_mutex);
@@ -506,15 +510,7 @@ void PocketBaseTestServer::viewRecord(const std::string& id, const httplib::Requ
 
 void PocketBaseTestServer::updateRecord(const std::string& id, const httplib::Request& request,
                                         httplib::Response& response) {
-    {
-        std::lock_guard lock(m_mutex);
-        if (request.body.size() > m_bodyLimit) {
-            sendError(response, 413, "Request entity too large.");
-            return;
-        }
-    }
-    const std::optional<Json> body =
-        bindBody(request, response, "Failed to read the submitted data.");
+    const std::optional<Json> body = recordBody(request, response);
     if (!body)
         return;
     std::lock_guard lock(m_mutex);

@@ -106,6 +106,8 @@ private:
     void authWithPassword(const httplib::Request& request, httplib::Response& response);
     void authRefresh(const httplib::Request& request, httplib::Response& response);
     void listRecords(const httplib::Request& request, httplib::Response& response);
+    // The record of a create or update request; answers 413 or 400 itself when there is none.
+    std::optional<Json> recordBody(const httplib::Request& request, httplib::Response& response);
     void createRecord(const httplib::Request& request, httplib::Response& response);
     void viewRecord(const std::string& id, const httplib::Request& request,
                     httplib::Response& response);

@@ -307,7 +307,7 @@ void PaymentListSection::applyTheme() {
         QStringLiteral("QToolButton { color: %1; background: transparent; border: none;"
                        " font-weight: 600; padding: 4px 8px; border-radius: 8px; }"
                        " QToolButton:hover { background: %2; }")
-            .arg(AppColors::cssColor(PaintedText::accent(theme)),
+            .arg(AppColors::cssColor(Style::accentText(theme)),
                  AppColors::cssColor(AppColors::withOpacity(theme.primary, 0.12))));
     m_category->setStyleSheet(
         QStringLiteral("QComboBox { padding-right: 32px; } QComboBox::drop-down { border: none;"

@@ -209,35 +209,33 @@ void PaymentListView::setHover(const Target& target) {
     viewport()->update();
 }
 
-QPoint PaymentListView::pointOfPayButton(const QString& itemId) const {
+std::optional<PaymentListView::PlacedCard>
+PaymentListView::placedCard(const QString& itemId) const {
     ensureLayout();
     const int row = m_model.rowOfItem(itemId);
     if (row < 0)
-        return {};
-    const QRect rect = visualRect(m_model.index(row));
+        return std::nullopt;
     const PaymentListModel::Row& r = m_model.row(row);
-    return m_delegate.card(r).payButtonRect(m_delegate.cardRect(r, rect, font()), font()).center();
+    return PlacedCard{m_delegate.card(r),
+                      m_delegate.cardRect(r, visualRect(m_model.index(row)), font())};
+}
+
+QPoint PaymentListView::pointOfPayButton(const QString& itemId) const {
+    const auto placed = placedCard(itemId);
+    return placed ? placed->card.payButtonRect(placed->rect, font()).center() : QPoint();
 }
 
 QPoint PaymentListView::pointOfCheckBox(const QString& itemId) const {
-    ensureLayout();
-    const int row = m_model.rowOfItem(itemId);
-    if (row < 0)
-        return {};
-    const QRect rect = visualRect(m_model.index(row));
-    const PaymentListModel::Row& r = m_model.row(row);
-    return m_delegate.card(r).checkBoxRect(m_delegate.cardRect(r, rect, font()), font()).center();
+    const auto placed = placedCard(itemId);
+    return placed ? placed->card.checkBoxRect(placed->rect, font()).center() : QPoint();
 }
 
 QPoint PaymentListView::pointOfCard(const QString& itemId) const {
-    ensureLayout();
-    const int row = m_model.rowOfItem(itemId);
-    if (row < 0)
+    const auto placed = placedCard(itemId);
+    if (!placed)
         return {};
-    const QRect rect = visualRect(m_model.index(row));
-    const QRect card = m_delegate.cardRect(m_model.row(row), rect, font());
     // Over the title, clear of the check box and the buttons.
-    return QPoint(card.left() + card.width() / 3, card.center().y());
+    return QPoint(placed->rect.left() + placed->rect.width() / 3, placed->rect.center().y());
 }
 
 QPoint PaymentListView::pointOfGroupHeader(const QString& categoryId) const {

@@ -6,6 +6,8 @@
 #include <QPersistentModelIndex>
 #include <QTimer>
 
+#include <optional>
+
 class PaymentListModel;
 
 // The grouped list of the dashboard. It is as tall as its rows and scrolls with the dashboard
@@ -54,7 +56,13 @@ private:
         PaymentCard::Part part = PaymentCard::Part::none; // none on a header row
         bool header = false;
     };
+    // A listed item's card and where it is drawn in the viewport.
+    struct PlacedCard {
+        PaymentCard card;
+        QRect rect;
+    };
     void ensureLayout() const;
+    std::optional<PlacedCard> placedCard(const QString& itemId) const;
     Target targetAt(const QPoint& pos) const;
     void activate(const Target& target);
     void longPress(int row);

@@ -125,7 +125,7 @@ void TotalsStrip::resizeEvent(QResizeEvent* event) {
 
 void TotalsStrip::applyTheme() {
     const AppTheme theme = m_theme.currentTheme();
-    const QColor accent = PaintedText::accent(theme);
+    const QColor accent = Style::accentText(theme);
     Icons::setGlyph(m_walletIcon, QStringLiteral("account_balance_wallet"), 22, accent);
     m_badge->setStyleSheet(
         QStringLiteral("QLabel { color: %1; background: %2; border-radius: 10px;"

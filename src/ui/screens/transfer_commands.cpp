@@ -5,10 +5,10 @@
 #include "data/repositories/payment_repository.h"
 #include "platform/file_dialogs.h"
 #include "services/backup_service.h"
+#include "services/document_io.h"
 #include "ui/screens/cloud_login_dialog.h"
 #include "ui/style/snack.h"
 
-#include <QFile>
 #include <QPointer>
 
 TransferCommands::TransferCommands(BackupService& backup, FileDialogs& dialogs,
@@ -54,18 +54,9 @@ int TransferCommands::restore(QWidget* screen) {
         m_dialogs.getOpenFileName(QStringLiteral("Yedek Dosyası Seç"), {QStringLiteral("json")});
     if (!path || path->isEmpty())
         return -1;
-    QFile file(*path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        logDiagnostic(QStringLiteral("Restore read error"),
-                      *path + QStringLiteral(": ") + file.errorString());
-        return -1;
-    }
-    const QByteArray text = file.readAll();
-    file.close();
-
     int count = -1;
     try {
-        count = m_backup.restoreJsonBackup(text);
+        count = m_backup.restoreJsonBackup(document_io::readFile(*path));
     } catch (const std::exception& error) {
         logDiagnostic(QStringLiteral("Restore error"), errorText(error));
     }

@@ -71,10 +71,6 @@ QFont font(const QFont& base, int px, int weight) {
     return font;
 }
 
-QColor accent(const AppTheme& theme) {
-    return Style::accentText(theme);
-}
-
 } // namespace PaintedText
 
 QString PaymentCard::getDaysText(int days) {
@@ -266,7 +262,7 @@ void PaymentCard::paint(QPainter* painter, const QRect& rect, const AppTheme& th
     if (m_hasPay) {
         const bool hot = hovered == Part::payButton;
         if (dense) {
-            const QColor accent = PaintedText::accent(theme);
+            const QColor accent = Style::accentText(theme);
             const QColor tint = AppColors::withOpacity(accent, hot ? 0.22 : 0.1);
             drawRoundedRect(painter, g.payButton, scaled(7, base), tint, accent, 1);
             painter->setPen(accent);

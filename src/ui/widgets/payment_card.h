@@ -97,7 +97,4 @@ private:
 // (which already carries the font scale).
 namespace PaintedText {
 QFont font(const QFont& base, int px, int weight = QFont::Normal);
-// The accent colour for text and thin lines on cards: the primary colour, lightened in the
-// dark theme where a deep accent would vanish into the card.
-QColor accent(const AppTheme& theme);
 } // namespace PaintedText
