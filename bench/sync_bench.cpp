@@ -1,4 +1,5 @@
-// One cloud sync of a whole data set (list, merge, update) against the in-process test server.
+// Cloud syncs of a whole data set against the in-process test server: the first one, one
+// where nothing changed, one after a local change; and the local parts alone.
 
 #include "dataset_generator.h"
 
@@ -7,6 +8,7 @@
 #include "platform/connectivity_monitor.h"
 #include "platform/credential_store.h"
 #include "services/backup_service.h"
+#include "services/json_reader.h"
 #include "services/sync_service.h"
 #include "services/tessar_cloud_auth_service.h"
 #include "support/pocketbase_test_server.h"
@@ -30,37 +32,87 @@ public:
     QCoro::Task<> deleteSecret(const QString&) override { co_return; }
 };
 
-void syncData(benchmark::State& state) {
-    const int plans = int(state.range(0));
+// A logged-in sync service over a store of `plans` plans and its own test server.
+struct SyncSetup {
+    explicit SyncSetup(int plans) {
+        server.addUser("bench@example.com", "parola");
+        writePlans(store, generatePlans(plans));
+        config.serverUrl = server.url();
+        config.listTimeout = config.writeTimeout = std::chrono::minutes(2);
+        sync.initialize();
+        sync.setAutoSyncEnabled(false);
+        if (QCoro::waitFor(
+                auth.login(QStringLiteral("bench@example.com"), QStringLiteral("parola"))))
+            throw std::runtime_error("login failed");
+    }
+    bool syncNow() { return QCoro::waitFor(sync.syncData()); }
+
     PocketBaseTestServer server;
-    server.addUser("bench@example.com", "parola");
     QTemporaryDir dir;
-    SqliteHelper store(dir.filePath(QStringLiteral("kavrel.db")));
-    writePlans(store, generatePlans(plans));
+    SqliteHelper store{dir.filePath(QStringLiteral("kavrel.db"))};
     MemorySettingsStore settings;
     NoCredentials credentials;
     ConnectivityMonitor connectivity;
     SyncConfig config;
-    config.serverUrl = server.url();
-    config.listTimeout = config.writeTimeout = std::chrono::minutes(2);
-    BackupService backup(store, settings);
-    TessarCloudAuthService auth(settings, credentials, config);
-    SyncService sync(backup, store, auth, settings, connectivity);
-    sync.initialize();
-    sync.setAutoSyncEnabled(false);
-    if (QCoro::waitFor(auth.login(QStringLiteral("bench@example.com"), QStringLiteral("parola"))))
-        throw std::runtime_error("login failed");
-    // The first sync creates the record; every measured one lists, merges and updates it.
-    if (!QCoro::waitFor(sync.syncData()))
-        throw std::runtime_error(sync.errorMessage().value_or(QString()).toStdString());
+    BackupService backup{store, settings};
+    TessarCloudAuthService auth{settings, credentials, config};
+    SyncService sync{backup, store, auth, settings, connectivity};
+};
 
+// The first sync of a data set: no record yet, so the whole document is built and created.
+void firstSync(benchmark::State& state) {
+    const int plans = int(state.range(0));
+    double bytes = 0;
     for (auto _ : state) {
-        if (!QCoro::waitFor(sync.syncData()))
-            state.SkipWithError(sync.errorMessage().value_or(QString()).toStdString().c_str());
+        state.PauseTiming();
+        auto setup = std::make_unique<SyncSetup>(plans);
+        state.ResumeTiming();
+        if (!setup->syncNow())
+            state.SkipWithError(
+                setup->sync.errorMessage().value_or(QString()).toStdString().c_str());
+        state.PauseTiming();
+        bytes = double(setup->server.records().front()["data"].dump().size());
+        setup.reset();
+        state.ResumeTiming();
     }
-    const double bytes = double(server.records().front()["data"].dump().size());
     state.counters["document_bytes"] = bytes;
-    state.counters["bytes_per_plan"] = bytes / plans;
+    state.SetLabel(std::to_string(plans) + " plans");
+}
+
+// Syncs after the first when neither side changed: only the check travels.
+void unchangedSync(benchmark::State& state) {
+    const int plans = int(state.range(0));
+    SyncSetup setup(plans);
+    if (!setup.syncNow())
+        throw std::runtime_error("first sync failed");
+    setup.server.clearRequests();
+    for (auto _ : state) {
+        if (!setup.syncNow())
+            state.SkipWithError(
+                setup.sync.errorMessage().value_or(QString()).toStdString().c_str());
+    }
+    const double n = double(state.iterations());
+    state.counters["answer_bytes"] = double(setup.server.answerBytes()) / n;
+    state.counters["requests"] = double(setup.server.requests().size()) / n;
+    state.counters["uploads"] = double(setup.server.countRequests("PATCH")) / n;
+    state.SetLabel(std::to_string(plans) + " plans");
+}
+
+// Syncs after a local change: fetch, merge, and one upload of the document built once.
+void changedSync(benchmark::State& state) {
+    const int plans = int(state.range(0));
+    SyncSetup setup(plans);
+    if (!setup.syncNow())
+        throw std::runtime_error("first sync failed");
+    const PaymentItem touched = setup.store.getAllPaymentItems(true).constFirst();
+    for (auto _ : state) {
+        state.PauseTiming();
+        setup.store.updatePaymentItem(touched); // a journaled local change
+        state.ResumeTiming();
+        if (!setup.syncNow())
+            state.SkipWithError(
+                setup.sync.errorMessage().value_or(QString()).toStdString().c_str());
+    }
     state.SetLabel(std::to_string(plans) + " plans");
 }
 
@@ -71,19 +123,18 @@ void syncLocalParts(benchmark::State& state) {
     writePlans(store, generatePlans(int(state.range(0))));
     MemorySettingsStore settings;
     BackupService backup(store, settings);
-    const RowMap remote = backup.exportDataMap();
-    const std::string text = remote.dump();
+    const std::string text = backup.exportDocumentJson().toStdString();
     QElapsedTimer timer;
     qint64 exportMs = 0, mergeMs = 0, parseMs = 0, dumpMs = 0;
     for (auto _ : state) {
         timer.start();
-        const RowMap parsed = RowMap::parse(text);
+        const RowMap parsed = json_reader::parse(QByteArray::fromStdString(text));
         parseMs += timer.restart();
         backup.smartMergeFromRemote(parsed);
         mergeMs += timer.restart();
-        const RowMap document = backup.exportDataMap();
+        const QByteArray document = backup.exportDocumentJson();
         exportMs += timer.restart();
-        benchmark::DoNotOptimize(document.dump().size());
+        benchmark::DoNotOptimize(document.size());
         dumpMs += timer.elapsed();
     }
     const double n = double(state.iterations());
@@ -95,8 +146,10 @@ void syncLocalParts(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(syncLocalParts)->Arg(200)->Unit(benchmark::kMillisecond);
-BENCHMARK(syncData)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(syncLocalParts)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(firstSync)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(unchangedSync)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(changedSync)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

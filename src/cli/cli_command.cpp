@@ -31,6 +31,11 @@ SettingsStore& CliContext::settings() {
     return *m_settings;
 }
 
+void CliContext::writeRaw(std::string_view bytes) {
+    m_out.flush();
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+}
+
 CliArgs::CliArgs(const QStringList& args, const QStringList& valueOptions,
                  const QStringList& flags) {
     for (qsizetype i = 0; i < args.size(); ++i) {

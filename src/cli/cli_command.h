@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 class SqliteHelper;
 class SettingsStore;
@@ -22,6 +23,8 @@ public:
     SettingsStore& settings();
     QTextStream& out() { return m_out; }
     QTextStream& err() { return m_err; }
+    // Bytes (UTF-8) to standard output as they are, after what out() holds.
+    void writeRaw(std::string_view bytes);
 
 private:
     std::unique_ptr<SqliteHelper> m_database;

@@ -2,6 +2,7 @@
 
 #include "data/models/row_map.h"
 
+#include <QByteArray>
 #include <QMap>
 #include <QString>
 
@@ -10,10 +11,15 @@
 // may use a double.
 class SyncDocumentStore {
 public:
+    // Settings key of the cloud record as last brought in step: "<record id> <its updated>
+    // <journal mark>". A sync that finds it unchanged on both sides transfers nothing more;
+    // whatever changes the local data outside the journal (restore, merge) removes it.
+    static constexpr const char* kRemoteStampKey = "last_sync_remote_stamp";
+
     virtual ~SyncDocumentStore() = default;
-    // The whole data set as a backup document with "deletedPaymentItemIds"; throws on a
-    // store failure.
-    virtual RowMap exportDataMap() = 0;
+    // The whole data set as the compact JSON text of a backup document with
+    // "deletedPaymentItemIds", built once, ready to upload; throws on a store failure.
+    virtual QByteArray exportDocumentJson() = 0;
     // Folds a remote document into the local store; false when refused or failed.
     virtual bool smartMergeFromRemote(const RowMap& document) = 0;
     virtual QMap<QString, QString> getDeletedPaymentIds() = 0;

@@ -48,6 +48,12 @@ QList<Installment> generateInstallments(const QString& itemId, PaymentPeriod per
                                         const std::optional<QList<Installment>>& existing) {
     if (!startDate)
         throw KavrelError(QStringLiteral("Başlangıç tarihi gerekli."));
+    // Checked before anything is allocated; the single-instalment periods ignore the count.
+    const bool usesCount =
+        period != PaymentPeriod::oneTime && period != PaymentPeriod::everyTwoYears;
+    if (usesCount && (count > kMaxInstallments || months.size() > kMaxInstallments))
+        throw KavrelError(
+            QStringLiteral("Taksit sayısı en fazla %1 olabilir.").arg(kMaxInstallments));
     const QDate start = startDate->localDate();
     const double total = totalAmount.value_or(0.0);
 
@@ -117,6 +123,9 @@ QList<Installment> generateInstallments(const QString& itemId, PaymentPeriod per
 
 QList<Reminder> generateReminders(const QString& itemId, const QList<Installment>& installments,
                                   const QList<int>& thresholds) {
+    if (thresholds.size() > kMaxReminderThresholds)
+        throw KavrelError(
+            QStringLiteral("Hatırlatma günü en fazla %1 olabilir.").arg(kMaxReminderThresholds));
     const DateTime now = Clock::nowUtc();
     const qint64 time = (kReminderHour * 60 + kReminderMinute) * kMicrosPerMinute;
     QList<Reminder> result;
@@ -213,4 +222,35 @@ PaymentItem renewedItem(const PaymentItem& item) {
     renewed.stoppedDate.reset();
     renewed.updatedAt = Clock::nowUtc();
     return renewed;
+}
+
+PaymentItem finishedPeriodItem(const PaymentItem& item) {
+    const DateTime now = Clock::nowUtc();
+    PaymentItem finished = item;
+    finished.id = newUuid();
+    finished.isAutoRenew = false;
+    finished.isStopped = false;
+    finished.stoppedDate.reset();
+    finished.reminders.clear();
+    finished.installmentCount = int(item.installments.size());
+    // One microsecond older than the plan: right after it in the newest-first order.
+    finished.createdAt = DateTime::fromEpochMicros(item.createdAt.toEpochMicros() - 1);
+    finished.updatedAt = now;
+
+    int firstYear = 0;
+    int lastYear = 0;
+    for (Installment& installment : finished.installments) {
+        installment.id = newUuid();
+        installment.paymentItemId = finished.id;
+        installment.updatedAt = now;
+        const int year = installment.dueDate.localDate().year();
+        firstYear = firstYear == 0 ? year : std::min(firstYear, year);
+        lastYear = std::max(lastYear, year);
+    }
+    if (firstYear != 0) {
+        finished.title += firstYear == lastYear
+                              ? QStringLiteral(" (%1)").arg(firstYear)
+                              : QStringLiteral(" (%1–%2)").arg(firstYear).arg(lastYear);
+    }
+    return finished;
 }
