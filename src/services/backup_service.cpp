@@ -1,5 +1,6 @@
 #include "services/backup_service.h"
 
+#include "core/config/setting_keys.h"
 #include "core/utils/app_paths.h"
 #include "core/utils/clock.h"
 #include "core/utils/diagnostic_log.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-const QString kDeletedIdsKey = QStringLiteral("app_deleted_payment_ids_map");
 const char* const kItemKeys[] = {"paymentItems", "payment_items", "items", "payments", "odemeler"};
 
 const char* const kCategoryKeys[] = {"categories", "kategoriler"};
@@ -226,7 +226,7 @@ RestoreResult BackupService::restoreBackup(const QByteArray& jsonText, bool allo
             }
         });
         saveDeletedPaymentIds({});
-        m_settings.remove(QString::fromLatin1(kRemoteStampKey));
+        m_settings.unset(SettingKeys::lastSyncRemoteStamp);
         result.status = RestoreResult::Status::restored;
         result.count = int(plan.items.size());
     } catch (const Refusal& refusal) {
@@ -247,10 +247,10 @@ int BackupService::restoreJsonBackup(const QByteArray& jsonText) {
 QMap<QString, QString> BackupService::getDeletedPaymentIds() {
     QMap<QString, QString> map;
     try {
-        const std::optional<QString> stored = m_settings.getString(kDeletedIdsKey);
-        if (!stored || stored->isEmpty())
+        const QString stored = m_settings.value(SettingKeys::deletedPaymentIds);
+        if (stored.isEmpty())
             return map;
-        const RowMap decoded = document_io::parseJson(stored->toUtf8());
+        const RowMap decoded = document_io::parseJson(stored.toUtf8());
         if (!decoded.is_object())
             return map;
         for (auto it = decoded.begin(); it != decoded.end(); ++it) {
@@ -273,7 +273,7 @@ void BackupService::saveDeletedPaymentIds(const QMap<QString, QString>& map) {
         nlohmann::json object = nlohmann::json::object();
         for (auto it = map.cbegin(); it != map.cend(); ++it)
             object[row::toStd(it.key())] = row::toStd(it.value());
-        m_settings.setString(kDeletedIdsKey, QString::fromStdString(object.dump()));
+        m_settings.set(SettingKeys::deletedPaymentIds, QString::fromStdString(object.dump()));
     } catch (const std::exception& error) {
         logDiagnostic(QStringLiteral("Deleted ids save error"), errorText(error));
     }
@@ -311,7 +311,7 @@ bool BackupService::smartMergeFromRemote(const RowMap& document) {
         remote_merge::Tombstones merged;
         m_store.runInTransaction([&] { merged = remote_merge::apply(m_store, document, local); });
         saveDeletedPaymentIds(merged);
-        m_settings.remove(QString::fromLatin1(kRemoteStampKey));
+        m_settings.unset(SettingKeys::lastSyncRemoteStamp);
         return true;
     } catch (const std::exception& error) {
         logDiagnostic(QStringLiteral("Smart merge error"), errorText(error));

@@ -11,11 +11,6 @@
 // may use a double.
 class SyncDocumentStore {
 public:
-    // Settings key of the cloud record as last brought in step: "<record id> <its updated>
-    // <journal mark>". A sync that finds it unchanged on both sides transfers nothing more;
-    // whatever changes the local data outside the journal (restore, merge) removes it.
-    static constexpr const char* kRemoteStampKey = "last_sync_remote_stamp";
-
     virtual ~SyncDocumentStore() = default;
     // The whole data set as the compact JSON text of a backup document with
     // "deletedPaymentItemIds", built once, ready to upload; throws on a store failure.

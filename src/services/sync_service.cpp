@@ -1,5 +1,6 @@
 #include "services/sync_service.h"
 
+#include "core/config/setting_keys.h"
 #include "core/utils/clock.h"
 #include "core/utils/diagnostic_log.h"
 #include "core/utils/errors.h"
@@ -19,10 +20,6 @@ const QString kRecordsPath = QStringLiteral("/api/collections/") +
                              QLatin1String(SyncConfig::kCollection) + QStringLiteral("/records");
 const QString kSessionMessage = QStringLiteral(
     "Oturum süresi dolmuş. Lütfen Ayarlar sayfasından şifreniz ile tekrar giriş yapın.");
-
-QString key(const char* name) {
-    return QString::fromLatin1(name);
-}
 
 QString bodyText(const HttpAnswer& answer) {
     return QString::fromUtf8(answer.body);
@@ -122,9 +119,9 @@ SyncService::~SyncService() {
 }
 
 void SyncService::initialize() {
-    m_lastSyncTime = m_settings.getString(key(kLastSyncTimeKey));
-    m_lastSyncDevice = m_settings.getString(key(kLastSyncDeviceKey));
-    m_autoSyncEnabled = m_settings.getBool(key(kAutoSyncKey)).value_or(true);
+    m_lastSyncTime = m_settings.find(SettingKeys::lastSyncTime);
+    m_lastSyncDevice = m_settings.find(SettingKeys::lastSyncDevice);
+    m_autoSyncEnabled = m_settings.value(SettingKeys::autoSyncEnabled);
     m_auth.initialize();
 
     disconnect(m_connectivityConnection);
@@ -158,7 +155,7 @@ void SyncService::onTimer() {
 }
 
 void SyncService::notifyLocalMutation() {
-    m_settings.setString(key(kLastMutationKey), Clock::nowUtc().toIso());
+    m_settings.set(SettingKeys::lastLocalMutationTime, Clock::nowUtc().toIso());
     m_pendingChange = true;
     if (m_autoSyncEnabled && m_auth.isLoggedIn() && m_status != SyncStatus::syncing)
         startSync();
@@ -180,7 +177,7 @@ void SyncService::startSync() {
 
 void SyncService::setAutoSyncEnabled(bool enabled) {
     m_autoSyncEnabled = enabled;
-    m_settings.setBool(key(kAutoSyncKey), enabled);
+    m_settings.set(SettingKeys::autoSyncEnabled, enabled);
     Q_EMIT changed();
 }
 
@@ -194,15 +191,15 @@ void SyncService::setStatus(SyncStatus status, std::optional<QString> message) {
 
 void SyncService::recordSyncTime(bool withDevice) {
     m_lastSyncTime = Clock::now().toIso();
-    m_settings.setString(key(kLastSyncTimeKey), *m_lastSyncTime);
+    m_settings.set(SettingKeys::lastSyncTime, *m_lastSyncTime);
     if (withDevice) {
         m_lastSyncDevice = QString::fromLatin1(kDeviceName);
-        m_settings.setString(key(kLastSyncDeviceKey), *m_lastSyncDevice);
+        m_settings.set(SettingKeys::lastSyncDevice, *m_lastSyncDevice);
     }
 }
 
 void SyncService::finishWithSuccess() {
-    m_settings.remove(key(kLastMutationKey));
+    m_settings.unset(SettingKeys::lastLocalMutationTime);
     recordSyncTime(true);
     setStatus(SyncStatus::success);
 }
@@ -288,12 +285,11 @@ void SyncService::rememberStamp(const HttpAnswer& uploaded, qint64 journalMark) 
         forgetStamp();
         return;
     }
-    m_settings.setString(key(SyncDocumentStore::kRemoteStampKey),
-                         stampOf(id, updated, journalMark));
+    m_settings.set(SettingKeys::lastSyncRemoteStamp, stampOf(id, updated, journalMark));
 }
 
 void SyncService::forgetStamp() {
-    m_settings.remove(key(SyncDocumentStore::kRemoteStampKey));
+    m_settings.unset(SettingKeys::lastSyncRemoteStamp);
 }
 
 QCoro::Task<bool> SyncService::syncData() {
@@ -371,9 +367,9 @@ QCoro::Task<bool> SyncService::runSync() {
         throw CloudError{QStringLiteral("Sunucudaki kaydın kimliği okunamadı.")};
 
     // Neither side changed since the last sync: nothing to fetch, merge or upload.
-    const bool localChanged = m_settings.getString(key(kLastMutationKey)).has_value();
+    const bool localChanged = m_settings.has(SettingKeys::lastLocalMutationTime);
     if (!localChanged && !updated.isEmpty() &&
-        m_settings.getString(key(SyncDocumentStore::kRemoteStampKey)) ==
+        m_settings.find(SettingKeys::lastSyncRemoteStamp) ==
             stampOf(recordId, updated, journalMark)) {
         // Success without the success listener: its reload would find what is loaded.
         m_status = SyncStatus::success;
@@ -399,7 +395,8 @@ QCoro::Task<bool> SyncService::runSync() {
         const std::optional<DateTime> wipeTime =
             DateTime::parse(row::toQString(wipedAt->get<std::string>()));
         if (wipeTime) {
-            const std::optional<QString> mutationText = m_settings.getString(key(kLastMutationKey));
+            const std::optional<QString> mutationText =
+                m_settings.find(SettingKeys::lastLocalMutationTime);
             const std::optional<DateTime> mutation =
                 mutationText ? DateTime::parse(*mutationText) : std::nullopt;
             wipe = !mutation || *wipeTime > *mutation;
@@ -409,7 +406,7 @@ QCoro::Task<bool> SyncService::runSync() {
     if (wipe) {
         m_database.clearAllData();
         m_documents.saveDeletedPaymentIds({});
-        m_settings.remove(key(kLastMutationKey));
+        m_settings.unset(SettingKeys::lastLocalMutationTime);
         forgetStamp();
         recordSyncTime(true);
         if (m_onDataChanged)
@@ -482,7 +479,7 @@ QCoro::Task<bool> SyncService::wipeAllDataLocallyAndOnCloud() {
     try {
         m_database.clearAllData();
         m_documents.saveDeletedPaymentIds({});
-        m_settings.remove(key(kLastMutationKey));
+        m_settings.unset(SettingKeys::lastLocalMutationTime);
         forgetStamp();
 
         co_await m_auth.ensureValidSession();

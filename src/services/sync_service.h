@@ -37,10 +37,6 @@ Q_SIGNALS:
 class SyncService final : public QObject, public SyncHooks {
     Q_OBJECT
 public:
-    static constexpr const char* kLastSyncTimeKey = "last_sync_time";
-    static constexpr const char* kLastSyncDeviceKey = "last_sync_device";
-    static constexpr const char* kAutoSyncKey = "auto_sync_enabled";
-    static constexpr const char* kLastMutationKey = "last_local_mutation_time";
     static constexpr const char* kDeviceName = "Windows PC";
 
     SyncService(SyncDocumentStore& documents, SqliteHelper& database, TessarCloudAuthService& auth,

@@ -1,6 +1,7 @@
 #include "app/app_lock.h"
 #include "app/kavrel_app.h"
 #include "app/startup.h"
+#include "core/config/setting_keys.h"
 #include "core/theme/theme_provider.h"
 #include "core/utils/diagnostic_log.h"
 #include "core/utils/settings_store.h"
@@ -95,7 +96,7 @@ public:
 
 class KavrelAppTest : public ::testing::Test {
 protected:
-    KavrelAppTest() { settings.setBool(EulaDialog::kAcceptedKey, true); }
+    KavrelAppTest() { settings.setBool(SettingKeys::eulaAccepted.key(), true); }
 
     TempDatabase database;
     PaymentRepository repository{database.helper()};

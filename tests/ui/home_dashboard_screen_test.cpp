@@ -1,3 +1,4 @@
+#include "core/config/setting_keys.h"
 #include "core/theme/theme_provider.h"
 #include "core/utils/settings_store.h"
 #include "data/repositories/payment_repository.h"
@@ -23,7 +24,7 @@ class HomeDashboardScreenTest : public ::testing::Test {
 protected:
     HomeDashboardScreenTest() {
         // The agreement is accepted so that no dialog opens over the tests.
-        settings.setBool(EulaDialog::kAcceptedKey, true);
+        settings.setBool(SettingKeys::eulaAccepted.key(), true);
     }
 
     HomeDashboardScreen& openScreen(int width) {

@@ -1,6 +1,7 @@
 // Renders the main window in every header style, light and dark, wide and narrow, and checks
 // the header's colour in the picture. With KAVREL_SCREENSHOT_DIR set the pictures are kept.
 
+#include "core/config/setting_keys.h"
 #include "core/theme/theme_provider.h"
 #include "core/utils/settings_store.h"
 #include "data/repositories/payment_repository.h"
@@ -42,7 +43,7 @@ TEST_P(MainWindowRender, headerShowsTheThemeColour) {
     TempDatabase database;
     PaymentRepository repository(database.helper());
     MemorySettingsStore settings;
-    settings.setBool(EulaDialog::kAcceptedKey, true);
+    settings.setBool(SettingKeys::eulaAccepted.key(), true);
     ThemeProvider theme(settings);
     ThemeApplier applier(theme);
     theme.setThemeMode(c.mode);

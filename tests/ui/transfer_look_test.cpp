@@ -1,6 +1,7 @@
 // The transfer sheet with its entries wired and the cloud login dialog, light and dark, idle and
 // busy. Checks that no text is cut; with KAVREL_SCREENSHOT_DIR set it also saves the pictures.
 
+#include "core/config/setting_keys.h"
 #include "platform/file_dialogs.h"
 #include "services/backup_service.h"
 #include "services/sync_service.h"
@@ -28,7 +29,7 @@ namespace {
 class TransferLookTest : public DashboardFixture {
 protected:
     void SetUp() override {
-        settings.setBool(EulaDialog::kAcceptedKey, true);
+        settings.setBool(SettingKeys::eulaAccepted.key(), true);
         repository.initialize();
     }
     void TearDown() override {
