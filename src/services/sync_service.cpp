@@ -484,7 +484,8 @@ QCoro::Task<bool> SyncService::wipeAllDataLocallyAndOnCloud() {
 
         co_await m_auth.ensureValidSession();
         if (m_auth.isLoggedIn() && !m_auth.userId().isEmpty()) {
-            const HttpAnswer list = co_await listRecords(QStringLiteral("50"), false);
+            const HttpAnswer list =
+                co_await listRecords(QStringLiteral("50"), false, QStringLiteral("id"));
             if (list.status == 200) {
                 const RowMap answer = parseObject(list.body);
                 const auto items = answer.find("items");

@@ -403,6 +403,13 @@ TEST(Renewal, FinishedPeriodIsAPlanOfItsOwnThatNeverRenews) {
         EXPECT_EQ(kept.paidDate, item.installments[k].paidDate);
         EXPECT_EQ(kept.dueDate, item.installments[k].dueDate);
     }
+    // Another device renewing the same plan makes the same record, so a merge keeps it once.
+    const PaymentItem again = finishedPeriodItem(item);
+    EXPECT_EQ(again.id, finished.id);
+    EXPECT_EQ(again.installments[1].id, finished.installments[1].id);
+    PaymentItem nextYear = item;
+    nextYear.installments[0].dueDate = DateTime::local(2026, 12, 15);
+    EXPECT_NE(finishedPeriodItem(nextYear).id, finished.id);
 }
 
 TEST(Generation, RefusesCountsPastTheLimitBeforeAllocating) {

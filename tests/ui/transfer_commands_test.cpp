@@ -4,6 +4,7 @@
 #include "services/sync_service.h"
 #include "services/tessar_cloud_auth_service.h"
 #include "support/cloud_doubles.h"
+#include "support/look_checks.h"
 #include "support/record_builders.h"
 #include "support/temp_database.h"
 #include "ui/screens/action_confirm_dialog.h"
@@ -135,6 +136,8 @@ TEST_F(TransferCommandsTest, EmptyBackupRestoresOnlyAfterConfirmation) {
 
     QPointer<ActionConfirmDialog> dialog = ask();
     ASSERT_TRUE(dialog);
+    EXPECT_EQ(cutTexts(dialog), QStringList());
+    saveScreenshot(dialog, QStringLiteral("empty_restore_dialog"));
     QTest::keyClick(dialog, Qt::Key_Return);
     QTRY_VERIFY(!dialog);
     EXPECT_EQ(repository.items().size(), 1);

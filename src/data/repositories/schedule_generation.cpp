@@ -226,8 +226,18 @@ PaymentItem renewedItem(const PaymentItem& item) {
 
 PaymentItem finishedPeriodItem(const PaymentItem& item) {
     const DateTime now = Clock::nowUtc();
+    const Installment* first = nullptr;
+    for (const Installment& installment : item.installments) {
+        if (!first || installment.dueDate < first->dueDate)
+            first = &installment;
+    }
+    const Installment* last = lastInstallment(item);
     PaymentItem finished = item;
-    finished.id = newUuid();
+    // Named after the plan and the period: two devices that renew the same plan before they
+    // sync make the same record, which the merge then keeps once.
+    const QString period =
+        first ? first->dueDate.toIso() + u'/' + last->dueDate.toIso() : QString();
+    finished.id = nameBasedUuid(item.id + QStringLiteral("/finished/") + period);
     finished.isAutoRenew = false;
     finished.isStopped = false;
     finished.stoppedDate.reset();
@@ -236,18 +246,14 @@ PaymentItem finishedPeriodItem(const PaymentItem& item) {
     // One microsecond older than the plan: right after it in the newest-first order.
     finished.createdAt = DateTime::fromEpochMicros(item.createdAt.toEpochMicros() - 1);
     finished.updatedAt = now;
-
-    int firstYear = 0;
-    int lastYear = 0;
     for (Installment& installment : finished.installments) {
-        installment.id = newUuid();
+        installment.id = nameBasedUuid(finished.id + u'/' + installment.id);
         installment.paymentItemId = finished.id;
         installment.updatedAt = now;
-        const int year = installment.dueDate.localDate().year();
-        firstYear = firstYear == 0 ? year : std::min(firstYear, year);
-        lastYear = std::max(lastYear, year);
     }
-    if (firstYear != 0) {
+    if (first) {
+        const int firstYear = first->dueDate.localDate().year();
+        const int lastYear = last->dueDate.localDate().year();
         finished.title += firstYear == lastYear
                               ? QStringLiteral(" (%1)").arg(firstYear)
                               : QStringLiteral(" (%1–%2)").arg(firstYear).arg(lastYear);
