@@ -54,22 +54,27 @@ void mergeDocument(benchmark::State& state) {
     const RowMap document = BackupService(remoteStore, remoteSettings).exportDataMap();
 
     QTemporaryDir dir;
+    int round = 0;
+    std::string failure;
     for (auto _ : state) {
         state.PauseTiming();
-        const QString path = dir.filePath(QStringLiteral("local-%1.db").arg(state.iterations()));
+        const QString path = dir.filePath(QStringLiteral("local-%1.db").arg(++round));
         auto store = std::make_unique<SqliteHelper>(path);
         writePlans(*store, generatePlans(plans, 4));
         MemorySettingsStore settings;
         BackupService service(*store, settings);
         state.ResumeTiming();
-        if (!service.smartMergeFromRemote(document))
-            state.SkipWithError("merge failed");
+        const bool merged = service.smartMergeFromRemote(document);
         state.PauseTiming();
-        if (store->getAllPaymentItems(true).size() != 2 * plans)
-            state.SkipWithError("merge lost plans");
+        if (!merged)
+            failure = "merge failed";
+        else if (store->getAllPaymentItems(true).size() != 2 * plans)
+            failure = "merge lost plans";
         store.reset();
         state.ResumeTiming();
     }
+    if (!failure.empty())
+        state.SkipWithError(failure.c_str());
     state.SetLabel(std::to_string(plans) + " into " + std::to_string(plans) + " plans");
 }
 

@@ -100,6 +100,10 @@ void SqliteHelper::open() {
         const QFileInfo file(m_path);
         QDir().mkpath(file.absolutePath());
         auto db = std::make_unique<Database>(m_path);
+        // Record ids are random, so a restore or merge of thousands of plans touches pages
+        // all over each index; with SQLite's 2 MiB default the pages spill and are read back
+        // again and again. The cache only grows as far as it is used.
+        db->exec("PRAGMA cache_size = -32768");
         {
             Transaction transaction(*db);
             const int version = db->userVersion();
