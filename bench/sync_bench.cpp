@@ -1,12 +1,10 @@
 // Cloud syncs of a whole data set against the in-process test server: the first one, one
 // where nothing changed, one after a local change; and the local parts alone.
 
+#include "bench_services.h"
 #include "dataset_generator.h"
 
-#include "core/utils/settings_store.h"
 #include "data/database/sqlite_helper.h"
-#include "platform/connectivity_monitor.h"
-#include "platform/credential_store.h"
 #include "services/backup_service.h"
 #include "services/json_reader.h"
 #include "services/sync_service.h"
@@ -23,40 +21,30 @@
 
 namespace {
 
-class NoCredentials final : public CredentialStore {
-public:
-    QCoro::Task<std::optional<QString>> readSecret(const QString&) override {
-        co_return std::nullopt;
-    }
-    QCoro::Task<bool> writeSecret(const QString&, const QString&) override { co_return false; }
-    QCoro::Task<> deleteSecret(const QString&) override { co_return; }
-};
-
 // A logged-in sync service over a store of `plans` plans and its own test server.
 struct SyncSetup {
-    explicit SyncSetup(int plans) {
+    explicit SyncSetup(int plans)
+        : services(cloudAt(server)) {
         server.addUser("bench@example.com", "parola");
-        writePlans(store, generatePlans(plans));
-        config.serverUrl = server.url();
-        config.listTimeout = config.writeTimeout = std::chrono::minutes(2);
-        sync.initialize();
-        sync.setAutoSyncEnabled(false);
-        if (QCoro::waitFor(
-                auth.login(QStringLiteral("bench@example.com"), QStringLiteral("parola"))))
+        writePlans(store(), generatePlans(plans));
+        sync().initialize();
+        sync().setAutoSyncEnabled(false);
+        if (QCoro::waitFor(services->cloudAuth().login(QStringLiteral("bench@example.com"),
+                                                       QStringLiteral("parola"))))
             throw std::runtime_error("login failed");
     }
-    bool syncNow() { return QCoro::waitFor(sync.syncData()); }
+    static SyncConfig cloudAt(const PocketBaseTestServer& server) {
+        SyncConfig config;
+        config.serverUrl = server.url();
+        config.listTimeout = config.writeTimeout = std::chrono::minutes(2);
+        return config;
+    }
+    bool syncNow() { return QCoro::waitFor(sync().syncData()); }
+    SyncService& sync() { return services->sync(); }
+    SqliteHelper& store() { return services->store(); }
 
     PocketBaseTestServer server;
-    QTemporaryDir dir;
-    SqliteHelper store{dir.filePath(QStringLiteral("kavrel.db"))};
-    MemorySettingsStore settings;
-    NoCredentials credentials;
-    ConnectivityMonitor connectivity;
-    SyncConfig config;
-    BackupService backup{store, settings};
-    TessarCloudAuthService auth{settings, credentials, config};
-    SyncService sync{backup, store, auth, settings, connectivity};
+    BenchServices services;
 };
 
 // The first sync of a data set: no record yet, so the whole document is built and created.
@@ -69,7 +57,7 @@ void firstSync(benchmark::State& state) {
         state.ResumeTiming();
         if (!setup->syncNow())
             state.SkipWithError(
-                setup->sync.errorMessage().value_or(QString()).toStdString().c_str());
+                setup->sync().errorMessage().value_or(QString()).toStdString().c_str());
         state.PauseTiming();
         bytes = double(setup->server.records().front()["data"].dump().size());
         setup.reset();
@@ -89,7 +77,7 @@ void unchangedSync(benchmark::State& state) {
     for (auto _ : state) {
         if (!setup.syncNow())
             state.SkipWithError(
-                setup.sync.errorMessage().value_or(QString()).toStdString().c_str());
+                setup.sync().errorMessage().value_or(QString()).toStdString().c_str());
     }
     const double n = double(state.iterations());
     state.counters["answer_bytes"] = double(setup.server.answerBytes()) / n;
@@ -104,25 +92,23 @@ void changedSync(benchmark::State& state) {
     SyncSetup setup(plans);
     if (!setup.syncNow())
         throw std::runtime_error("first sync failed");
-    const PaymentItem touched = setup.store.getAllPaymentItems(true).constFirst();
+    const PaymentItem touched = setup.store().getAllPaymentItems(true).constFirst();
     for (auto _ : state) {
         state.PauseTiming();
-        setup.store.updatePaymentItem(touched); // a journaled local change
+        setup.store().updatePaymentItem(touched); // a journaled local change
         state.ResumeTiming();
         if (!setup.syncNow())
             state.SkipWithError(
-                setup.sync.errorMessage().value_or(QString()).toStdString().c_str());
+                setup.sync().errorMessage().value_or(QString()).toStdString().c_str());
     }
     state.SetLabel(std::to_string(plans) + " plans");
 }
 
 // The local parts of a sync without the network: export, merge of an equal document, dump.
 void syncLocalParts(benchmark::State& state) {
-    QTemporaryDir dir;
-    SqliteHelper store(dir.filePath(QStringLiteral("kavrel.db")));
-    writePlans(store, generatePlans(int(state.range(0))));
-    MemorySettingsStore settings;
-    BackupService backup(store, settings);
+    BenchServices services;
+    writePlans(services->store(), generatePlans(int(state.range(0))));
+    BackupService& backup = services->backup();
     const std::string text = backup.exportDocumentJson().toStdString();
     QElapsedTimer timer;
     qint64 exportMs = 0, mergeMs = 0, parseMs = 0, dumpMs = 0;

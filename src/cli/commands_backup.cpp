@@ -4,6 +4,7 @@
 
 #include "core/utils/clock.h"
 #include "core/utils/errors.h"
+#include "services/app_services.h"
 #include "services/backup_service.h"
 #include "services/document_io.h"
 #include "services/document_writer.h"
@@ -28,7 +29,7 @@ QString absolute(const QString& path) {
 
 int backup(CliContext& context, const QStringList& args) {
     const QString path = absolute(fileArgument(args));
-    BackupService(context.database(), context.settings()).writeJsonBackup(path);
+    context.services().backup().writeJsonBackup(path);
     context.out() << path << '\n';
     return kExitOk;
 }
@@ -37,8 +38,8 @@ int restore(CliContext& context, const QStringList& args) {
     const QString allowEmpty = QStringLiteral("allow-empty");
     const CliArgs parsed(args, {}, {allowEmpty});
     const QByteArray text = document_io::readFile(fileArgument(args, {allowEmpty}));
-    const RestoreResult result = BackupService(context.database(), context.settings())
-                                     .restoreBackup(text, parsed.has(allowEmpty));
+    const RestoreResult result =
+        context.services().backup().restoreBackup(text, parsed.has(allowEmpty));
     switch (result.status) {
     case RestoreResult::Status::restored:
         context.out() << result.count << '\n';
@@ -61,9 +62,10 @@ int exportData(CliContext& context, const QStringList& args) {
         throw CliUsageError{parsed.error()};
     if (!parsed.positional().isEmpty())
         throw CliUsageError{QStringLiteral("fazla argüman: ") + parsed.positional().first()};
-    BackupService service(context.database(), context.settings());
+    AppServices& services = context.services();
     document_writer::writeDocument(
-        context.database(), {"1.3.1", Clock::nowUtc().toIso(), service.getDeletedPaymentIds()},
+        services.store(),
+        {"1.3.1", Clock::nowUtc().toIso(), services.backup().getDeletedPaymentIds()},
         document_writer::Layout::indented,
         [&context](std::string_view piece) { context.writeRaw(piece); });
     context.writeRaw("\n");
@@ -72,8 +74,7 @@ int exportData(CliContext& context, const QStringList& args) {
 
 int merge(CliContext& context, const QStringList& args) {
     const RowMap document = document_io::parseJson(document_io::readFile(fileArgument(args)));
-    const bool merged =
-        BackupService(context.database(), context.settings()).smartMergeFromRemote(document);
+    const bool merged = context.services().backup().smartMergeFromRemote(document);
     context.out() << (merged ? "true" : "false") << '\n';
     return merged ? kExitOk : kExitFailure;
 }
@@ -94,7 +95,7 @@ int exportReport(CliContext& context, const QStringList& args) {
     if (bool(csv) == bool(xlsx))
         throw CliUsageError{QStringLiteral("--csv ya da --xlsx seçeneklerinden biri gerekli")};
 
-    BackupService service(context.database(), context.settings());
+    BackupService& service = context.services().backup();
     const QString path = absolute(csv ? *csv : *xlsx);
     if (csv)
         service.writeCsvReport(year, path);

@@ -3,6 +3,7 @@
 #include "cli/cli_command.h"
 
 #include "data/database/sqlite_helper.h"
+#include "services/app_services.h"
 #include "services/document_writer.h"
 
 namespace {
@@ -18,7 +19,7 @@ CliArgs parse(const QStringList& args, const QStringList& flags) {
 
 int categories(CliContext& context, const QStringList& args) {
     const CliArgs parsed = parse(args, {QStringLiteral("json")});
-    const QList<Category> list = context.database().getCategories();
+    const QList<Category> list = context.services().store().getCategories();
     if (parsed.has(QStringLiteral("json"))) {
         RowMap array = RowMap::array();
         for (const Category& category : list)
@@ -41,12 +42,12 @@ int list(CliContext& context, const QStringList& args) {
     if (parsed.has(QStringLiteral("json"))) {
         // Straight from the store to the output, one plan at a time.
         document_writer::writeItemList(
-            context.database(), archived,
+            context.services().store(), archived,
             [&context](std::string_view piece) { context.writeRaw(piece); });
         context.writeRaw("\n");
         return kExitOk;
     }
-    const QList<PaymentItem> items = context.database().getAllPaymentItems(archived);
+    const QList<PaymentItem> items = context.services().store().getAllPaymentItems(archived);
     for (const PaymentItem& item : items) {
         context.out() << item.id << '\t' << item.title << '\t' << paymentPeriodName(item.period)
                       << '\t' << item.paidInstallmentCount() << '/' << item.installments.size()

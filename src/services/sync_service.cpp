@@ -131,9 +131,11 @@ void SyncService::initialize() {
                                        });
     m_timer.stop();
     m_timer.start(m_auth.config().periodicInterval);
+    m_running = true;
 }
 
 void SyncService::shutdown() {
+    m_running = false;
     disconnect(m_connectivityConnection);
     m_timer.stop();
 }
@@ -157,7 +159,7 @@ void SyncService::onTimer() {
 void SyncService::notifyLocalMutation() {
     m_settings.set(SettingKeys::lastLocalMutationTime, Clock::nowUtc().toIso());
     m_pendingChange = true;
-    if (m_autoSyncEnabled && m_auth.isLoggedIn() && m_status != SyncStatus::syncing)
+    if (m_running && m_autoSyncEnabled && m_auth.isLoggedIn() && m_status != SyncStatus::syncing)
         startSync();
 }
 

@@ -45,6 +45,7 @@ public:
     ~SyncService() override;
 
     // Loads the stored state, restores the session, listens to connectivity, starts the timer.
+    // Until then local changes are only recorded, never synced in the background.
     void initialize();
     // True when the local and remote data sets were brought in step.
     QCoro::Task<bool> syncData();
@@ -108,6 +109,8 @@ private:
     std::optional<QString> m_lastSyncDevice;
     bool m_autoSyncEnabled = true;
     bool m_pendingChange = false;
+    // Between initialize and shutdown; a one-shot process only records its changes.
+    bool m_running = false;
     QPointer<SyncCompleter> m_completer;
     std::function<void()> m_onDataChanged;
     std::function<void()> m_successListener;

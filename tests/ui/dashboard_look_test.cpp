@@ -28,7 +28,7 @@ class DashboardLookTest : public DashboardFixture {
 protected:
     void SetUp() override {
         settings.setBool(SettingKeys::eulaAccepted.key(), true);
-        DefaultDataService(db.helper(), settings).seedDefaultDataIfEmpty();
+        services->defaultData().seedDefaultDataIfEmpty();
         repository.initialize();
     }
     void TearDown() override {

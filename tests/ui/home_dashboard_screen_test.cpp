@@ -2,7 +2,7 @@
 #include "core/theme/theme_provider.h"
 #include "core/utils/settings_store.h"
 #include "data/repositories/payment_repository.h"
-#include "support/temp_database.h"
+#include "support/test_services.h"
 #include "ui/screens/dashboard_header.h"
 #include "ui/screens/history_archive_screen.h"
 #include "ui/screens/home_dashboard_screen.h"
@@ -35,9 +35,9 @@ protected:
         return *screen;
     }
 
-    TempDatabase database;
-    PaymentRepository repository{database.helper()};
-    MemorySettingsStore settings;
+    TestServices services;
+    PaymentRepository& repository = services->repository();
+    SettingsStore& settings = services->settings();
     ThemeProvider theme{settings};
     ThemeApplier applier{theme};
     std::unique_ptr<HomeDashboardScreen> screen;

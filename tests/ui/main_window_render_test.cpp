@@ -5,7 +5,7 @@
 #include "core/theme/theme_provider.h"
 #include "core/utils/settings_store.h"
 #include "data/repositories/payment_repository.h"
-#include "support/temp_database.h"
+#include "support/test_services.h"
 #include "ui/screens/dashboard_header.h"
 #include "ui/screens/help_and_eula_screen.h"
 #include "ui/screens/home_dashboard_screen.h"
@@ -40,9 +40,9 @@ class MainWindowRender : public ::testing::TestWithParam<RenderCase> {};
 
 TEST_P(MainWindowRender, headerShowsTheThemeColour) {
     const RenderCase& c = GetParam();
-    TempDatabase database;
-    PaymentRepository repository(database.helper());
-    MemorySettingsStore settings;
+    TestServices services;
+    PaymentRepository& repository = services->repository();
+    SettingsStore& settings = services->settings();
     settings.setBool(SettingKeys::eulaAccepted.key(), true);
     ThemeProvider theme(settings);
     ThemeApplier applier(theme);

@@ -26,8 +26,21 @@
 
 namespace {
 
-class TransferLookTest : public DashboardFixture {
+// Started before the services, which take its address.
+struct LocalCloud {
+    PocketBaseTestServer server;
+    SyncConfig config() const {
+        SyncConfig config;
+        config.serverUrl = server.url();
+        return config;
+    }
+};
+
+class TransferLookTest : public LocalCloud, public DashboardFixture {
 protected:
+    TransferLookTest()
+        : DashboardFixture(config()) {}
+
     void SetUp() override {
         settings.setBool(SettingKeys::eulaAccepted.key(), true);
         repository.initialize();
@@ -37,21 +50,9 @@ protected:
         QApplication::setPalette(QPalette());
     }
 
-    static SyncConfig localCloud(const PocketBaseTestServer& server) {
-        SyncConfig config;
-        config.serverUrl = server.url();
-        return config;
-    }
-
-    PocketBaseTestServer server;
-    PresetFileDialogs dialogs;
-    BackupService backup{db.helper(), settings, &dialogs};
-    MemoryCredentialStore credentials;
-    FakeConnectivityMonitor connectivity;
-    TessarCloudAuthService auth{settings, credentials, localCloud(server)};
-    SyncService sync{backup, db.helper(), auth, settings, connectivity};
-    TransferCommands commands{backup, dialogs, repository,
-                              auth,   sync,    QStringLiteral("yonetici@example.com")};
+    TransferCommands commands{services->backup(), services.dialogs(),
+                              repository,         services->cloudAuth(),
+                              services->sync(),   QStringLiteral("yonetici@example.com")};
 };
 
 TEST_F(TransferLookTest, SheetAndLoginDialogFitLightAndDark) {

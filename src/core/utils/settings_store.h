@@ -48,6 +48,8 @@ public:
     virtual void setReal(const QString& key, double value) = 0;
     virtual void remove(const QString& key) = 0;
     virtual bool contains(const QString& key) const = 0;
+    // Takes in what another process wrote since the store was read.
+    virtual void reload() {}
 
     // Typed access by declared key. find answers absent for a missing value or one of another
     // type; value falls back to the key's default.
@@ -97,6 +99,7 @@ public:
     void setReal(const QString& key, double value) override;
     void remove(const QString& key) override;
     bool contains(const QString& key) const override;
+    void reload() override;
 
 private:
     // INI files lose value types, so each value is stored with a one-letter type tag.

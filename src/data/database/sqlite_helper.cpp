@@ -357,6 +357,13 @@ qint64 SqliteHelper::journalMark() {
     return mark;
 }
 
+qint64 SqliteHelper::dataVersion() {
+    sqlite::Statement& statement = database().prepare("PRAGMA data_version");
+    const qint64 version = statement.step() ? statement.integer(0) : 0;
+    statement.reset();
+    return version;
+}
+
 QList<Category> SqliteHelper::getCategories() {
     Statement& statement = database().prepare("SELECT * FROM categories ORDER BY rowid ASC");
     QList<Category> categories;
