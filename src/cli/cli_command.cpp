@@ -34,6 +34,11 @@ PaymentRepository& CliContext::loadedRepository() {
     return repository;
 }
 
+void CliContext::writeRaw(std::string_view bytes) {
+    m_out.flush();
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+}
+
 CliArgs::CliArgs(const QStringList& args, const QStringList& valueOptions,
                  const QStringList& flags) {
     for (qsizetype i = 0; i < args.size(); ++i) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 class AppServices;
 class PaymentRepository;
@@ -25,6 +26,8 @@ public:
     PaymentRepository& loadedRepository();
     QTextStream& out() { return m_out; }
     QTextStream& err() { return m_err; }
+    // Bytes (UTF-8) to standard output as they are, after what out() holds.
+    void writeRaw(std::string_view bytes);
 
 private:
     std::unique_ptr<AppServices> m_services;

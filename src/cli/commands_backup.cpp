@@ -2,18 +2,20 @@
 
 #include "cli/cli_command.h"
 
+#include "core/utils/clock.h"
 #include "core/utils/errors.h"
 #include "services/app_services.h"
 #include "services/backup_service.h"
 #include "services/document_io.h"
+#include "services/document_writer.h"
 
 #include <QFileInfo>
 
 namespace {
 
 // The one positional argument of a command that takes a file.
-QString fileArgument(const QStringList& args) {
-    const CliArgs parsed(args, {}, {});
+QString fileArgument(const QStringList& args, const QStringList& flags = {}) {
+    const CliArgs parsed(args, {}, flags);
     if (!parsed.ok())
         throw CliUsageError{parsed.error()};
     if (parsed.positional().size() != 1)
@@ -33,14 +35,25 @@ int backup(CliContext& context, const QStringList& args) {
 }
 
 int restore(CliContext& context, const QStringList& args) {
-    const QByteArray text = document_io::readFile(fileArgument(args));
-    const int count = context.services().backup().restoreJsonBackup(text);
-    if (count < 0) {
-        context.err() << "kavrelctl restore: yedek geri yüklenemedi; veriler değişmedi\n";
+    const QString allowEmpty = QStringLiteral("allow-empty");
+    const CliArgs parsed(args, {}, {allowEmpty});
+    const QByteArray text = document_io::readFile(fileArgument(args, {allowEmpty}));
+    const RestoreResult result =
+        context.services().backup().restoreBackup(text, parsed.has(allowEmpty));
+    switch (result.status) {
+    case RestoreResult::Status::restored:
+        context.out() << result.count << '\n';
+        return kExitOk;
+    case RestoreResult::Status::needsEmptyConfirmation:
+        context.err() << "kavrelctl restore: " << result.message
+                      << " Yine de geri yüklemek için --allow-empty verin; veriler değişmedi\n";
         return kExitFailure;
+    case RestoreResult::Status::refused:
+        break;
     }
-    context.out() << count << '\n';
-    return kExitOk;
+    context.err() << "kavrelctl restore: yedek geri yüklenemedi (" << result.message
+                  << "); veriler değişmedi\n";
+    return kExitFailure;
 }
 
 int exportData(CliContext& context, const QStringList& args) {
@@ -49,8 +62,13 @@ int exportData(CliContext& context, const QStringList& args) {
         throw CliUsageError{parsed.error()};
     if (!parsed.positional().isEmpty())
         throw CliUsageError{QStringLiteral("fazla argüman: ") + parsed.positional().first()};
-    const RowMap document = context.services().backup().exportDataMap();
-    context.out() << QString::fromUtf8(document_io::encodeJson(document)) << '\n';
+    AppServices& services = context.services();
+    document_writer::writeDocument(
+        services.store(),
+        {"1.3.1", Clock::nowUtc().toIso(), services.backup().getDeletedPaymentIds()},
+        document_writer::Layout::indented,
+        [&context](std::string_view piece) { context.writeRaw(piece); });
+    context.writeRaw("\n");
     return kExitOk;
 }
 
@@ -90,9 +108,10 @@ int exportReport(CliContext& context, const QStringList& args) {
 const CliRegistration registration{
     {QStringLiteral("backup"), QStringLiteral("DOSYA"),
      QStringLiteral("Tüm verileri JSON yedek dosyası olarak DOSYA'ya yazar."), backup},
-    {QStringLiteral("restore"), QStringLiteral("DOSYA"),
+    {QStringLiteral("restore"), QStringLiteral("[--allow-empty] DOSYA"),
      QStringLiteral("Verileri JSON yedeğinden geri yükler ve geri yüklenen kalem sayısını "
-                    "yazar; yedek reddedilirse hiçbir şey değişmez."),
+                    "yazar; yedek reddedilirse hiçbir şey değişmez. Ödeme listesi boş bir "
+                    "yedek yalnızca --allow-empty ile tüm verilerin yerine geçer."),
      restore},
     {QStringLiteral("export-data"), QString(),
      QStringLiteral("Bulut eşitlemesinin yükleyeceği yedek belgesini yazar."), exportData},

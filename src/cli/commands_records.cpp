@@ -4,6 +4,7 @@
 
 #include "data/database/sqlite_helper.h"
 #include "services/app_services.h"
+#include "services/document_writer.h"
 
 namespace {
 
@@ -37,15 +38,16 @@ int categories(CliContext& context, const QStringList& args) {
 
 int list(CliContext& context, const QStringList& args) {
     const CliArgs parsed = parse(args, {QStringLiteral("json"), QStringLiteral("archived")});
-    const QList<PaymentItem> items =
-        context.services().store().getAllPaymentItems(parsed.has(QStringLiteral("archived")));
+    const bool archived = parsed.has(QStringLiteral("archived"));
     if (parsed.has(QStringLiteral("json"))) {
-        RowMap array = RowMap::array();
-        for (const PaymentItem& item : items)
-            array.push_back(item.toDocumentMap());
-        printJson(context, array.dump(2));
+        // Straight from the store to the output, one plan at a time.
+        document_writer::writeItemList(
+            context.services().store(), archived,
+            [&context](std::string_view piece) { context.writeRaw(piece); });
+        context.writeRaw("\n");
         return kExitOk;
     }
+    const QList<PaymentItem> items = context.services().store().getAllPaymentItems(archived);
     for (const PaymentItem& item : items) {
         context.out() << item.id << '\t' << item.title << '\t' << paymentPeriodName(item.period)
                       << '\t' << item.paidInstallmentCount() << '/' << item.installments.size()

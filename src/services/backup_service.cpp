@@ -10,53 +10,125 @@
 #include "platform/file_dialogs.h"
 #include "platform/file_manager.h"
 #include "services/document_io.h"
+#include "services/document_limits.h"
+#include "services/document_writer.h"
+#include "services/json_reader.h"
 #include "services/payment_reports.h"
 #include "services/remote_merge.h"
 
 #include <QDir>
 
 #include <algorithm>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace {
 
 const char* const kItemKeys[] = {"paymentItems", "payment_items", "items", "payments", "odemeler"};
 
-// What a restore writes, read and checked in full before the store is touched.
+const char* const kCategoryKeys[] = {"categories", "kategoriler"};
+
+// The record lists of a backup document as they stream past, read into records at once so
+// the document is never held whole. A list that fails to read keeps its first error; only
+// the lists the restore then picks have to be sound.
+struct StreamedLists {
+    struct List {
+        QList<Category> categories;
+        QList<PaymentItem> items;
+        std::optional<QString> error;
+    };
+    std::map<std::pair<bool, std::string>, List> lists; // (inside "data", list key)
+
+    void take(std::string_view key, bool insideData, RowMap&& element) {
+        List& list = lists[{insideData, std::string(key)}];
+        if (list.error || !element.is_object())
+            return;
+        try {
+            if (key == "categories" || key == "kategoriler") {
+                if (list.categories.size() >= document_limits::kMaxCategories)
+                    throw FormatError(QStringLiteral("%1 kategoriden fazlası var")
+                                          .arg(document_limits::kMaxCategories));
+                list.categories.append(Category::fromMap(element));
+            } else {
+                if (list.items.size() >= document_limits::kMaxItems)
+                    throw FormatError(QStringLiteral("%1 ödeme planından fazlası var")
+                                          .arg(document_limits::kMaxItems));
+                PaymentItem item = PaymentItem::fromMap(element);
+                document_limits::checkItem(item);
+                list.items.append(std::move(item));
+            }
+        } catch (const std::exception& error) {
+            list.error = errorText(error);
+            list.categories.clear();
+            list.items.clear();
+        }
+    }
+
+    List* find(bool insideData, const char* key) {
+        const auto it = lists.find({insideData, std::string(key)});
+        return it == lists.end() ? nullptr : &it->second;
+    }
+};
+
+// A refusal of the document, with the reason for the user.
+struct Refusal {
+    QString message;
+};
+
+// What a restore writes, picked from the streamed lists by the document's shape.
 struct RestorePlan {
     QList<Category> categories;
     QList<PaymentItem> items;
 };
 
-RestorePlan readRestoreDocument(const RowMap& document, const DateTime& restoredAt) {
+RestorePlan pickRestoreLists(const RowMap& shell, StreamedLists& streamed) {
     RestorePlan plan;
-    const RowMap* categories = row::find(document, "categories");
-    if (!categories)
-        categories = row::find(document, "kategoriler");
-    if (categories && categories->is_array()) {
-        for (const RowMap& element : *categories)
-            if (element.is_object())
-                plan.categories.append(Category::fromMap(element));
+    if (shell.is_array()) {
+        // A bare list of items.
+        StreamedLists::List* items = streamed.find(false, "");
+        if (items && items->error)
+            throw Refusal{*items->error};
+        if (items)
+            plan.items = std::move(items->items);
+        return plan;
+    }
+    if (!shell.is_object())
+        throw Refusal{QStringLiteral("Yedek bir nesne ya da liste değil.")};
+    const RowMap* data = row::find(shell, "data");
+    const bool inside = data && data->is_object();
+    const RowMap& document = inside ? *data : shell;
+
+    for (const char* key : kCategoryKeys) {
+        const RowMap* value = row::find(document, key);
+        if (!value)
+            continue;
+        if (value->is_array()) {
+            if (StreamedLists::List* list = streamed.find(inside, key)) {
+                if (list->error)
+                    throw Refusal{*list->error};
+                plan.categories = std::move(list->categories);
+            }
+        }
+        break;
     }
 
-    const RowMap* items = nullptr;
     for (const char* key : kItemKeys) {
-        items = row::find(document, key);
-        if (items)
-            break;
-    }
-    if (items && items->is_array()) {
-        for (const RowMap& element : *items) {
-            if (!element.is_object())
-                continue;
-            const PaymentItem item = PaymentItem::fromMap(element);
-            QList<Installment> installments;
-            installments.reserve(item.installments.size());
-            for (const Installment& installment : item.installments)
-                installments.append(installment.copyWith(restoredAt));
-            plan.items.append(item.copyWith(restoredAt, std::move(installments)));
+        const RowMap* value = row::find(document, key);
+        if (!value)
+            continue;
+        if (!value->is_array())
+            throw Refusal{
+                QStringLiteral("Yedekteki \"%1\" bir liste değil.").arg(QString::fromLatin1(key))};
+        if (StreamedLists::List* list = streamed.find(inside, key)) {
+            if (list->error)
+                throw Refusal{*list->error};
+            plan.items = std::move(list->items);
         }
+        return plan;
     }
-    return plan;
+    throw Refusal{QStringLiteral("Yedekte ödeme listesi bulunamadı.")};
 }
 
 QString timestampForFileName(const DateTime& now) {
@@ -73,48 +145,40 @@ BackupService::BackupService(SqliteHelper& store, SettingsStore& settings, FileD
     , m_dialogs(dialogs)
     , m_fileManager(fileManager) {}
 
-RowMap BackupService::buildDocument(const char* version, const QString& exportedAt,
-                                    bool withDeletedIds) {
-    const QList<Category> categories = m_store.getCategories();
-    const QList<PaymentItem> items = m_store.getAllPaymentItems(true);
+namespace {
 
-    RowMap document = RowMap::object();
-    document["app"] = "Kavrel";
-    document["version"] = version;
-    document["exportedAt"] = row::toStd(exportedAt);
-    RowMap categoryList = RowMap::array();
-    for (const Category& category : categories)
-        categoryList.push_back(category.toMap());
-    document["categories"] = std::move(categoryList);
-    RowMap itemList = RowMap::array();
-    for (const PaymentItem& item : items)
-        itemList.push_back(item.toDocumentMap());
-    document["paymentItems"] = std::move(itemList);
-    if (withDeletedIds) {
-        RowMap deleted = RowMap::object();
-        const QMap<QString, QString> map = getDeletedPaymentIds();
-        for (auto it = map.cbegin(); it != map.cend(); ++it)
-            deleted[row::toStd(it.key())] = row::toStd(it.value());
-        document["deletedPaymentItemIds"] = std::move(deleted);
-    }
-    return document;
+QByteArray writtenDocument(SqliteHelper& store, const document_writer::DocumentHeader& header,
+                           document_writer::Layout layout) {
+    QByteArray bytes;
+    document_writer::writeDocument(store, header, layout, [&bytes](std::string_view piece) {
+        bytes.append(piece.data(), qsizetype(piece.size()));
+    });
+    return bytes;
+}
+
+} // namespace
+
+QByteArray BackupService::exportDocumentJson() {
+    return writtenDocument(m_store, {"1.3.1", Clock::nowUtc().toIso(), getDeletedPaymentIds()},
+                           document_writer::Layout::compact);
 }
 
 RowMap BackupService::exportDataMap() {
-    return buildDocument("1.3.1", Clock::nowUtc().toIso(), true);
+    return document_io::parseJson(exportDocumentJson());
 }
 
-RowMap BackupService::backupFileDocument() {
-    return buildDocument("1.0.0", Clock::now().toIso(), false);
+QByteArray BackupService::backupFileJson() {
+    return writtenDocument(m_store, {"1.0.0", Clock::now().toIso(), std::nullopt},
+                           document_writer::Layout::indented);
 }
 
 void BackupService::writeJsonBackup(const QString& path) {
-    document_io::writeFileAtomically(path, document_io::encodeJson(backupFileDocument()));
+    document_io::writeFileAtomically(path, backupFileJson());
 }
 
 QString BackupService::createJsonBackup() {
     try {
-        const QByteArray bytes = document_io::encodeJson(backupFileDocument());
+        const QByteArray bytes = backupFileJson();
         const QString proposed =
             QStringLiteral("Kavrel_Yedek_") + timestampForFileName(Clock::now()) + ".json";
         if (!m_dialogs)
@@ -132,39 +196,52 @@ QString BackupService::createJsonBackup() {
     }
 }
 
-int BackupService::restoreJsonBackup(const QByteArray& jsonText) {
+RestoreResult BackupService::restoreBackup(const QByteArray& jsonText, bool allowEmpty) {
     const QString context = QStringLiteral("Restore JSON backup error");
+    RestoreResult result;
     try {
-        const RowMap decoded = document_io::parseJson(jsonText);
-        RowMap document;
-        if (decoded.is_array()) {
-            document = RowMap::object();
-            document["paymentItems"] = decoded;
-        } else if (decoded.is_object()) {
-            document = decoded;
-        } else {
-            logDiagnostic(context, QStringLiteral("Yedek bir nesne ya da liste değil"));
-            return -1;
+        StreamedLists streamed;
+        const RowMap shell = json_reader::parseDocument(
+            jsonText, [&streamed](std::string_view key, bool insideData, RowMap&& element) {
+                streamed.take(key, insideData, std::move(element));
+            });
+        RestorePlan plan = pickRestoreLists(shell, streamed);
+        if (plan.items.isEmpty() && !allowEmpty) {
+            result.status = RestoreResult::Status::needsEmptyConfirmation;
+            result.message = QStringLiteral(
+                "Yedekte hiç ödeme kaydı yok; geri yüklenirse mevcut tüm kayıtlar silinir.");
+            return result;
         }
-        if (const auto it = document.find("data"); it != document.end() && it->is_object()) {
-            RowMap inner = std::move(*it);
-            document = std::move(inner);
-        }
-
-        const RestorePlan plan = readRestoreDocument(document, Clock::nowUtc());
+        const DateTime restoredAt = Clock::nowUtc();
         m_store.runInTransaction([&] {
             m_store.clearAllData();
-            for (const Category& category : plan.categories)
+            for (const Category& category : std::as_const(plan.categories))
                 m_store.insertCategory(category, true);
-            for (const PaymentItem& item : plan.items)
-                m_store.insertPaymentItem(item, true);
+            for (const PaymentItem& item : std::as_const(plan.items)) {
+                QList<Installment> installments;
+                installments.reserve(item.installments.size());
+                for (const Installment& installment : item.installments)
+                    installments.append(installment.copyWith(restoredAt));
+                m_store.insertPaymentItem(item.copyWith(restoredAt, std::move(installments)), true);
+            }
         });
         saveDeletedPaymentIds({});
-        return int(plan.items.size());
+        m_settings.unset(SettingKeys::lastSyncRemoteStamp);
+        result.status = RestoreResult::Status::restored;
+        result.count = int(plan.items.size());
+    } catch (const Refusal& refusal) {
+        logDiagnostic(context, refusal.message);
+        result.message = refusal.message;
     } catch (const std::exception& error) {
         logDiagnostic(context, errorText(error));
-        return -1;
+        result.message = errorText(error);
     }
+    return result;
+}
+
+int BackupService::restoreJsonBackup(const QByteArray& jsonText) {
+    const RestoreResult result = restoreBackup(jsonText);
+    return result.status == RestoreResult::Status::restored ? result.count : -1;
 }
 
 QMap<QString, QString> BackupService::getDeletedPaymentIds() {
@@ -173,7 +250,7 @@ QMap<QString, QString> BackupService::getDeletedPaymentIds() {
         const QString stored = m_settings.value(SettingKeys::deletedPaymentIds);
         if (stored.isEmpty())
             return map;
-        const nlohmann::json decoded = document_io::parseUnorderedJson(stored.toUtf8());
+        const RowMap decoded = document_io::parseJson(stored.toUtf8());
         if (!decoded.is_object())
             return map;
         for (auto it = decoded.begin(); it != decoded.end(); ++it) {
@@ -234,6 +311,7 @@ bool BackupService::smartMergeFromRemote(const RowMap& document) {
         remote_merge::Tombstones merged;
         m_store.runInTransaction([&] { merged = remote_merge::apply(m_store, document, local); });
         saveDeletedPaymentIds(merged);
+        m_settings.unset(SettingKeys::lastSyncRemoteStamp);
         return true;
     } catch (const std::exception& error) {
         logDiagnostic(QStringLiteral("Smart merge error"), errorText(error));

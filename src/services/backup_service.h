@@ -13,6 +13,15 @@ class FileManager;
 class SettingsStore;
 class SqliteHelper;
 
+// What a restore did. An empty item list would empty the data set, so it waits for the
+// caller's confirmation (allowEmpty) instead of being taken as it comes.
+struct RestoreResult {
+    enum class Status { restored, refused, needsEmptyConfirmation };
+    Status status = Status::refused;
+    int count = 0;   // items restored
+    QString message; // why it was refused or needs confirmation, for the user
+};
+
 // The backup document and everything made from it: the JSON backup file and its restore,
 // the deleted-item map, the merge of a remote document and the yearly reports. All calls
 // are synchronous, as the store is. A missing FileDialogs or FileManager means the platform
@@ -27,10 +36,13 @@ public:
                   FileManager* fileManager = nullptr);
 
     // The document of the cloud sync: "version" "1.3.1", "exportedAt" in UTC, with the
-    // deleted-item map. Throws on a store failure.
-    RowMap exportDataMap() override;
-    // The document of the backup file: "version" "1.0.0", "exportedAt" in local time.
-    RowMap backupFileDocument();
+    // deleted-item map, as compact JSON text written straight from the store. Throws on a
+    // store failure.
+    QByteArray exportDocumentJson() override;
+    // The same document as a tree (kavrelctl, tests); the sync never needs one.
+    RowMap exportDataMap();
+    // The text of the backup file: "version" "1.0.0", "exportedAt" in local time, indented.
+    QByteArray backupFileJson();
 
     // Asks for a path and writes the backup file there; "" when the dialog is cancelled.
     // Failures are logged and thrown.
@@ -39,7 +51,11 @@ public:
     void writeJsonBackup(const QString& path);
 
     // Replaces the whole data set with the document's; the number of items restored, or -1
-    // when the document was refused or the restore failed (then nothing has changed).
+    // when the document was refused or the restore failed (then nothing has changed). A
+    // document without a recognised item list, or with one of the wrong type or past the
+    // limits (document_limits.h), is refused; so is an empty list unless `allowEmpty`.
+    RestoreResult restoreBackup(const QByteArray& jsonText, bool allowEmpty = false);
+    // The same with the count alone: -1 for every refusal, an empty list included.
     int restoreJsonBackup(const QByteArray& jsonText);
 
     QMap<QString, QString> getDeletedPaymentIds() override;
@@ -63,7 +79,6 @@ public:
     void writeExcelReport(int year, const QString& path);
 
 private:
-    RowMap buildDocument(const char* version, const QString& exportedAt, bool withDeletedIds);
     QByteArray csvReport(int year);
     QByteArray excelReport(int year);
     QString reportTarget(const QString& title, const QString& proposedName,

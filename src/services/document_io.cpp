@@ -1,63 +1,15 @@
 #include "services/document_io.h"
 
 #include "core/utils/errors.h"
+#include "services/json_reader.h"
 
 #include <QFile>
 #include <QSaveFile>
 
-#include <algorithm>
-
 namespace document_io {
 
-namespace {
-
-// The deepest nesting of arrays and objects in the text, stopping once past the limit. A
-// scan of the bytes is much cheaper than a parser callback on every value.
-int nestingDepth(const QByteArray& text) {
-    int depth = 0;
-    int deepest = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (const char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-            if (deepest > kMaxNestingDepth)
-                break;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return deepest;
-}
-
-template <typename Json> Json parseBounded(const QByteArray& text) {
-    if (nestingDepth(text) > kMaxNestingDepth)
-        throw FormatError(
-            QStringLiteral("JSON %1 düzeyden derin iç içe geçmiş").arg(kMaxNestingDepth));
-    try {
-        return Json::parse(text.cbegin(), text.cend());
-    } catch (const nlohmann::json::exception& error) {
-        throw FormatError(QStringLiteral("Geçersiz JSON: ") + QString::fromUtf8(error.what()));
-    }
-}
-
-} // namespace
-
 RowMap parseJson(const QByteArray& text) {
-    return parseBounded<RowMap>(text);
-}
-
-nlohmann::json parseUnorderedJson(const QByteArray& text) {
-    return parseBounded<nlohmann::json>(text);
+    return json_reader::parse(text);
 }
 
 QByteArray encodeJson(const RowMap& document) {
@@ -69,6 +21,11 @@ QByteArray readFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw KavrelError(QStringLiteral("%1 okunamadı: %2").arg(path, file.errorString()));
+    const qint64 limit = qint64(json_reader::Limits().maxBytes);
+    if (file.size() > limit)
+        throw KavrelError(QStringLiteral("%1 okunamadı: dosya %2 MiB sınırından büyük")
+                              .arg(path)
+                              .arg(limit / (1024 * 1024)));
     return file.readAll();
 }
 

@@ -3,6 +3,7 @@
 #include "core/utils/diagnostic_log.h"
 #include "core/utils/errors.h"
 #include "data/database/sqlite_helper.h"
+#include "services/document_limits.h"
 
 #include <QHash>
 #include <QSet>
@@ -83,7 +84,11 @@ void mergeCategories(SqliteHelper& store, const RowMap& document) {
     QHash<QString, Category> local;
     for (Category& category : store.getCategories())
         local.insert(category.id, std::move(category));
-    for (const RowMap& element : listOf(document, "categories")) {
+    const RowMap& list = listOf(document, "categories");
+    if (list.size() > std::size_t(document_limits::kMaxCategories))
+        throw FormatError(QStringLiteral("Uzak belgede %1 kategoriden fazlası var")
+                              .arg(document_limits::kMaxCategories));
+    for (const RowMap& element : list) {
         if (!element.is_object())
             continue;
         const Category remote = Category::fromMap(element);
@@ -96,12 +101,19 @@ void mergeCategories(SqliteHelper& store, const RowMap& document) {
 }
 
 QList<PaymentItem> readRemoteItems(const RowMap& document) {
+    const RowMap& list = listOf(document, "paymentItems");
+    if (list.size() > std::size_t(document_limits::kMaxItems))
+        throw FormatError(QStringLiteral("Uzak belgede %1 ödeme planından fazlası var")
+                              .arg(document_limits::kMaxItems));
     QList<PaymentItem> items;
-    for (const RowMap& element : listOf(document, "paymentItems")) {
+    for (const RowMap& element : list) {
         if (!element.is_object())
             continue;
         try {
-            items.append(PaymentItem::fromMap(element));
+            PaymentItem item = PaymentItem::fromMap(element);
+            // A plan past the limits is left out like one that cannot be read.
+            document_limits::checkItem(item);
+            items.append(std::move(item));
         } catch (const std::exception& error) {
             logDiagnostic(QStringLiteral("PaymentItem parse error"), errorText(error));
         }

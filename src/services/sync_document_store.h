@@ -2,6 +2,7 @@
 
 #include "data/models/row_map.h"
 
+#include <QByteArray>
 #include <QMap>
 #include <QString>
 
@@ -11,9 +12,9 @@
 class SyncDocumentStore {
 public:
     virtual ~SyncDocumentStore() = default;
-    // The whole data set as a backup document with "deletedPaymentItemIds"; throws on a
-    // store failure.
-    virtual RowMap exportDataMap() = 0;
+    // The whole data set as the compact JSON text of a backup document with
+    // "deletedPaymentItemIds", built once, ready to upload; throws on a store failure.
+    virtual QByteArray exportDocumentJson() = 0;
     // Folds a remote document into the local store; false when refused or failed.
     virtual bool smartMergeFromRemote(const RowMap& document) = 0;
     virtual QMap<QString, QString> getDeletedPaymentIds() = 0;

@@ -7,6 +7,7 @@
 #include "core/utils/settings_store.h"
 #include "data/database/sqlite_helper.h"
 #include "platform/connectivity_monitor.h"
+#include "services/json_reader.h"
 #include "services/sync_document_store.h"
 #include "services/tessar_cloud_auth_service.h"
 
@@ -24,14 +25,24 @@ QString bodyText(const HttpAnswer& answer) {
     return QString::fromUtf8(answer.body);
 }
 
+// A server answer: bounded like a document, except that a record's "data" may be the JSON
+// text of a whole document in one string.
 RowMap parseObject(const QByteArray& body) {
-    RowMap parsed = RowMap::parse(body.begin(), body.end(), nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object())
+    json_reader::Limits limits;
+    limits.maxStringBytes = limits.maxBytes;
+    RowMap parsed;
+    try {
+        parsed = json_reader::parse(body, limits);
+    } catch (const FormatError& error) {
+        throw CloudError{QStringLiteral("Sunucu yanıtı okunamadı: ") + error.message()};
+    }
+    if (!parsed.is_object())
         throw CloudError{QStringLiteral("Sunucu yanıtı okunamadı.")};
     return parsed;
 }
 
-// The "data" of a fetched record: an object, or the JSON text of one; anything else is empty.
+// The "data" of a fetched record: an object, or the JSON text of one; anything else is
+// empty. A text past the document limits fails the sync instead of being taken as empty.
 RowMap documentOf(RowMap& record) {
     const auto it = record.find("data");
     if (it == record.end())
@@ -40,11 +51,37 @@ RowMap documentOf(RowMap& record) {
         return std::move(*it);
     if (it->is_string()) {
         const std::string& text = it->get_ref<const std::string&>();
-        RowMap decoded = RowMap::parse(text, nullptr, false);
-        if (!decoded.is_discarded() && decoded.is_object())
-            return decoded;
+        try {
+            RowMap decoded =
+                json_reader::parse(QByteArray::fromRawData(text.data(), qsizetype(text.size())));
+            if (decoded.is_object())
+                return decoded;
+        } catch (const FormatError& error) {
+            if (error.message().startsWith(QStringLiteral("Belge sınırı")))
+                throw CloudError{QStringLiteral("Buluttaki belge okunamadı: ") + error.message()};
+        }
     }
     return RowMap::object();
+}
+
+// The record's id and "updated", as text; empty when absent.
+std::pair<QString, QString> idAndUpdated(const RowMap& record) {
+    if (!record.is_object())
+        return {};
+    return {row::anyText(record, "id"), row::anyText(record, "updated")};
+}
+
+QString stampOf(const QString& id, const QString& updated, qint64 journalMark) {
+    return id + u' ' + updated + u' ' + QString::number(journalMark);
+}
+
+// Uploads answer with the record's id and stamp alone, not the whole document again.
+QueryItems answerOnlyIdAndUpdated() {
+    return {{QStringLiteral("fields"), QStringLiteral("id,updated")}};
+}
+
+QByteArray jsonText(const QString& text) {
+    return QByteArray::fromStdString(RowMap(row::toStd(text)).dump());
 }
 
 } // namespace
@@ -189,38 +226,72 @@ QString SyncService::listFailureMessage(const HttpAnswer& answer) {
            (message ? QStringLiteral(": ") + *message : QString()) + u')';
 }
 
-QCoro::Task<HttpAnswer> SyncService::listRecords(const QString& perPage, bool sorted) {
+QCoro::Task<HttpAnswer> SyncService::listRecords(const QString& perPage, bool sorted,
+                                                 const QString& fields) {
     QueryItems query{
         {QStringLiteral("filter"), QStringLiteral("user_id=") + quoteFilterValue(m_auth.userId())}};
     if (sorted)
         query.append({QStringLiteral("sort"), QStringLiteral("-updated")});
     query.append({QStringLiteral("perPage"), perPage});
+    if (!fields.isEmpty())
+        query.append({QStringLiteral("fields"), fields});
     co_return co_await sendCloudRequest(m_network, QByteArrayLiteral("GET"),
                                         m_auth.config().serverUrl, kRecordsPath, query,
                                         authHeaders(), std::nullopt, m_auth.config().listTimeout);
 }
 
-QCoro::Task<HttpAnswer> SyncService::createRecord(RowMap document) {
-    RowMap body = RowMap::object();
-    body["user_id"] = row::toStd(m_auth.userId());
-    body["data"] = std::move(document);
-    body["last_modified"] = row::toStd(Clock::nowUtc().toIso());
-    body["device_name"] = kDeviceName;
-    co_return co_await sendCloudRequest(
-        m_network, QByteArrayLiteral("POST"), m_auth.config().serverUrl, kRecordsPath, {},
-        authHeaders(), QByteArray::fromStdString(body.dump()), m_auth.config().writeTimeout);
-}
-
-QCoro::Task<HttpAnswer> SyncService::updateRecord(QString recordId, RowMap document) {
-    RowMap body = RowMap::object();
-    body["data"] = std::move(document);
-    body["last_modified"] = row::toStd(Clock::nowUtc().toIso());
-    body["device_name"] = kDeviceName;
+QCoro::Task<HttpAnswer> SyncService::viewRecord(QString recordId) {
     const QString path =
         kRecordsPath + u'/' + QString::fromLatin1(QUrl::toPercentEncoding(recordId));
-    co_return co_await sendCloudRequest(
-        m_network, QByteArrayLiteral("PATCH"), m_auth.config().serverUrl, path, {}, authHeaders(),
-        QByteArray::fromStdString(body.dump()), m_auth.config().writeTimeout);
+    co_return co_await sendCloudRequest(m_network, QByteArrayLiteral("GET"),
+                                        m_auth.config().serverUrl, path, {}, authHeaders(),
+                                        std::nullopt, m_auth.config().listTimeout);
+}
+
+// The bodies are put together from the document's text, in the key order and bytes that
+// dumping {"user_id", "data", "last_modified", "device_name"} would give.
+QCoro::Task<HttpAnswer> SyncService::createRecord(QByteArray document) {
+    const QByteArray body = "{\"user_id\":" + jsonText(m_auth.userId()) + ",\"data\":" + document +
+                            ",\"last_modified\":" + jsonText(Clock::nowUtc().toIso()) +
+                            ",\"device_name\":\"" + kDeviceName + "\"}";
+    document.clear();
+    const QueryItems query = answerOnlyIdAndUpdated();
+    co_return co_await sendCloudRequest(m_network, QByteArrayLiteral("POST"),
+                                        m_auth.config().serverUrl, kRecordsPath, query,
+                                        authHeaders(), body, m_auth.config().writeTimeout);
+}
+
+QCoro::Task<HttpAnswer> SyncService::updateRecord(QString recordId, QByteArray document) {
+    const QByteArray body = "{\"data\":" + document +
+                            ",\"last_modified\":" + jsonText(Clock::nowUtc().toIso()) +
+                            ",\"device_name\":\"" + kDeviceName + "\"}";
+    document.clear();
+    const QString path =
+        kRecordsPath + u'/' + QString::fromLatin1(QUrl::toPercentEncoding(recordId));
+    const QueryItems query = answerOnlyIdAndUpdated();
+    co_return co_await sendCloudRequest(m_network, QByteArrayLiteral("PATCH"),
+                                        m_auth.config().serverUrl, path, query, authHeaders(), body,
+                                        m_auth.config().writeTimeout);
+}
+
+void SyncService::rememberStamp(const HttpAnswer& uploaded, qint64 journalMark) {
+    RowMap answer;
+    try {
+        answer = json_reader::parse(uploaded.body);
+    } catch (const FormatError&) {
+        forgetStamp();
+        return;
+    }
+    const auto [id, updated] = idAndUpdated(answer);
+    if (id.isEmpty() || updated.isEmpty()) {
+        forgetStamp();
+        return;
+    }
+    m_settings.set(SettingKeys::lastSyncRemoteStamp, stampOf(id, updated, journalMark));
+}
+
+void SyncService::forgetStamp() {
+    m_settings.unset(SettingKeys::lastSyncRemoteStamp);
 }
 
 QCoro::Task<bool> SyncService::syncData() {
@@ -269,28 +340,54 @@ QCoro::Task<bool> SyncService::syncData() {
 }
 
 QCoro::Task<bool> SyncService::runSync() {
-    const HttpAnswer list = co_await listRecords(QStringLiteral("1"), true);
+    // Taken first: a change made while this sync runs lands after the mark and is seen by
+    // the next check.
+    const qint64 journalMark = m_database.journalMark();
+    const HttpAnswer list =
+        co_await listRecords(QStringLiteral("1"), true, QStringLiteral("id,updated"));
     if (list.status != 200) {
         setStatus(SyncStatus::error, listFailureMessage(list));
         co_return false;
     }
-    RowMap answer = parseObject(list.body);
+    const RowMap answer = parseObject(list.body);
     const auto items = answer.find("items");
     if (items == answer.end() || !items->is_array() || items->empty()) {
-        const HttpAnswer created = co_await createRecord(m_documents.exportDataMap());
+        const HttpAnswer created = co_await createRecord(m_documents.exportDocumentJson());
         if (created.status != 200 && created.status != 201)
             throw CloudError{QStringLiteral("İlk bulut kaydı oluşturulamadı: ") +
                              bodyText(created)};
+        rememberStamp(created, journalMark);
         finishWithSuccess();
         co_return true;
     }
 
-    RowMap& record = items->front();
-    const RowMap* id = record.is_object() ? row::find(record, "id") : nullptr;
-    if (!id || !id->is_string() || id->get_ref<const std::string&>().empty())
+    // Not a structured binding: GCC 12 loses those across a co_await.
+    const std::pair<QString, QString> found = idAndUpdated(items->front());
+    const QString recordId = found.first;
+    const QString updated = found.second;
+    if (recordId.isEmpty())
         throw CloudError{QStringLiteral("Sunucudaki kaydın kimliği okunamadı.")};
-    const QString recordId = row::toQString(id->get<std::string>());
+
+    // Neither side changed since the last sync: nothing to fetch, merge or upload.
+    const bool localChanged = m_settings.has(SettingKeys::lastLocalMutationTime);
+    if (!localChanged && !updated.isEmpty() &&
+        m_settings.find(SettingKeys::lastSyncRemoteStamp) ==
+            stampOf(recordId, updated, journalMark)) {
+        // Success without the success listener: its reload would find what is loaded.
+        m_status = SyncStatus::success;
+        m_errorMessage.reset();
+        Q_EMIT changed();
+        co_return true;
+    }
+
+    const HttpAnswer fetched = co_await viewRecord(recordId);
+    if (fetched.status != 200) {
+        setStatus(SyncStatus::error, listFailureMessage(fetched));
+        co_return false;
+    }
+    RowMap record = parseObject(fetched.body);
     const RowMap document = documentOf(record);
+    record = RowMap();
 
     bool wipe = false;
     const auto wipedAt = document.find("wipedAt");
@@ -312,6 +409,7 @@ QCoro::Task<bool> SyncService::runSync() {
         m_database.clearAllData();
         m_documents.saveDeletedPaymentIds({});
         m_settings.unset(SettingKeys::lastLocalMutationTime);
+        forgetStamp();
         recordSyncTime(true);
         if (m_onDataChanged)
             m_onDataChanged();
@@ -322,9 +420,10 @@ QCoro::Task<bool> SyncService::runSync() {
     // A refused or failed merge still uploads the local data set.
     if (m_documents.smartMergeFromRemote(document) && m_onDataChanged)
         m_onDataChanged();
-    const HttpAnswer updated = co_await updateRecord(recordId, m_documents.exportDataMap());
-    if (updated.status != 200)
-        throw CloudError{QStringLiteral("Bulut güncellemesi başarısız: ") + bodyText(updated)};
+    const HttpAnswer uploaded = co_await updateRecord(recordId, m_documents.exportDocumentJson());
+    if (uploaded.status != 200)
+        throw CloudError{QStringLiteral("Bulut güncellemesi başarısız: ") + bodyText(uploaded)};
+    rememberStamp(uploaded, journalMark);
     finishWithSuccess();
     co_return true;
 }
@@ -340,8 +439,10 @@ QCoro::Task<bool> SyncService::forcePushToCloud() {
 
     std::optional<QString> failure;
     try {
-        const HttpAnswer list = co_await listRecords(QStringLiteral("1"), false);
-        RowMap document = m_documents.exportDataMap();
+        const qint64 journalMark = m_database.journalMark();
+        const HttpAnswer list =
+            co_await listRecords(QStringLiteral("1"), false, QStringLiteral("id,updated"));
+        QByteArray document = m_documents.exportDocumentJson();
         if (list.status != 200) {
             setStatus(SyncStatus::error, listFailureMessage(list));
             co_return false;
@@ -352,6 +453,7 @@ QCoro::Task<bool> SyncService::forcePushToCloud() {
             const HttpAnswer created = co_await createRecord(std::move(document));
             if (created.status != 200 && created.status != 201)
                 throw CloudError{bodyText(created)};
+            rememberStamp(created, journalMark);
         } else {
             const RowMap* id =
                 items->front().is_object() ? row::find(items->front(), "id") : nullptr;
@@ -361,6 +463,7 @@ QCoro::Task<bool> SyncService::forcePushToCloud() {
                 co_await updateRecord(row::toQString(id->get<std::string>()), std::move(document));
             if (updated.status != 200)
                 throw CloudError{bodyText(updated)};
+            rememberStamp(updated, journalMark);
         }
         finishWithSuccess();
         co_return true;
@@ -379,10 +482,12 @@ QCoro::Task<bool> SyncService::wipeAllDataLocallyAndOnCloud() {
         m_database.clearAllData();
         m_documents.saveDeletedPaymentIds({});
         m_settings.unset(SettingKeys::lastLocalMutationTime);
+        forgetStamp();
 
         co_await m_auth.ensureValidSession();
         if (m_auth.isLoggedIn() && !m_auth.userId().isEmpty()) {
-            const HttpAnswer list = co_await listRecords(QStringLiteral("50"), false);
+            const HttpAnswer list =
+                co_await listRecords(QStringLiteral("50"), false, QStringLiteral("id"));
             if (list.status == 200) {
                 const RowMap answer = parseObject(list.body);
                 const auto items = answer.find("items");
@@ -401,8 +506,10 @@ QCoro::Task<bool> SyncService::wipeAllDataLocallyAndOnCloud() {
                 }
                 // Deleting alone would let the next device that syncs upload its copy again;
                 // the mark makes the other devices clear theirs unless they changed since.
-                RowMap mark = m_documents.exportDataMap();
-                mark["wipedAt"] = row::toStd(Clock::nowUtc().toIso());
+                // The document with "wipedAt" added as its last key.
+                QByteArray mark = m_documents.exportDocumentJson();
+                mark.chop(1);
+                mark += ",\"wipedAt\":" + jsonText(Clock::nowUtc().toIso()) + '}';
                 const HttpAnswer created = co_await createRecord(std::move(mark));
                 if (created.status != 200 && created.status != 201) {
                     throw CloudError{QStringLiteral("Bulut silme işareti yazılamadı: ") +

@@ -76,10 +76,19 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<bool> runSync();
-    QCoro::Task<HttpAnswer> listRecords(const QString& perPage, bool sorted);
+    // `fields` limits the answer to those fields of each record ("" for all of them).
+    QCoro::Task<HttpAnswer> listRecords(const QString& perPage, bool sorted,
+                                        const QString& fields = {});
+    QCoro::Task<HttpAnswer> viewRecord(QString recordId);
     // By value: coroutine parameters are copied into the frame anyway, and callers move.
-    QCoro::Task<HttpAnswer> createRecord(RowMap document);
-    QCoro::Task<HttpAnswer> updateRecord(QString recordId, RowMap document);
+    // `document` is the compact JSON text of the backup document; the answer holds only the
+    // record's id and "updated".
+    QCoro::Task<HttpAnswer> createRecord(QByteArray document);
+    QCoro::Task<HttpAnswer> updateRecord(QString recordId, QByteArray document);
+    // The stamp of the record as the answer to an upload shows it, with the journal mark
+    // taken before the document was built; remembered until either side changes.
+    void rememberStamp(const HttpAnswer& uploaded, qint64 journalMark);
+    void forgetStamp();
     void onConnectivity(bool hasNetwork);
     void onTimer();
     void setStatus(SyncStatus status, std::optional<QString> message = std::nullopt);

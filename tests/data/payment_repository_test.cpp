@@ -2,12 +2,14 @@
 #include "core/utils/stable_hash.h"
 #include "data/repositories/payment_repository.h"
 #include "data/repositories/repository_hooks.h"
+#include "services/payment_reports.h"
 #include "support/clock_fixture.h"
 #include "support/record_builders.h"
 #include "support/temp_database.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -281,6 +283,74 @@ TEST_F(PaymentRepositoryTest, PayingTheLastOpenInstalmentRenewsASubscription) {
     const PaymentItem renewed = repository.items().first();
     EXPECT_EQ(renewed.installments.first().dueDate, DateTime::local(2025, 4, 1));
     EXPECT_EQ(renewed.paidInstallmentCount(), 0);
+}
+
+TEST_F(PaymentRepositoryTest, RenewalKeepsTheFinishedPeriodInListsTotalsAndReports) {
+    // A yearly subscription paid for 2024 renews in 2025; 2024 must stay paid on record.
+    PaymentItem plan = makeItem(QStringLiteral("sub"), 2, {2024, 6, 1});
+    plan.period = PaymentPeriod::monthly;
+    plan.isAutoRenew = true;
+    plan.dueDayOfMonth = 1;
+    for (Installment& installment : plan.installments) {
+        installment.isPaid = true;
+        installment.paidDate = DateTime::local(2024, 6, 2).toUtc();
+    }
+    PaymentItem other = makeItem(QStringLiteral("other"), 1, {2024, 5, 1});
+    other.isAutoRenew = true;
+    other.installments[0].isPaid = true;
+    store(plan);
+    store(other);
+    load();
+    const double paidBefore = repository.getPaidTotalInTRY(2024);
+    const auto rowsBefore =
+        payment_reports::buildRows(repository.categories(), db->getAllPaymentItems(true), 2024);
+
+    QSignalSpy changes(&repository, &PaymentRepository::changed);
+    const int mutationsBefore = sync.mutations;
+    EXPECT_EQ(repository.checkAndRenewAutoSubscriptions(), 2);
+    EXPECT_EQ(changes.count(), 1) << "one reload for all renewals";
+    EXPECT_EQ(sync.mutations, mutationsBefore + 1);
+
+    const std::optional<PaymentItem> renewed = repository.findItem(QStringLiteral("sub"));
+    ASSERT_TRUE(renewed);
+    EXPECT_EQ(renewed->paidInstallmentCount(), 0);
+    EXPECT_EQ(renewed->installments.first().dueDate, DateTime::local(2024, 8, 1));
+    ASSERT_EQ(repository.items().size(), 4);
+    const auto found =
+        std::find_if(repository.items().begin(), repository.items().end(),
+                     [](const PaymentItem& item) { return item.title == u"Plan sub (2024)"; });
+    ASSERT_NE(found, repository.items().end());
+    const PaymentItem& finished = *found;
+    EXPECT_FALSE(finished.isAutoRenew);
+    EXPECT_EQ(finished.paidInstallmentCount(), 2);
+    EXPECT_EQ(finished.installments.first().paidDate, DateTime::local(2024, 6, 2).toUtc());
+
+    EXPECT_DOUBLE_EQ(repository.getPaidTotalInTRY(2024), paidBefore);
+    const auto rowsAfter =
+        payment_reports::buildRows(repository.categories(), db->getAllPaymentItems(true), 2024);
+    // Both plans: the finished period's rows, and the new schedule's, which still falls in 2024.
+    ASSERT_EQ(rowsBefore.size(), 3);
+    EXPECT_EQ(rowsAfter.size(), 6);
+
+    // Nothing renews twice: the finished period does not auto-renew.
+    EXPECT_EQ(repository.checkAndRenewAutoSubscriptions(), 0);
+}
+
+TEST_F(PaymentRepositoryTest, RenewalOfAPlanPastTheInstalmentLimitIsSkippedQuickly) {
+    PaymentItem hostile = makeItem(QStringLiteral("hostile"), 1, {2025, 1, 1});
+    hostile.period = PaymentPeriod::monthly;
+    hostile.isAutoRenew = true;
+    hostile.installmentCount = 2'000'000'000;
+    hostile.installments[0].isPaid = true;
+    PaymentItem fine = makeItem(QStringLiteral("fine"), 1, {2025, 1, 1});
+    fine.isAutoRenew = true;
+    fine.installments[0].isPaid = true;
+    store(hostile);
+    store(fine);
+    load();
+    EXPECT_EQ(repository.checkAndRenewAutoSubscriptions(), 1);
+    EXPECT_EQ(repository.findItem(QStringLiteral("hostile"))->installments.size(), 1);
+    EXPECT_EQ(repository.findItem(QStringLiteral("fine"))->paidInstallmentCount(), 0);
 }
 
 TEST_F(PaymentRepositoryTest, CancelStopAndResumeKeepNotificationsInStep) {

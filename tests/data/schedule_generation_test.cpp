@@ -379,6 +379,58 @@ TEST(Renewal, RenewedItemGetsAFreshEvenSchedule) {
     EXPECT_EQ(renewed.updatedAt, Clock::nowUtc());
 }
 
+TEST(Renewal, FinishedPeriodIsAPlanOfItsOwnThatNeverRenews) {
+    ScopedClock clock(DateTime::local(2026, 1, 2, 10));
+    PaymentItem item =
+        renewablePlan(PaymentPeriod::monthly, {{2025, 12, 15}, {2026, 1, 15}}, {true, false}, 15);
+    item.title = QStringLiteral("Spor salonu");
+    item.createdAt = DateTime::local(2025, 1, 1).toUtc();
+    item.installments[0].paidDate = DateTime::local(2025, 12, 16).toUtc();
+    item.reminders = generateReminders(item.id, item.installments, {1});
+    const PaymentItem finished = finishedPeriodItem(item);
+    EXPECT_NE(finished.id, item.id);
+    EXPECT_EQ(finished.title, QStringLiteral("Spor salonu (2025–2026)"));
+    EXPECT_FALSE(finished.isAutoRenew);
+    EXPECT_TRUE(finished.reminders.isEmpty());
+    EXPECT_LT(finished.createdAt, item.createdAt);
+    ASSERT_EQ(finished.installments.size(), 2);
+    for (qsizetype k = 0; k < 2; ++k) {
+        const Installment& kept = finished.installments[k];
+        EXPECT_NE(kept.id, item.installments[k].id);
+        EXPECT_EQ(kept.paymentItemId, finished.id);
+        EXPECT_EQ(kept.installmentNumber, item.installments[k].installmentNumber);
+        EXPECT_EQ(kept.isPaid, item.installments[k].isPaid);
+        EXPECT_EQ(kept.paidDate, item.installments[k].paidDate);
+        EXPECT_EQ(kept.dueDate, item.installments[k].dueDate);
+    }
+    // Another device renewing the same plan makes the same record, so a merge keeps it once.
+    const PaymentItem again = finishedPeriodItem(item);
+    EXPECT_EQ(again.id, finished.id);
+    EXPECT_EQ(again.installments[1].id, finished.installments[1].id);
+    PaymentItem nextYear = item;
+    nextYear.installments[0].dueDate = DateTime::local(2026, 12, 15);
+    EXPECT_NE(finishedPeriodItem(nextYear).id, finished.id);
+}
+
+TEST(Generation, RefusesCountsPastTheLimitBeforeAllocating) {
+    const DateTime start = DateTime::local(2025, 1, 1);
+    for (PaymentPeriod period :
+         {PaymentPeriod::monthly, PaymentPeriod::yearly, PaymentPeriod::customInstallments}) {
+        EXPECT_THROW(
+            generateInstallments(QStringLiteral("p"), period, 2'000'000'000, {}, 1, 10.0, start),
+            KavrelError);
+        EXPECT_EQ(
+            generateInstallments(QStringLiteral("p"), period, kMaxInstallments, {}, 1, 10.0, start)
+                .size(),
+            kMaxInstallments);
+    }
+    // A single payment ignores the count.
+    EXPECT_EQ(generateInstallments(QStringLiteral("p"), PaymentPeriod::oneTime, 2'000'000'000, {},
+                                   1, 10.0, start)
+                  .size(),
+              1);
+}
+
 // Berlin switches to summer time on 30 March 2025: counting 24-hour steps back from local
 // midnight of 31 March lands on 29 March, one calendar day too early.
 class BerlinTime : public ::testing::Test {

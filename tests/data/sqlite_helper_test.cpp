@@ -56,7 +56,14 @@ TEST_F(Store, newFileHasDefaultsAtVersionFour) {
     EXPECT_TRUE(db->getAllPaymentItems(true).isEmpty());
     EXPECT_EQ(count(db.helper(), "SELECT count(*) FROM sqlite_master WHERE type='index' AND "
                                  "name LIKE 'idx_%'"),
-              6);
+              7);
+    // Updates by instalment use an index instead of scanning every reminder.
+    sqlite::Statement& plan = db->database().prepare(
+        "EXPLAIN QUERY PLAN UPDATE reminders SET isCancelled = 1 WHERE installmentId = 'x'");
+    ASSERT_TRUE(plan.step());
+    EXPECT_TRUE(plan.text(3).contains(QStringLiteral("idx_reminders_installmentId")))
+        << plan.text(3).toStdString();
+    plan.reset();
 }
 
 TEST_F(Store, insertReadBackAndOrder) {

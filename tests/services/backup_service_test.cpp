@@ -25,6 +25,29 @@ QByteArray bytes(const std::string& text) {
     return QByteArray::fromStdString(text);
 }
 
+// `count` copies of `element`, separated by commas.
+std::string repeated(const std::string& element, int count) {
+    std::string text;
+    text.reserve(std::size_t(count) * (element.size() + 1));
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            text += ',';
+        text += element;
+    }
+    return text;
+}
+
+// The members of an object with `count` distinct keys.
+std::string manyKeys(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            text += ',';
+        text += "\"k" + std::to_string(i) + "\":0";
+    }
+    return text;
+}
+
 // ---- restore ----
 
 struct RestoreShape {
@@ -44,7 +67,9 @@ class RestoreShapes : public BackupFixture, public ::testing::WithParamInterface
 TEST_P(RestoreShapes, restoresWhatTheShapeHolds) {
     store().insertPaymentItem(makeItem(QStringLiteral("old"), 1, QDate(2025, 1, 1)));
     const RestoreShape& shape = GetParam();
-    EXPECT_EQ(service.restoreJsonBackup(bytes(shape.document)), shape.count);
+    const RestoreResult result = service.restoreBackup(bytes(shape.document), true);
+    EXPECT_EQ(result.status, RestoreResult::Status::restored) << result.message.toStdString();
+    EXPECT_EQ(result.count, shape.count);
     EXPECT_EQ(itemIds(), shape.items);
     QMap<QString, QString> expected;
     for (const Category& category : Category::defaultCategories())
@@ -84,19 +109,15 @@ INSTANTIATE_TEST_SUITE_P(
                      1,
                      {"a"},
                      {{"x", "Kategori x"}}},
-        RestoreShape{"firstNonNullWinsEvenIfNotList",
-                     R"({"paymentItems": null, "payments": "x", "odemeler": [)" + a + "]}",
-                     0,
-                     {},
-                     {}},
         RestoreShape{"englishCategoriesHideTurkish",
-                     R"({"categories": [)" + x + R"(], "kategoriler": [)" + y + "]}",
+                     R"({"categories": [)" + x + R"(], "kategoriler": [)" + y +
+                         R"(], "paymentItems": []})",
                      0,
                      {},
                      {{"x", "Kategori x"}}},
         RestoreShape{"defaultCategoryReplaced",
                      R"({"categories": [{"id": "cat_arac", "name": "Otomobil", "iconKey": "x",)"
-                     R"( "colorHex": "000000"}]})",
+                     R"( "colorHex": "000000"}], "items": []})",
                      0,
                      {},
                      {{"cat_arac", "Otomobil"}}}),
@@ -157,6 +178,26 @@ TEST_F(BackupFixture, refusedDocumentsChangeNothing) {
          R"({"paymentItems": [)" + good + R"(, {"id": "z", "reminders": [{"id": "r"}]}]})"},
         {"badCategory",
          R"({"categories": [{"id": "c", "name": 5}], "paymentItems": [)" + good + "]}"},
+        // No recognised item list, or one of the wrong type: nothing to restore from.
+        {"emptyObject", "{}"},
+        {"onlyCategories", R"({"categories": []})"},
+        {"itemsNotAList", R"({"paymentItems": {"a": 1}})"},
+        {"firstNonNullNotAList",
+         R"({"paymentItems": null, "payments": "x", "odemeler": [)" + good + "]}"},
+        {"emptyData", R"({"data": {}})"},
+        // Past the limits of one plan or of the reader.
+        {"hugeInstalmentCount",
+         R"({"paymentItems": [)" + good + R"(, {"id": "z", "installmentCount": 2000000000}]})"},
+        {"tooManyInstalments",
+         R"({"paymentItems": [{"id": "z", "installments": [)" + repeated("{}", 1201) + "]}]}"},
+        {"tooManyThresholds", R"({"paymentItems": [{"id": "z", "reminderThresholds": ")" +
+                                  repeated("1", 17) + R"("}]})"},
+        {"longText", R"({"paymentItems": [{"id": "z", "notes": ")" +
+                         std::string(1024 * 1024 + 1, 'x') + R"("}]})"},
+        {"longList",
+         R"({"paymentItems": [)" + good + "], \"other\": [" + repeated("0", 1'000'001) + "]}"},
+        {"manyKeys",
+         R"({"paymentItems": [)" + good + R"(], "other": {)" + manyKeys(100'001) + "}}"},
     };
     for (const auto& [name, document] : cases) {
         SCOPED_TRACE(name);
@@ -166,6 +207,26 @@ TEST_F(BackupFixture, refusedDocumentsChangeNothing) {
         EXPECT_EQ(categoryIds().size(), 4);
         EXPECT_TRUE(service.getDeletedPaymentIds().contains(QStringLiteral("gone")));
         EXPECT_TRUE(logged(QStringLiteral("Restore JSON backup error: "))) << name;
+    }
+}
+
+// An empty item list would empty the data set: refused until the caller confirms it.
+TEST_F(BackupFixture, emptyItemListRestoresOnlyWhenAllowed) {
+    const std::vector<std::string> empties = {"[]", R"({"paymentItems": []})",
+                                              R"({"data": {"categories": [], "items": []}})"};
+    for (const std::string& document : empties) {
+        SCOPED_TRACE(document);
+        store().insertPaymentItem(makeItem(QStringLiteral("keep"), 2, QDate(2025, 1, 1)));
+        EXPECT_EQ(service.restoreJsonBackup(bytes(document)), -1);
+        const RestoreResult asked = service.restoreBackup(bytes(document));
+        EXPECT_EQ(asked.status, RestoreResult::Status::needsEmptyConfirmation);
+        EXPECT_FALSE(asked.message.isEmpty());
+        EXPECT_EQ(itemIds(), QStringList{"keep"});
+
+        const RestoreResult allowed = service.restoreBackup(bytes(document), true);
+        EXPECT_EQ(allowed.status, RestoreResult::Status::restored);
+        EXPECT_EQ(allowed.count, 0);
+        EXPECT_TRUE(itemIds().isEmpty());
     }
 }
 
@@ -249,6 +310,53 @@ TEST_F(BackupFixture, exportDataMapHasTheDocumentKeysInOrder) {
     EXPECT_TRUE(service.exportDataMap()["deletedPaymentItemIds"].is_object());
 }
 
+// The documents are written straight from the store; they must be byte for byte what
+// dumping the whole tree gives, key order included, for the phone edition and old readers.
+TEST_F(BackupFixture, streamedDocumentsMatchTheWholeTreeByteForByte) {
+    PaymentItem plain = makeItem(QStringLiteral("plain"), 3, QDate(2025, 5, 1));
+    plain.notes = QStringLiteral("Çok satırlı\nnot \"tırnaklı\" \\ ve 🎉");
+    plain.totalAmount = 0.1 + 0.2;
+    clock.advanceSecs(1);
+    PaymentItem empty = makeItem(QStringLiteral("empty"), 0, QDate(2025, 5, 1));
+    empty.isArchived = true;
+    store().insertPaymentItem(plain);
+    store().insertPaymentItem(empty);
+    store().insertCategory(
+        makeCategory(QStringLiteral("x"), QStringLiteral("Ev & \"Bahçe\""), Clock::nowUtc()));
+    service.recordDeletedPaymentId(QStringLiteral("gone"));
+
+    const auto expected = [this](const char* version, const QString& exportedAt, bool withDeleted) {
+        RowMap document = RowMap::object();
+        document["app"] = "Kavrel";
+        document["version"] = version;
+        document["exportedAt"] = row::toStd(exportedAt);
+        document["categories"] = RowMap::array();
+        for (const Category& category : store().getCategories())
+            document["categories"].push_back(category.toMap());
+        document["paymentItems"] = RowMap::array();
+        for (const PaymentItem& item : store().getAllPaymentItems(true))
+            document["paymentItems"].push_back(item.toDocumentMap());
+        if (withDeleted) {
+            document["deletedPaymentItemIds"] = RowMap::object();
+            for (const auto& [id, time] : service.getDeletedPaymentIds().asKeyValueRange())
+                document["deletedPaymentItemIds"][row::toStd(id)] = row::toStd(time);
+        }
+        return document;
+    };
+    EXPECT_EQ(service.exportDocumentJson().toStdString(),
+              expected("1.3.1", Clock::nowUtc().toIso(), true).dump());
+    EXPECT_EQ(service.backupFileJson().toStdString(),
+              expected("1.0.0", Clock::now().toIso(), false).dump(2));
+
+    // An empty store: empty lists and map.
+    TempDatabase fresh;
+    MemorySettingsStore freshSettings;
+    BackupService freshService(fresh.helper(), freshSettings);
+    const RowMap freshDocument = document_io::parseJson(freshService.exportDocumentJson());
+    EXPECT_EQ(freshDocument["paymentItems"], RowMap::array());
+    EXPECT_EQ(freshDocument["deletedPaymentItemIds"], RowMap::object());
+}
+
 TEST_F(BackupFixture, backupFileIsWrittenWhereTheDialogSays) {
     store().insertPaymentItem(makeItem(QStringLiteral("a"), 2, QDate(2025, 5, 1)));
     QTemporaryDir dir;
@@ -306,7 +414,7 @@ TEST_F(BackupFixture, exportedDocumentsReadBack) {
     item.installments[1].paidDate = DateTime::parse(u"2025-05-02T10:11:12.345678Z");
     store().insertPaymentItem(item);
     store().insertCategory(makeCategory(QStringLiteral("x"), QStringLiteral("X"), Clock::nowUtc()));
-    const QByteArray file = document_io::encodeJson(service.backupFileDocument());
+    const QByteArray file = service.backupFileJson();
     const RowMap cloud = service.exportDataMap();
 
     TempDatabase other;

@@ -56,7 +56,8 @@ protected:
     // Lets the event loop run (timers, follow-ups, detached syncs).
     static void pump(std::chrono::milliseconds time) { QCoro::waitFor(QCoro::sleepFor(time)); }
 
-    int lists() const { return server.countRequests("GET", "/records"); }
+    int lists() const { return server.countRequests("GET", "/records") - views(); }
+    int views() const { return server.countRequests("GET", "/records/"); }
     int creates() const { return server.countRequests("POST", "/records"); }
     int updates() const { return server.countRequests("PATCH", "/records/"); }
 
@@ -110,6 +111,65 @@ TEST_F(SyncTest, FirstSyncCreatesTheRecordAndLaterSyncsMergeAndUpdateIt) {
     EXPECT_EQ(documents.merged.front()["marker"], "telefon");
     EXPECT_EQ((*server.recordOf(userId))["data"]["marker"], "ikinci");
     EXPECT_EQ(server.records().size(), 1u);
+}
+
+// When neither side changed since the last sync, only the small check travels: the
+// record's id and "updated". Any change on either side brings the full exchange back, with
+// one document built once for the upload.
+TEST_F(SyncTest, SyncWithoutChangesTransfersOnlyTheCheckAndWritesNothing) {
+    start();
+    const std::string id = server.insertRecord(userId, Json{{"marker", "bulut"}});
+    settings.set(SettingKeys::lastLocalMutationTime, QStringLiteral("2025-01-01T00:00:00.000Z"));
+    documents.exported["notes"] = std::string(20'000, 'x'); // a document past the check's size
+    ASSERT_TRUE(syncNow());
+    EXPECT_EQ(views(), 1);
+    EXPECT_EQ(updates(), 1);
+    EXPECT_EQ(documents.exports, 1);
+    EXPECT_EQ(server.requests().back().param("fields"), "id,updated");
+    int successListener = 0;
+    sync->setSuccessListener([&] { ++successListener; });
+
+    const auto unchanged = [&] {
+        server.clearRequests();
+        const std::optional<QString> lastSync = settings.find(SettingKeys::lastSyncTime);
+        const int exports = documents.exports;
+        const std::size_t merges = documents.merged.size();
+        const int listened = successListener;
+        EXPECT_TRUE(syncNow());
+        EXPECT_EQ(sync->status(), SyncStatus::success);
+        // The session refresh of every sync, and the check.
+        EXPECT_EQ(lists(), 1);
+        EXPECT_EQ(views() + updates() + creates(), 0);
+        EXPECT_EQ(server.requests().back().param("fields"), "id,updated");
+        EXPECT_LE(server.answerBytes(), 10'000u);
+        EXPECT_EQ(documents.exports, exports);
+        EXPECT_EQ(documents.merged.size(), merges);
+        EXPECT_EQ(settings.find(SettingKeys::lastSyncTime), lastSync);
+        EXPECT_EQ(successListener, listened) << "nothing to reload";
+    };
+    unchanged();
+    unchanged();
+
+    // A local change in the journal (a write of another process included).
+    database->insertPaymentItem(makeItem(QStringLiteral("p1"), 1, QDate(2025, 4, 1)), false);
+    server.clearRequests();
+    ASSERT_TRUE(syncNow());
+    EXPECT_EQ(views() + updates(), 2);
+    unchanged();
+
+    // A change on the other side.
+    server.setRecordField(id, "data", Json{{"marker", "telefon"}});
+    server.clearRequests();
+    ASSERT_TRUE(syncNow());
+    EXPECT_EQ(views() + updates(), 2);
+    EXPECT_EQ(documents.merged.back()["marker"], "telefon");
+    unchanged();
+
+    // A restore or merge outside the sync forgets what was in step.
+    settings.unset(SettingKeys::lastSyncRemoteStamp);
+    server.clearRequests();
+    ASSERT_TRUE(syncNow());
+    EXPECT_EQ(views() + updates(), 2);
 }
 
 TEST_F(SyncTest, QuickSuccessiveCallsShareOneRun) {
@@ -286,7 +346,7 @@ TEST_F(SyncTest, WipeMarkDecidesBetweenLocalWipeAndMerge) {
 
 TEST_F(SyncTest, FailedMergeStillUploadsAndSuccessfulMergeReloads) {
     start();
-    server.insertRecord(userId, Json{{"app", "baska-urun"}});
+    const std::string id = server.insertRecord(userId, Json{{"app", "baska-urun"}});
     int reloads = 0;
     int successes = 0;
     sync->setOnDataChanged([&] { ++reloads; });
@@ -299,6 +359,7 @@ TEST_F(SyncTest, FailedMergeStillUploadsAndSuccessfulMergeReloads) {
     EXPECT_EQ(successes, 1);
 
     documents.mergeAnswer = true;
+    server.setRecordField(id, "data", Json{{"app", "Kavrel"}});
     EXPECT_TRUE(syncNow());
     EXPECT_EQ(reloads, 1);
     EXPECT_EQ(successes, 2);
@@ -352,8 +413,8 @@ TEST_F(SyncTest, LocalChangesSyncAtOnceAndOnceMoreAfterwards) {
     sync->notifyLocalMutation();
     EXPECT_TRUE(settings.contains(SettingKeys::lastLocalMutationTime.key()));
     pump(1500ms);
-    EXPECT_EQ(lists(), 2); // the immediate sync and its follow-up
-    EXPECT_EQ(updates(), 2);
+    EXPECT_EQ(lists(), 2);   // the immediate sync and its follow-up
+    EXPECT_EQ(updates(), 1); // the follow-up found nothing changed
     EXPECT_FALSE(sync->hasPendingChange());
 
     // A change made while a sync runs leads to the follow-up alone.

@@ -49,9 +49,9 @@ public:
     QMap<QString, QString> deleted;
     int exports = 0;
 
-    RowMap exportDataMap() override {
+    QByteArray exportDocumentJson() override {
         ++exports;
-        return exported;
+        return QByteArray::fromStdString(exported.dump());
     }
     bool smartMergeFromRemote(const RowMap& document) override {
         merged.push_back(document);

@@ -177,6 +177,8 @@ PocketBaseTestServer::PocketBaseTestServer()
         }
         if (!applyFault(request, response))
             route(request, response);
+        std::lock_guard lock(m_mutex);
+        m_answerBytes += response.body.size();
     };
     // PocketBase answers uncompressed; Debian's cpp-httplib would brotli-compress for Qt's
     // Accept-Encoding, which costs seconds for a few megabytes.
@@ -430,7 +432,7 @@ void PocketBaseTestServer::listRecords(const httplib::Request& request,
     for (int i = (page - 1) * perPage; i < std::min(total, page * perPage); ++i) {
         if (items.size() > 1)
             items += ',';
-        items += recordText(*visible[std::size_t(i)].second);
+        items += shownRecord(*visible[std::size_t(i)].second, request);
     }
     items += ']';
     const Json rest = {{"page", page},
@@ -491,7 +493,7 @@ void PocketBaseTestServer::createRecord(const httplib::Request& request,
     }
     record.created = record.updated = stamp();
     response.status = 200;
-    response.set_content(recordText(record), "application/json");
+    response.set_content(shownRecord(record, request), "application/json");
     m_records.push_back(std::move(record));
 }
 
@@ -505,7 +507,7 @@ void PocketBaseTestServer::viewRecord(const std::string& id, const httplib::Requ
         return;
     }
     response.status = 200;
-    response.set_content(recordText(*record), "application/json");
+    response.set_content(shownRecord(*record, request), "application/json");
 }
 
 void PocketBaseTestServer::updateRecord(const std::string& id, const httplib::Request& request,
@@ -544,7 +546,7 @@ void PocketBaseTestServer::updateRecord(const std::string& id, const httplib::Re
         record->deviceName = (*body)["device_name"];
     record->updated = stamp();
     response.status = 200;
-    response.set_content(recordText(*record), "application/json");
+    response.set_content(shownRecord(*record, request), "application/json");
 }
 
 void PocketBaseTestServer::deleteRecord(const std::string& id, const httplib::Request& request,
@@ -649,6 +651,26 @@ Json PocketBaseTestServer::recordMeta(const Record& record) {
             {"last_modified", record.lastModified},
             {"updated", record.updated},
             {"user_id", record.userId}};
+}
+
+std::string PocketBaseTestServer::shownRecord(const Record& record,
+                                              const httplib::Request& request) {
+    if (!request.has_param("fields"))
+        return recordText(record);
+    // PocketBase's "fields": only the named fields, in the record's order.
+    const std::string wanted = "," + request.get_param_value("fields") + ",";
+    const auto named = [&wanted](const std::string& field) {
+        return wanted.find("," + field + ",") != std::string::npos;
+    };
+    Json shown = Json::object();
+    const Json meta = recordMeta(record);
+    for (const auto& [field, value] : meta.items())
+        if (named(field))
+            shown[field] = value;
+    std::string text = shown.dump();
+    if (named("data"))
+        text.insert(1, "\"data\":" + record.dataText + (shown.empty() ? "" : ","));
+    return text;
 }
 
 std::string PocketBaseTestServer::recordText(const Record& record) {
@@ -779,7 +801,13 @@ int PocketBaseTestServer::countRequests(const std::string& method,
     }));
 }
 
+std::size_t PocketBaseTestServer::answerBytes() const {
+    std::lock_guard lock(m_mutex);
+    return m_answerBytes;
+}
+
 void PocketBaseTestServer::clearRequests() {
     std::lock_guard lock(m_mutex);
     m_log.clear();
+    m_answerBytes = 0;
 }

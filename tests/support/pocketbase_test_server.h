@@ -23,7 +23,7 @@ struct Response;
 // An in-process HTTP server on 127.0.0.1 (a free port, its own thread) that answers like a
 // PocketBase 0.23+ server for what the cloud sync uses: users with passwords, expiring
 // signed tokens, auth-with-password and auth-refresh, and the "odeme_verileri" collection
-// with list (filter, sort, page, perPage), view, create, update and delete under owner-only
+// with list (filter, sort, page, perPage, fields), view, create, update and delete under owner-only
 // rules, with PocketBase's error bodies. Tests can inject refusals, delays and time-outs.
 class PocketBaseTestServer {
 public:
@@ -79,7 +79,10 @@ public:
     void addFault(Fault fault);
     std::vector<LoggedRequest> requests() const;
     int countRequests(const std::string& method, const std::string& pathContains = {}) const;
+    // Clears the log of requests and the count of answer bytes.
     void clearRequests();
+    // Bytes of the answer bodies sent since the last clearRequests().
+    std::size_t answerBytes() const;
 
 private:
     struct User {
@@ -126,6 +129,8 @@ private:
     // The record without "data" (what filters and sorts see), and its full answer text.
     static Json recordMeta(const Record& record);
     static std::string recordText(const Record& record);
+    // The answer text for one record, limited to the request's "fields" when it names any.
+    static std::string shownRecord(const Record& record, const httplib::Request& request);
     Record* findRecord(const std::string& id);
 
     mutable std::mutex m_mutex;
@@ -140,6 +145,7 @@ private:
     std::vector<Record> m_records;
     std::vector<Fault> m_faults;
     std::vector<LoggedRequest> m_log;
+    std::size_t m_answerBytes = 0;
     std::chrono::seconds m_tokenLifetime{604'800};
     std::chrono::seconds m_clockOffset{0};
     long long m_lastStampMillis = 0;

@@ -4,8 +4,10 @@
 #include "services/sync_service.h"
 #include "services/tessar_cloud_auth_service.h"
 #include "support/cloud_doubles.h"
+#include "support/look_checks.h"
 #include "support/record_builders.h"
 #include "support/test_services.h"
+#include "ui/screens/action_confirm_dialog.h"
 #include "ui/screens/cloud_login_dialog.h"
 #include "ui/screens/transfer_commands.h"
 #include "ui/style/colors.h"
@@ -16,8 +18,10 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <memory>
 
@@ -88,34 +92,60 @@ TEST_F(TransferCommandsTest, BackupReportsOnlyAFileActuallyWritten) {
 }
 
 TEST_F(TransferCommandsTest, RestoreReloadsAndReportsTheCount) {
-    struct Case {
-        const char* name;
-        int items;
-        QString message;
-        QColor color;
-    };
-    const Case cases[] = {
-        {"no items", 0, QStringLiteral("Geçerli kayıt bulunamadı."), AppColors::warning},
-        {"two items", 2, QStringLiteral("2 adet ödeme kaydı geri yüklendi!"),
-         AppColors::successDark},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        store(makeItem(QStringLiteral("eski"), 2, QDate(2025, 4, 1)));
-        ASSERT_EQ(repository.items().size(), 1);
-        dialogs.setNextFileName(backupFileWith(c.items));
+    store(makeItem(QStringLiteral("eski"), 2, QDate(2025, 4, 1)));
+    ASSERT_EQ(repository.items().size(), 1);
+    dialogs.setNextFileName(backupFileWith(2));
 
-        EXPECT_EQ(commands.restore(screen.get()), c.items);
-        // Reloaded: the old item is gone from the repository, the restored ones are there.
-        EXPECT_EQ(repository.items().size(), c.items);
-        EXPECT_FALSE(repository.findItem(QStringLiteral("eski")));
-        ASSERT_NE(snack(), nullptr);
-        EXPECT_EQ(snack()->text(), c.message);
-        EXPECT_EQ(snack()->property("snackColor").value<QColor>(), c.color);
-        snack()->setObjectName(QString()); // the next case starts without a message
-    }
+    EXPECT_EQ(commands.restore(screen.get()), 2);
+    // Reloaded: the old item is gone from the repository, the restored ones are there.
+    EXPECT_EQ(repository.items().size(), 2);
+    EXPECT_FALSE(repository.findItem(QStringLiteral("eski")));
+    ASSERT_NE(snack(), nullptr);
+    EXPECT_EQ(snack()->text(), QStringLiteral("2 adet ödeme kaydı geri yüklendi!"));
+    EXPECT_EQ(snack()->property("snackColor").value<QColor>(), AppColors::successDark);
     ASSERT_FALSE(dialogs.requests().isEmpty());
     EXPECT_EQ(dialogs.requests().last().extensions, QStringList{QStringLiteral("json")});
+}
+
+// A backup without items would empty the data set: it asks first, cancel is what Enter
+// does, and only the confirm button restores.
+TEST_F(TransferCommandsTest, EmptyBackupRestoresOnlyAfterConfirmation) {
+    store(makeItem(QStringLiteral("eski"), 2, QDate(2025, 4, 1)));
+    const QString empty = backupFileWith(0);
+
+    const auto ask = [&]() -> ActionConfirmDialog* {
+        dialogs.setNextFileName(empty);
+        EXPECT_LT(commands.restore(screen.get()), 0);
+        auto* dialog = screen->findChild<ActionConfirmDialog*>(QStringLiteral("emptyRestoreDialog"),
+                                                               Qt::FindDirectChildrenOnly);
+        EXPECT_NE(dialog, nullptr);
+        if (dialog) {
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_TRUE(dialog->cancelButton()->isDefault());
+            EXPECT_FALSE(dialog->confirmButton()->isDefault());
+        }
+        EXPECT_EQ(repository.items().size(), 1);
+        return dialog;
+    };
+
+    QPointer<ActionConfirmDialog> dialog = ask();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(cutTexts(dialog), QStringList());
+    saveScreenshot(dialog, QStringLiteral("empty_restore_dialog"));
+    QTest::keyClick(dialog, Qt::Key_Return);
+    QTRY_VERIFY(!dialog);
+    EXPECT_EQ(repository.items().size(), 1);
+    EXPECT_EQ(db.getAllPaymentItems(true).size(), 1);
+    EXPECT_EQ(snack(), nullptr);
+
+    dialog = ask();
+    ASSERT_TRUE(dialog);
+    dialog->confirmButton()->click();
+    QTRY_VERIFY(!dialog);
+    EXPECT_TRUE(repository.items().isEmpty());
+    ASSERT_NE(snack(), nullptr);
+    EXPECT_EQ(snack()->text(), QStringLiteral("Geçerli kayıt bulunamadı."));
+    EXPECT_EQ(snack()->property("snackColor").value<QColor>(), AppColors::warning);
 }
 
 TEST_F(TransferCommandsTest, RestoreThatRestoresNothingStaysSilentAndKeepsTheData) {
@@ -126,6 +156,7 @@ TEST_F(TransferCommandsTest, RestoreThatRestoresNothingStaysSilentAndKeepsTheDat
         files.filePath(QStringLiteral("olmayan.json")),     // unreadable
         writeFile(QStringLiteral("bozuk.json"), "{ bozuk"), // refused
         writeFile(QStringLiteral("sayi.json"), "42"),       // refused: not a document
+        writeFile(QStringLiteral("liste-yok.json"), "{}"),  // refused: no item list
     };
     for (const std::optional<QString>& answer : answers) {
         SCOPED_TRACE(answer.value_or(QStringLiteral("cancelled")).toStdString());

@@ -35,6 +35,10 @@ inline constexpr Setting<QString> lastSyncTime{"last_sync_time", ""};
 inline constexpr Setting<QString> lastSyncDevice{"last_sync_device", ""};
 inline constexpr Setting<bool> autoSyncEnabled{"auto_sync_enabled", true};
 inline constexpr Setting<QString> lastLocalMutationTime{"last_local_mutation_time", ""};
+// The cloud record as last brought in step: "<record id> <its updated> <journal mark>". A sync
+// that finds it unchanged on both sides transfers nothing more; whatever changes the local
+// data outside the journal (restore, merge) removes it.
+inline constexpr Setting<QString> lastSyncRemoteStamp{"last_sync_remote_stamp", ""};
 
 // App lock. The lockout and background times are milliseconds since the epoch, absent when
 // there is none.

@@ -102,6 +102,12 @@ constexpr const char* kRecordIndexes[] = {
     "idx_reminders_paymentItemId ON reminders (paymentItemId)",
 };
 
+// Beyond the indexes of the schema: updates and lookups by instalment (paying, cancelling)
+// would otherwise scan every reminder.
+constexpr const char* kLookupIndexes[] = {
+    "idx_reminders_installmentId ON reminders (installmentId)",
+};
+
 // Runs the statements in order; the first failure skips the rest and is ignored.
 void guarded(sqlite::Database& db, std::initializer_list<const char*> statements) {
     try {
@@ -161,6 +167,12 @@ void upgrade(sqlite::Database& db, int oldVersion) {
                      "ALTER TABLE installments ADD COLUMN isEmailAlertEnabled INTEGER NOT NULL "
                      "DEFAULT 0"});
     }
+}
+
+void ensureLookupIndexes(sqlite::Database& db) {
+    // A file of a later version may lack the table; it is used as it is.
+    for (const char* index : kLookupIndexes)
+        guarded(db, {(std::string("CREATE INDEX IF NOT EXISTS ") + index).c_str()});
 }
 
 void insertDefaultCategories(sqlite::Database& db) {

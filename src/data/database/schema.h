@@ -10,6 +10,8 @@ namespace schema {
 
 void create(sqlite::Database& db);
 void upgrade(sqlite::Database& db, int oldVersion);
+// Indexes added after version 4 without a version change; run on every open (cheap once made).
+void ensureLookupIndexes(sqlite::Database& db);
 void insertDefaultCategories(sqlite::Database& db);
 
 } // namespace schema

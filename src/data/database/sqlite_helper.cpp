@@ -100,6 +100,10 @@ void SqliteHelper::open() {
         const QFileInfo file(m_path);
         QDir().mkpath(file.absolutePath());
         auto db = std::make_unique<Database>(m_path);
+        // Record ids are random, so a restore or merge of thousands of plans touches pages
+        // all over each index; with SQLite's 2 MiB default the pages spill and are read back
+        // again and again. The cache only grows as far as it is used.
+        db->exec("PRAGMA cache_size = -32768");
         {
             Transaction transaction(*db);
             const int version = db->userVersion();
@@ -109,6 +113,7 @@ void SqliteHelper::open() {
                 schema::upgrade(*db, version);
             if (version != kSchemaVersion)
                 db->exec("PRAGMA user_version = " + std::to_string(kSchemaVersion));
+            schema::ensureLookupIndexes(*db);
             transaction.commit();
         }
         m_db = std::move(db);
@@ -321,6 +326,68 @@ std::optional<PaymentItem> SqliteHelper::getPaymentItem(const QString& id) {
         }
     }
     return PaymentItem::fromMap(map, std::move(installments), std::move(reminders));
+}
+
+void SqliteHelper::forEachPaymentItem(bool includeArchived,
+                                      const std::function<void(const PaymentItem&)>& visit) {
+    Database& db = database();
+    // One snapshot for the whole walk, unless the caller's transaction already is one.
+    struct ReadSnapshot {
+        Database* db = nullptr;
+        explicit ReadSnapshot(Database* d)
+            : db(d) {
+            if (db)
+                db->exec("BEGIN DEFERRED");
+        }
+        ~ReadSnapshot() {
+            if (db) {
+                try {
+                    db->exec("COMMIT");
+                } catch (const std::exception&) {
+                    // Nothing was written; a failed end of a read leaves nothing to keep.
+                }
+            }
+        }
+    } snapshot(m_outerTransaction ? nullptr : &db);
+
+    Statement& items = db.prepare(
+        includeArchived
+            ? "SELECT * FROM payment_items ORDER BY createdAt DESC"
+            : "SELECT * FROM payment_items WHERE isArchived = 0 ORDER BY createdAt DESC");
+    Statement& installmentsOf = db.prepare(
+        "SELECT * FROM installments WHERE paymentItemId = ? ORDER BY dueDate ASC, rowid ASC");
+    Statement& remindersOf =
+        db.prepare("SELECT * FROM reminders WHERE paymentItemId = ? ORDER BY rowid ASC");
+    RowMap row;
+    while (items.step()) {
+        const RowMap map = items.row();
+        const QString id = row::anyText(map, "id");
+        QList<Installment> installments;
+        installmentsOf.reset();
+        installmentsOf.bind(1, id);
+        while (installmentsOf.step()) {
+            installmentsOf.fillRow(row);
+            installments.append(Installment::fromMap(row));
+        }
+        installmentsOf.reset();
+        QList<Reminder> reminders;
+        remindersOf.reset();
+        remindersOf.bind(1, id);
+        while (remindersOf.step()) {
+            remindersOf.fillRow(row);
+            reminders.append(Reminder::fromMap(row));
+        }
+        remindersOf.reset();
+        visit(PaymentItem::fromMap(map, std::move(installments), std::move(reminders)));
+    }
+    items.reset();
+}
+
+qint64 SqliteHelper::journalMark() {
+    Statement& statement = database().prepare("SELECT coalesce(max(rowid), 0) FROM sync_queue");
+    const qint64 mark = statement.step() ? statement.integer(0) : 0;
+    statement.reset();
+    return mark;
 }
 
 qint64 SqliteHelper::dataVersion() {

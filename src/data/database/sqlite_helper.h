@@ -42,6 +42,13 @@ public:
     QList<PaymentItem> getAllPaymentItems(bool includeArchived);
     // One item with its instalments and reminders, in the order getAllPaymentItems gives them.
     std::optional<PaymentItem> getPaymentItem(const QString& id);
+    // The same items in the same order, each with its lists, handed over one at a time from
+    // one read snapshot: what writes a whole data set out never holds all of it.
+    void forEachPaymentItem(bool includeArchived,
+                            const std::function<void(const PaymentItem&)>& visit);
+    // The newest entry of the change journal (0 when it is empty); it moves on with every
+    // local write and falls back when the journal is cleared.
+    qint64 journalMark();
     QList<Category> getCategories();
 
     void updateInstallmentPaidStatus(const QString& installmentId, bool isPaid);

@@ -9,6 +9,8 @@ using namespace row;
 
 namespace {
 
+constexpr int kMaxNestedListDepth = 8;
+
 // A boolean as given, else true exactly for the number 1 (a text "1" is not true).
 bool itemFlag(const RowMap& map, const char* key) {
     const RowMap* value = find(map, key);
@@ -26,9 +28,19 @@ template <typename Record> QList<Record> nestedList(const RowMap& map, const cha
     RowMap parsed;
     const RowMap* list = value;
     if (value->is_string()) {
-        parsed = RowMap::parse(value->get_ref<const std::string&>(), nullptr, false);
-        if (parsed.is_discarded())
+        // A list held as JSON text: as shallow as ours, so no nesting can exhaust the stack of
+        // the readers and copies that follow.
+        const auto shallow = [](int depth, RowMap::parse_event_t, RowMap&) {
+            if (depth > kMaxNestedListDepth)
+                throw FormatError(QStringLiteral("Liste metni %1 düzeyden derin iç içe geçmiş")
+                                      .arg(kMaxNestedListDepth));
+            return true;
+        };
+        try {
+            parsed = RowMap::parse(value->get_ref<const std::string&>(), shallow);
+        } catch (const nlohmann::json::exception&) {
             return {};
+        }
         list = &parsed;
     }
     if (!list->is_array())

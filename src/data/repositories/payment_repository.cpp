@@ -465,32 +465,30 @@ PaymentRepository::mergeInstallmentsWithPaidState(const QList<Installment>& oldI
 
 int PaymentRepository::checkAndRenewAutoSubscriptions() {
     const DateTime now = Clock::now();
-    const QList<PaymentItem> items = m_items;
-    int renewed = 0;
-    std::exception_ptr failure;
-    try {
-        for (const PaymentItem& item : items) {
-            if (!needsRenewal(item, now))
-                continue;
-            m_database.updatePaymentItem(renewedItem(item));
-            ++renewed;
-        }
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    // Items renewed before a failure stay renewed, so the view and the sync must see them.
-    if (renewed > 0) {
+    // Worked out before the store is touched: a plan whose schedule cannot be made (a count
+    // past the limit) is left as it is, and the others still renew.
+    QList<std::pair<PaymentItem, PaymentItem>> renewals; // renewed plan, its finished period
+    for (const PaymentItem& item : std::as_const(m_items)) {
+        if (!needsRenewal(item, now))
+            continue;
         try {
-            fetchPaymentItems();
-        } catch (...) {
-            if (!failure)
-                failure = std::current_exception();
+            renewals.append({renewedItem(item), finishedPeriodItem(item)});
+        } catch (const std::exception& error) {
+            logDiagnostic(QStringLiteral("Auto subscription renew error"),
+                          item.id + QStringLiteral(": ") + errorText(error));
         }
-        tellSync();
     }
-    if (failure)
-        std::rethrow_exception(failure);
-    return renewed;
+    if (renewals.isEmpty())
+        return 0;
+    m_database.runInTransaction([&] {
+        for (const auto& [renewed, finished] : renewals) {
+            m_database.insertPaymentItem(finished);
+            m_database.updatePaymentItem(renewed);
+        }
+    });
+    fetchPaymentItems();
+    tellSync();
+    return int(renewals.size());
 }
 
 YearTotals PaymentRepository::getYearTotals(int year) const {

@@ -102,8 +102,9 @@ public:
     static QList<Installment>
     mergeInstallmentsWithPaidState(const QList<Installment>& oldInstallments,
                                    const QList<Installment>& newInstallments);
-    // Renews the loaded auto-renewing plans that have run out; the number renewed. A save
-    // failure stops at that item (earlier ones stay renewed) and is rethrown.
+    // Renews the loaded auto-renewing plans that have run out, all in one transaction, then
+    // reloads once; the number renewed. Each finished period stays as a plan of its own
+    // (finishedPeriodItem). A save failure keeps nothing and is rethrown.
     int checkAndRenewAutoSubscriptions();
 
     // Totals of a calendar year over the loaded items (see payment_totals.h).

@@ -48,6 +48,12 @@ QList<Installment> generateInstallments(const QString& itemId, PaymentPeriod per
                                         const std::optional<QList<Installment>>& existing) {
     if (!startDate)
         throw KavrelError(QStringLiteral("Başlangıç tarihi gerekli."));
+    // Checked before anything is allocated; the single-instalment periods ignore the count.
+    const bool usesCount =
+        period != PaymentPeriod::oneTime && period != PaymentPeriod::everyTwoYears;
+    if (usesCount && (count > kMaxInstallments || months.size() > kMaxInstallments))
+        throw KavrelError(
+            QStringLiteral("Taksit sayısı en fazla %1 olabilir.").arg(kMaxInstallments));
     const QDate start = startDate->localDate();
     const double total = totalAmount.value_or(0.0);
 
@@ -117,6 +123,9 @@ QList<Installment> generateInstallments(const QString& itemId, PaymentPeriod per
 
 QList<Reminder> generateReminders(const QString& itemId, const QList<Installment>& installments,
                                   const QList<int>& thresholds) {
+    if (thresholds.size() > kMaxReminderThresholds)
+        throw KavrelError(
+            QStringLiteral("Hatırlatma günü en fazla %1 olabilir.").arg(kMaxReminderThresholds));
     const DateTime now = Clock::nowUtc();
     const qint64 time = (kReminderHour * 60 + kReminderMinute) * kMicrosPerMinute;
     QList<Reminder> result;
@@ -213,4 +222,41 @@ PaymentItem renewedItem(const PaymentItem& item) {
     renewed.stoppedDate.reset();
     renewed.updatedAt = Clock::nowUtc();
     return renewed;
+}
+
+PaymentItem finishedPeriodItem(const PaymentItem& item) {
+    const DateTime now = Clock::nowUtc();
+    const Installment* first = nullptr;
+    for (const Installment& installment : item.installments) {
+        if (!first || installment.dueDate < first->dueDate)
+            first = &installment;
+    }
+    const Installment* last = lastInstallment(item);
+    PaymentItem finished = item;
+    // Named after the plan and the period: two devices that renew the same plan before they
+    // sync make the same record, which the merge then keeps once.
+    const QString period =
+        first ? first->dueDate.toIso() + u'/' + last->dueDate.toIso() : QString();
+    finished.id = nameBasedUuid(item.id + QStringLiteral("/finished/") + period);
+    finished.isAutoRenew = false;
+    finished.isStopped = false;
+    finished.stoppedDate.reset();
+    finished.reminders.clear();
+    finished.installmentCount = int(item.installments.size());
+    // One microsecond older than the plan: right after it in the newest-first order.
+    finished.createdAt = DateTime::fromEpochMicros(item.createdAt.toEpochMicros() - 1);
+    finished.updatedAt = now;
+    for (Installment& installment : finished.installments) {
+        installment.id = nameBasedUuid(finished.id + u'/' + installment.id);
+        installment.paymentItemId = finished.id;
+        installment.updatedAt = now;
+    }
+    if (first) {
+        const int firstYear = first->dueDate.localDate().year();
+        const int lastYear = last->dueDate.localDate().year();
+        finished.title += firstYear == lastYear
+                              ? QStringLiteral(" (%1)").arg(firstYear)
+                              : QStringLiteral(" (%1–%2)").arg(firstYear).arg(lastYear);
+    }
+    return finished;
 }

@@ -15,13 +15,20 @@
 // values (apart from new ids and the clock's "now" as updatedAt): the add/edit form, the
 // default data, the repository and kavrelctl all call them.
 
+// Most instalments one plan may have (a hundred years of monthly payments). Generation
+// refuses more, so no document or stored plan can make it allocate without bound.
+inline constexpr int kMaxInstallments = 1200;
+// Most reminder thresholds one plan may have; more are refused the same way.
+inline constexpr int kMaxReminderThresholds = 16;
+
 // Reminders fire at this local time on their day.
 inline constexpr int kReminderHour = 9;
 inline constexpr int kReminderMinute = 30;
 
 // The instalments of a plan, in order of number, each due at local midnight. Throws
-// KavrelError when there is no start date. `customAmounts` is used only when it has exactly
-// as many entries as the count used; ids of `existingInstallments` are reused by number.
+// KavrelError when there is no start date or the count is above kMaxInstallments. `customAmounts`
+// is used only when it has exactly as many entries as the count used; ids of `existingInstallments`
+// are reused by number.
 QList<Installment>
 generateInstallments(const QString& itemId, PaymentPeriod period, int count,
                      const QList<int>& months, int dueDay, std::optional<double> totalAmount,
@@ -30,7 +37,7 @@ generateInstallments(const QString& itemId, PaymentPeriod period, int count,
                      const std::optional<QList<Installment>>& existingInstallments = std::nullopt);
 
 // One reminder per instalment and threshold, at 09:30 on the calendar day `threshold` days
-// before the due date. Always new ids.
+// before the due date. Always new ids. Throws KavrelError for more than kMaxReminderThresholds.
 QList<Reminder> generateReminders(const QString& itemId, const QList<Installment>& installments,
                                   const QList<int>& thresholds);
 
@@ -46,3 +53,8 @@ bool needsRenewal(const PaymentItem& item, const DateTime& now);
 DateTime renewalStartDate(const PaymentItem& item);
 // The renewed item: new schedule from renewalStartDate, not stopped, updatedAt = now (UTC).
 PaymentItem renewedItem(const PaymentItem& item);
+// The finished period of a plan about to be renewed, as a plan of its own: a new id, the
+// period's years after the title, the old instalments (new ids, states kept), no reminders,
+// not auto-renewing, created just before the plan so that it sorts right after it. It keeps
+// the paid history in the lists, totals and reports, and travels like any other plan.
+PaymentItem finishedPeriodItem(const PaymentItem& item);

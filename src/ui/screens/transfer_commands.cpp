@@ -6,10 +6,13 @@
 #include "platform/file_dialogs.h"
 #include "services/backup_service.h"
 #include "services/document_io.h"
+#include "ui/screens/action_confirm_dialog.h"
 #include "ui/screens/cloud_login_dialog.h"
+#include "ui/style/colors.h"
 #include "ui/style/snack.h"
 
 #include <QPointer>
+#include <QPushButton>
 
 TransferCommands::TransferCommands(BackupService& backup, FileDialogs& dialogs,
                                    PaymentRepository& repository, TessarCloudAuthService& auth,
@@ -49,19 +52,52 @@ void TransferCommands::backup(QWidget* screen) {
 }
 
 int TransferCommands::restore(QWidget* screen) {
-    QPointer<QWidget> target(screen);
     const std::optional<QString> path =
         m_dialogs.getOpenFileName(QStringLiteral("Yedek Dosyası Seç"), {QStringLiteral("json")});
     if (!path || path->isEmpty())
         return -1;
-    int count = -1;
+    QByteArray text;
     try {
-        count = m_backup.restoreJsonBackup(document_io::readFile(*path));
+        text = document_io::readFile(*path);
     } catch (const std::exception& error) {
         logDiagnostic(QStringLiteral("Restore error"), errorText(error));
+        return -1;
     }
-    if (count < 0)
-        return count;
+    const RestoreResult result = m_backup.restoreBackup(text);
+    if (result.status == RestoreResult::Status::needsEmptyConfirmation) {
+        if (screen)
+            confirmEmptyRestore(screen, std::move(text));
+        return -1;
+    }
+    return finishRestore(screen, result);
+}
+
+ActionConfirmDialog* TransferCommands::confirmEmptyRestore(QWidget* screen, QByteArray text) {
+    QPointer<QWidget> target(screen);
+    auto* dialog = new ActionConfirmDialog(
+        QStringLiteral("Boş Yedek"),
+        QStringLiteral("Seçilen yedekte hiç ödeme kaydı yok. Geri yüklenirse mevcut tüm ödeme "
+                       "kayıtlarınız silinir. Yine de geri yüklensin mi?"),
+        QStringLiteral("İptal"), QStringLiteral("Verileri Sil ve Yükle"), AppColors::error, screen);
+    dialog->setObjectName(QStringLiteral("emptyRestoreDialog"));
+    // Emptying the data set must never be what Enter does.
+    dialog->confirmButton()->setDefault(false);
+    dialog->confirmButton()->setAutoDefault(false);
+    dialog->cancelButton()->setDefault(true);
+    dialog->cancelButton()->setFocus();
+    QObject::connect(dialog, &ActionConfirmDialog::confirmed, dialog,
+                     [this, target, text = std::move(text)] {
+                         finishRestore(target, m_backup.restoreBackup(text, true));
+                     });
+    dialog->open();
+    return dialog;
+}
+
+int TransferCommands::finishRestore(QWidget* screen, const RestoreResult& result) {
+    QPointer<QWidget> target(screen);
+    if (result.status != RestoreResult::Status::restored)
+        return -1;
+    const int count = result.count;
     // Reloaded even when the screen has gone: the repository outlives it and must not keep
     // the replaced data.
     try {

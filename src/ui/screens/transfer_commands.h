@@ -2,9 +2,12 @@
 
 #include "ui/screens/transfer_sheet.h"
 
+#include <QByteArray>
 #include <QString>
 
+class ActionConfirmDialog;
 class BackupService;
+struct RestoreResult;
 class CloudLoginDialog;
 class FileDialogs;
 class PaymentRepository;
@@ -26,11 +29,15 @@ public:
     // Writes the backup file where the user chooses.
     void backup(QWidget* screen);
     // Replaces the data with a backup file's and reloads them; the number of items restored,
-    // or -1 when nothing was restored (cancelled, unreadable or refused).
+    // or -1 when nothing was restored (cancelled, unreadable or refused). A backup without
+    // items first asks, with cancel as the default, and restores only when confirmed.
     int restore(QWidget* screen);
     CloudLoginDialog* openCloudLogin(QWidget* screen);
 
 private:
+    ActionConfirmDialog* confirmEmptyRestore(QWidget* screen, QByteArray text);
+    int finishRestore(QWidget* screen, const RestoreResult& result);
+
     BackupService& m_backup;
     FileDialogs& m_dialogs;
     PaymentRepository& m_repository;

@@ -1,0 +1,29 @@
+#include "services/document_limits.h"
+
+#include "core/utils/errors.h"
+#include "data/repositories/schedule_generation.h"
+
+namespace document_limits {
+
+namespace {
+
+void checkCount(const PaymentItem& item, const char* what, qsizetype count, qsizetype limit) {
+    if (count > limit)
+        throw FormatError(QStringLiteral("'%1' planında %2 sınırı aşıldı (%3 > %4)")
+                              .arg(item.title.left(80), QString::fromLatin1(what))
+                              .arg(count)
+                              .arg(limit));
+}
+
+} // namespace
+
+void checkItem(const PaymentItem& item) {
+    checkCount(item, "installmentCount", item.installmentCount, kMaxInstallments);
+    checkCount(item, "installments", item.installments.size(), kMaxInstallments);
+    checkCount(item, "installmentMonths", item.installmentMonths.size(), kMaxInstallments);
+    checkCount(item, "reminderThresholds", item.reminderThresholds.size(), kMaxReminderThresholds);
+    checkCount(item, "reminders", item.reminders.size(),
+               qsizetype(kMaxInstallments) * kMaxReminderThresholds);
+}
+
+} // namespace document_limits
