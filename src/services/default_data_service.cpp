@@ -4,6 +4,7 @@
 #include "core/utils/clock.h"
 #include "core/utils/settings_store.h"
 #include "core/utils/uuid.h"
+#include "data/database/sqlite.h"
 #include "data/database/sqlite_helper.h"
 #include "data/repositories/schedule_generation.h"
 
@@ -139,6 +140,18 @@ PaymentItem makeSample(const SamplePlan& plan, const DateTime& seededAt) {
 
 } // namespace
 
+namespace {
+
+// Archived plans count too; one row is enough to know, the plans themselves are not read.
+bool holdsAnyPlan(SqliteHelper& store) {
+    sqlite::Statement& statement = store.database().prepare("SELECT 1 FROM payment_items LIMIT 1");
+    const bool any = statement.step();
+    statement.reset();
+    return any;
+}
+
+} // namespace
+
 DefaultDataService::DefaultDataService(SqliteHelper& database, SettingsStore& settings)
     : m_database(database)
     , m_settings(settings) {}
@@ -147,7 +160,7 @@ int DefaultDataService::seedDefaultDataIfEmpty() {
     if (m_settings.value(SettingKeys::hasSeededDefaultData))
         return 0;
     int inserted = 0;
-    if (m_database.getAllPaymentItems(true).isEmpty()) {
+    if (!holdsAnyPlan(m_database)) {
         const DateTime seededAt = Clock::now();
         for (const SamplePlan& plan : samplePlans()) {
             m_database.insertPaymentItem(makeSample(plan, seededAt));

@@ -143,7 +143,10 @@ QCoro::Task<int> ReminderNotifications::rescheduleAll(QList<PaymentItem> items) 
                 continue;
             if (++sinceTurn > kItemsPerTurn) {
                 sinceTurn = 0;
+                const std::weak_ptr<int> alive = m_alive;
                 co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+                if (alive.expired())
+                    co_return 0; // torn down meanwhile: nothing of this object may be touched
             }
             startItem(m_service, item, started);
             for (const Installment& installment : item.installments) {

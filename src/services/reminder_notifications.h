@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "data/models/payment_item.h"
 #include "data/repositories/repository_hooks.h"
 
@@ -56,4 +58,7 @@ public:
 
 private:
     NotificationService& m_service;
+    // Gone with this object: the start-up pass yields to the event loop between plans and must
+    // not go on when the services were torn down meanwhile.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
