@@ -4,7 +4,6 @@
 #include "app/auth_lock.h"
 #include "app/kavrel_app.h"
 #include "app/service_dashboard_sync.h"
-#include "core/config/app_config.h"
 #include "core/theme/theme_provider.h"
 #include "core/utils/app_paths.h"
 #include "core/utils/diagnostic_log.h"
@@ -241,8 +240,7 @@ int runKavrel(int argc, char** argv) {
     AuthLock lock(authService);
 
     ServiceDashboardSync dashboardSync(cloudAuth, sync);
-    TransferCommands transfer(backup, fileDialogs, repository, cloudAuth, sync,
-                              AppConfig::defaultAdminEmail());
+    TransferCommands transfer(backup, fileDialogs, repository, cloudAuth, sync);
     AppContext context{settings, database, theme, repository, *appearance, &lock, {}};
     context.setUpMainScreen = [&](HomeDashboardScreen& home) {
         home.dashboardBody()->setSync(&dashboardSync);

@@ -407,6 +407,11 @@ TEST_F(FilteredItemsTest, CategoryAndSearchFilters) {
         {{}, QStringLiteral("kasko"), {"soon"}}, // notes do not count
         {{}, QStringLiteral("poliçe "), {}},     // not trimmed
         {{}, QStringLiteral("kasko p"), {"soon"}},
+        // Turkish capitals: "I" is the capital of "ı", "İ" that of "i".
+        {{}, QStringLiteral("KASKO POLİÇESİ"), {"soon"}},
+        {{}, QStringLiteral("POLICE"), {}},
+        {{}, QStringLiteral("sİte yÖnetİmİ"), {"far"}},
+        {{}, QStringLiteral("mtv"), {"stopped"}},
     };
     repository.setSortOrder(SortOrder::oldest);
     for (const Case& c : cases) {

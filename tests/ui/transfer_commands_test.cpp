@@ -60,8 +60,7 @@ protected:
     FakeConnectivityMonitor connectivity;
     TessarCloudAuthService auth{settings, credentials};
     SyncService sync{backup, db.helper(), auth, settings, connectivity};
-    TransferCommands commands{backup, dialogs, repository,
-                              auth,   sync,    QStringLiteral("yonetici@example.com")};
+    TransferCommands commands{backup, dialogs, repository, auth, sync};
     std::unique_ptr<QWidget> screen = std::make_unique<QWidget>();
 };
 
@@ -148,8 +147,8 @@ TEST_F(TransferCommandsTest, CloudLoginEntryOpensTheDialogOverTheScreen) {
     auto* dialog = screen->findChild<CloudLoginDialog*>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
-    // Nobody stored an e-mail yet: the default account address.
-    EXPECT_EQ(dialog->emailField()->text(), QStringLiteral("yonetici@example.com"));
+    // Nobody stored an e-mail yet: the field stays empty.
+    EXPECT_EQ(dialog->emailField()->text(), QString());
     dialog->reject();
 }
 

@@ -49,8 +49,7 @@ protected:
     FakeConnectivityMonitor connectivity;
     TessarCloudAuthService auth{settings, credentials, localCloud(server)};
     SyncService sync{backup, db.helper(), auth, settings, connectivity};
-    TransferCommands commands{backup, dialogs, repository,
-                              auth,   sync,    QStringLiteral("yonetici@example.com")};
+    TransferCommands commands{backup, dialogs, repository, auth, sync};
 };
 
 TEST_F(TransferLookTest, SheetAndLoginDialogFitLightAndDark) {
@@ -91,6 +90,7 @@ TEST_F(TransferLookTest, SheetAndLoginDialogFitLightAndDark) {
                          "application/json",
                          std::chrono::milliseconds(400),
                          1});
+        dialog->emailField()->setText(QStringLiteral("yonetici@example.com"));
         dialog->passwordField()->setText(QStringLiteral("gizli"));
         dialog->loginButton()->click();
         QTest::qWait(120);

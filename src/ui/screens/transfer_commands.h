@@ -18,7 +18,7 @@ class QWidget;
 class TransferCommands {
 public:
     TransferCommands(BackupService& backup, FileDialogs& dialogs, PaymentRepository& repository,
-                     TessarCloudAuthService& auth, SyncService& sync, QString defaultEmail);
+                     TessarCloudAuthService& auth, SyncService& sync);
 
     // The sheet's entries for `screen`; the settings entry is left to the screen.
     TransferActions actionsFor(QWidget* screen);
@@ -36,5 +36,4 @@ private:
     PaymentRepository& m_repository;
     TessarCloudAuthService& m_auth;
     SyncService& m_sync;
-    QString m_defaultEmail;
 };
