@@ -402,7 +402,8 @@ TEST_F(FilteredItemsTest, CategoryAndSearchFilters) {
         QStringList expected;
     };
     const QList<Case> cases{
-        {QStringLiteral("cat_daire"), {}, {"far"}}, {QStringLiteral("no_such_category"), {}, {}},
+        {QStringLiteral("cat_daire"), {}, {"far"}},
+        {QStringLiteral("no_such_category"), {}, {}},
         {{}, QStringLiteral("site"), {"far"}},   // subcategory only
         {{}, QStringLiteral("kasko"), {"soon"}}, // notes do not count
         {{}, QStringLiteral("poliçe "), {}},     // not trimmed
