@@ -264,7 +264,7 @@ TEST_F(AddEditPaymentScreenTest, BlankTitleIsRefused) {
 TEST_F(AddEditPaymentScreenTest, StoreFailureKeepsFormOpenWithMessage) {
     open();
     type("titleField", QStringLiteral("Kasko"));
-    db->database().exec("DROP TABLE installments");
+    db.database().exec("DROP TABLE installments");
     EXPECT_FALSE(screen().savePaymentItem());
     QLabel* snack = Snack::current(&screen());
     ASSERT_NE(snack, nullptr);
@@ -346,7 +346,7 @@ TEST_F(AddEditPaymentScreenTest, EnterSavesAValidForm) {
 
 TEST_F(AddEditPaymentScreenTest, UnchangedEditKeepsTheScheduleByteForByte) {
     MemorySettingsStore settings;
-    DefaultDataService(db.helper(), settings).seedDefaultDataIfEmpty();
+    DefaultDataService(db, settings).seedDefaultDataIfEmpty();
     // One plan with history: a paid, a cancelled instalment and a custom alert.
     PaymentItem lived = makeItem(QStringLiteral("lived"), 4, QDate(2025, 1, 31), {30, 7});
     lived.startDate.reset();

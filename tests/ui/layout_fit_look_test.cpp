@@ -3,6 +3,7 @@
 // picker opened over the dialog that asked for it. With KAVREL_SCREENSHOT_DIR set each case
 // also leaves its picture there.
 
+#include "core/config/setting_keys.h"
 #include "core/theme/theme_provider.h"
 #include "core/utils/settings_store.h"
 #include "services/default_data_service.h"
@@ -16,7 +17,6 @@
 #include "ui/screens/payment_list_section.h"
 #include "ui/style/theme_applier.h"
 #include "ui/ui_fixture.h"
-#include "ui/widgets/eula_dialog.h"
 
 #include <QBoxLayout>
 #include <QCalendarWidget>
@@ -85,8 +85,8 @@ TEST_F(LayoutFitLookTest, FormAndDetailFitPhoneWidthsWithoutSidewaysScrolling) {
 }
 
 TEST_F(LayoutFitLookTest, ShortDashboardListKeepsItsGapsAndDoesNotJump) {
-    settings.setBool(EulaDialog::kAcceptedKey, true);
-    DefaultDataService(db.helper(), settings).seedDefaultDataIfEmpty();
+    settings.setBool(SettingKeys::eulaAccepted.key(), true);
+    DefaultDataService(db, settings).seedDefaultDataIfEmpty();
     repository.initialize();
     repository.setSearchQuery(QStringLiteral("Netflix"));
     HomeDashboardScreen home(theme, repository, settings);
