@@ -4,7 +4,6 @@
 #include "app/auth_lock.h"
 #include "app/kavrel_app.h"
 #include "app/service_dashboard_sync.h"
-#include "core/config/app_config.h"
 #include "core/theme/theme_provider.h"
 #include "core/utils/diagnostic_log.h"
 #include "core/utils/errors.h"
@@ -216,8 +215,7 @@ int runKavrel(int argc, char** argv) {
     AuthLock lock(services.auth());
     ServiceDashboardSync dashboardSync(services.cloudAuth(), services.sync());
     TransferCommands transfer(services.backup(), fileDialogs, services.repository(),
-                              services.cloudAuth(), services.sync(),
-                              AppConfig::defaultAdminEmail());
+                              services.cloudAuth(), services.sync());
     AppContext context{services.settings(),
                        services.store(),
                        theme,

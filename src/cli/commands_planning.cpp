@@ -2,6 +2,7 @@
 
 #include "cli/cli_command.h"
 
+#include "core/utils/amount_text.h"
 #include "core/utils/clock.h"
 #include "core/utils/currency_formatter.h"
 #include "core/utils/errors.h"
@@ -60,11 +61,10 @@ int parseInt(const QString& text, const QString& what, int min, int max) {
 }
 
 double parseAmount(const QString& text) {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok); // "." is the decimal separator
-    if (!ok || !std::isfinite(value) || value < 0)
-        usage(QStringLiteral("geçersiz tutar: %1 (örnek: 1500.50)").arg(text));
-    return value;
+    const std::optional<double> value = AmountText::read(text);
+    if (!value)
+        usage(QStringLiteral("geçersiz tutar: %1 (örnek: 1.250,50 veya 1250.50)").arg(text));
+    return *value;
 }
 
 QList<int> parseIntList(const QString& text, const QString& what, int min, int max) {

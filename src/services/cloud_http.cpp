@@ -1,5 +1,7 @@
 #include "services/cloud_http.h"
 
+#include "services/cloud_messages.h"
+
 #include <QCoroNetworkReply>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
@@ -121,6 +123,6 @@ std::optional<QString> errorMessageOf(const QByteArray& body) {
     if (it == parsed.end() || it->is_null())
         return std::nullopt;
     if (it->is_string())
-        return QString::fromStdString(it->get<std::string>());
+        return turkishCloudMessage(QString::fromStdString(it->get<std::string>()));
     return QString::fromStdString(it->dump());
 }

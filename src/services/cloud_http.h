@@ -52,5 +52,6 @@ QCoro::Task<HttpAnswer> sendCloudRequest(QNetworkAccessManager& network, const Q
 // The text inside double quotes of a filter, with quotes and backslashes escaped.
 QString quoteFilterValue(const QString& value);
 
-// The "message" of a JSON error answer, when it has a non-null one.
+// The "message" of a JSON error answer, when it has a non-null one, in Turkish when the server
+// message is a known one.
 std::optional<QString> errorMessageOf(const QByteArray& body);

@@ -54,7 +54,7 @@ TEST_F(CloudCommandsTest, LoginReadsThePasswordFromStandardInputAndNeverStoresIt
     const CliRun refused =
         run({QStringLiteral("login"), QStringLiteral("ayse@example.com")}, "yanlış\n");
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_EQ(refused.err.trimmed(), QStringLiteral("Giriş başarısız: Failed to authenticate."));
+    EXPECT_EQ(refused.err.trimmed(), QStringLiteral("Giriş başarısız: E-posta veya şifre hatalı."));
 
     const CliRun ok =
         run({QStringLiteral("login"), QStringLiteral("ayse@example.com")}, "parola 123\n");

@@ -1,13 +1,18 @@
 // kavrelctl driven as a separate process over a temporary data folder.
 
+#include "support/amount_text_cases.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace {
 
@@ -122,12 +127,40 @@ TEST_F(PlanningCommands, BadInputIsAUsageErrorUnknownIdsAFailure) {
                   .exitCode,
               2);
     EXPECT_EQ(run({"add", "--title", "X", "--category", "cat_arac", "--period", "monthly",
-                   "--start", "2025-01-01", "--total", "1,5"})
+                   "--start", "2025-01-01", "--total", "1,5.0"})
                   .exitCode,
               2);
     const CliRun unknown = run({QStringLiteral("pay"), QStringLiteral("yok")});
     EXPECT_EQ(unknown.exitCode, 1);
     EXPECT_TRUE(unknown.err.contains(QStringLiteral("taksit bulunamadı")));
+}
+
+TEST_F(PlanningCommands, AmountsReadAsTheFormReadsThem) {
+    QHash<QString, double> expected;
+    for (const AmountTextCase& c : amountTextCases()) {
+        const QString text = QString::fromUtf8(c.text);
+        for (const char* option : {"--total", "--instalment"}) {
+            const CliRun result =
+                run({"add", "--title", "Tutar", "--category", "cat_arac", "--period", "monthly",
+                     "--count", "2", "--start", "2025-04-01", QString::fromLatin1(option), text});
+            if (!c.value) {
+                EXPECT_EQ(result.exitCode, 2) << option << ' ' << c.text;
+                EXPECT_TRUE(result.err.contains(QStringLiteral("geçersiz tutar"))) << c.text;
+                continue;
+            }
+            ASSERT_EQ(result.exitCode, 0) << option << ' ' << c.text << result.err.toStdString();
+            expected.insert(result.out.trimmed(),
+                            std::strcmp(option, "--total") == 0 ? *c.value : *c.value * 2);
+        }
+    }
+    int seen = 0;
+    for (const auto& item : json({QStringLiteral("list"), QStringLiteral("--json")})) {
+        const QString id = QString::fromStdString(item["id"].get<std::string>());
+        ASSERT_TRUE(expected.contains(id));
+        EXPECT_DOUBLE_EQ(item["totalAmount"].get<double>(), expected.value(id));
+        ++seen;
+    }
+    EXPECT_EQ(seen, expected.size());
 }
 
 } // namespace

@@ -483,11 +483,17 @@ TEST_F(FilteredItemsTest, CategoryAndSearchFilters) {
         QStringList expected;
     };
     const QList<Case> cases{
-        {QStringLiteral("cat_daire"), {}, {"far"}}, {QStringLiteral("no_such_category"), {}, {}},
+        {QStringLiteral("cat_daire"), {}, {"far"}},
+        {QStringLiteral("no_such_category"), {}, {}},
         {{}, QStringLiteral("site"), {"far"}},   // subcategory only
         {{}, QStringLiteral("kasko"), {"soon"}}, // notes do not count
         {{}, QStringLiteral("poliçe "), {}},     // not trimmed
         {{}, QStringLiteral("kasko p"), {"soon"}},
+        // Turkish capitals: "I" is the capital of "ı", "İ" that of "i".
+        {{}, QStringLiteral("KASKO POLİÇESİ"), {"soon"}},
+        {{}, QStringLiteral("POLICE"), {}},
+        {{}, QStringLiteral("sİte yÖnetİmİ"), {"far"}},
+        {{}, QStringLiteral("mtv"), {"stopped"}},
     };
     repository.setSortOrder(SortOrder::oldest);
     for (const Case& c : cases) {

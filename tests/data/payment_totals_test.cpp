@@ -106,6 +106,11 @@ TEST(PaymentTotals, UpcomingListsOpenInstalmentsOverdueFirstWithFiltersAndSearch
         {{}, QStringLiteral("diğer"), 1},     // fallback category's name
         {{}, QStringLiteral("araç"), 2},
         {QStringLiteral("cat_arac"), QStringLiteral("aidat"), 0},
+        // Turkish capitals in the notes, the category name and the title.
+        {{}, QStringLiteral("POLİÇE"), 2},
+        {{}, QStringLiteral("ARAÇ"), 2},
+        {{}, QStringLiteral("AİDAT"), 1},
+        {{}, QStringLiteral("AIDAT"), 0}, // "AIDAT" folds to "aıdat"
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PaymentTotals::upcomingInstallmentCards({car, home}, categories, c.category,

@@ -101,7 +101,7 @@ TEST_F(AuthTest, RefusedLoginGivesTheServersMessageOrTheFixedTextAndStoresNothin
         QString expected;
     };
     const std::vector<Case> cases = {
-        {"wrong password", std::nullopt, QStringLiteral("Failed to authenticate.")},
+        {"wrong password", std::nullopt, QStringLiteral("E-posta veya şifre hatalı.")},
         {"html page",
          PocketBaseTestServer::Fault{"POST", "auth", 502, "<html>Bad gateway</html>", "text/html"},
          QStringLiteral("Giriş yapılamadı.")},
@@ -112,6 +112,13 @@ TEST_F(AuthTest, RefusedLoginGivesTheServersMessageOrTheFixedTextAndStoresNothin
          PocketBaseTestServer::Fault{"POST", "auth", 400,
                                      R"({"code":400,"message":"Eski sürüm.","data":{}})"},
          QStringLiteral("Eski sürüm.")},
+        {"rate limited",
+         PocketBaseTestServer::Fault{"POST", "auth", 429,
+                                     R"({"data":{},"message":"Too Many Requests.","status":429})"},
+         QStringLiteral("Çok fazla deneme yapıldı. Lütfen biraz sonra tekrar deneyin.")},
+        {"unknown message shown as it comes",
+         PocketBaseTestServer::Fault{"POST", "auth", 400, R"({"message":"Hook refused it."})"},
+         QStringLiteral("Hook refused it.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -211,7 +218,7 @@ TEST_F(AuthTest, RefusedRefreshWithoutAWorkingReloginLogsOut) {
         EXPECT_FALSE(credentials.secrets.contains(kPasswordEntry));
         if (c.changePasswordOnServer) {
             EXPECT_TRUE(diagnostics.contains(
-                QStringLiteral("Otomatik tekrar giriş başarısız: Failed to authenticate.")))
+                QStringLiteral("Otomatik tekrar giriş başarısız: E-posta veya şifre hatalı.")))
                 << diagnostics.join(u'\n').toStdString();
         }
         for (const QString& line : diagnostics)

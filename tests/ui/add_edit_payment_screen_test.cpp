@@ -1,4 +1,9 @@
+#include "core/utils/amount_text.h"
+#include "core/utils/currency_formatter.h"
+#include "core/utils/settings_store.h"
 #include "data/database/sqlite.h"
+#include "services/default_data_service.h"
+#include "support/amount_text_cases.h"
 #include "support/record_builders.h"
 #include "ui/screens/add_edit_payment_screen.h"
 #include "ui/screens/form_widgets.h"
@@ -10,6 +15,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -138,9 +144,10 @@ TEST_F(AddEditPaymentScreenTest, AmountsFollowEachOther) {
     // A comma before the decimals is read as Turkish keyboards type it.
     type("monthlyAmountField", QStringLiteral("250,5"));
     EXPECT_EQ(field("totalAmountField")->text(), u"3006.00");
-    // Text that is no number leaves the amounts as they were.
+    // Text that is no number leaves the amounts as they were and blocks saving.
     type("monthlyAmountField", QStringLiteral("12a"));
     EXPECT_EQ(field("totalAmountField")->text(), u"3006.00");
+    EXPECT_FALSE(child<QPushButton>(&screen(), "saveButton")->isEnabled());
     type("monthlyAmountField", QString());
     EXPECT_EQ(field("totalAmountField")->text(), u"");
     EXPECT_FALSE(screen().model().totalAmount.has_value());
@@ -192,6 +199,10 @@ TEST_F(AddEditPaymentScreenTest, PerInstalmentAmountsForUnequalEditedPlan) {
     type("customAmountField1", QStringLiteral("abc"));
     type("customAmountField2", QStringLiteral("250"));
     EXPECT_EQ(field("totalAmountField")->text(), u"350.00");
+    // An unreadable amount is never saved as 0 without a word.
+    EXPECT_TRUE(field("customAmountField1")->property("invalid").toBool());
+    EXPECT_FALSE(screen().savePaymentItem());
+    type("customAmountField1", QString());
     ASSERT_TRUE(screen().savePaymentItem());
     const PaymentItem saved = loaded(QStringLiteral("uneq"));
     EXPECT_DOUBLE_EQ(saved.installments[0].amount, 100);
@@ -259,6 +270,135 @@ TEST_F(AddEditPaymentScreenTest, StoreFailureKeepsFormOpenWithMessage) {
     ASSERT_NE(snack, nullptr);
     EXPECT_TRUE(snack->text().startsWith(u"Kaydetme hatası: ")) << snack->text().toStdString();
     EXPECT_EQ(field("titleField")->text(), u"Kasko");
+}
+
+TEST_F(AddEditPaymentScreenTest, AmountFieldsReadTheSharedTableAndRefuseTheRest) {
+    open();
+    click("countChip2");
+    type("titleField", QStringLiteral("Tutar"));
+    for (const AmountTextCase& c : amountTextCases()) {
+        SCOPED_TRACE(c.text);
+        type("monthlyAmountField", QString::fromUtf8(c.text));
+        const QString note = text(&screen(), "monthlyAmountNote");
+        EXPECT_EQ(field("monthlyAmountField")->property("invalid").toBool(), !c.value);
+        EXPECT_EQ(child<QPushButton>(&screen(), "saveButton")->isEnabled(), c.value.has_value());
+        if (c.value) {
+            ASSERT_TRUE(screen().model().monthlyAmount.has_value());
+            EXPECT_DOUBLE_EQ(*screen().model().monthlyAmount, *c.value);
+            EXPECT_DOUBLE_EQ(*screen().model().totalAmount, 2 * *c.value);
+            // What was understood stands under the field.
+            EXPECT_EQ(note, u"= " + CurrencyFormatter::format(*c.value, QStringLiteral("TRY")));
+        } else {
+            EXPECT_EQ(note, AmountText::refusalHint());
+            EXPECT_FALSE(screen().savePaymentItem());
+        }
+    }
+    EXPECT_TRUE(repository.items().isEmpty());
+}
+
+TEST_F(AddEditPaymentScreenTest, TypedTurkishAmountIsNeverCutShort) {
+    open();
+    click("countChip6");
+    QLineEdit* monthly = field("monthlyAmountField");
+    monthly->setFocus();
+    QTest::keyClicks(monthly, QStringLiteral("1.250,50"));
+    EXPECT_DOUBLE_EQ(*screen().model().monthlyAmount, 1250.5);
+    EXPECT_EQ(field("totalAmountField")->text(), u"7503.00");
+}
+
+TEST_F(AddEditPaymentScreenTest, FieldsTheFormFilledSelectTheirTextOnFocus) {
+    open();
+    click("countChip3");
+    // Per-instalment amounts on and off leave "0.00" in the instalment field.
+    child<SwitchRow>(&screen(), "customAmountSwitch")->toggle()->click();
+    child<SwitchRow>(&screen(), "customAmountSwitch")->toggle()->click();
+    QLineEdit* monthly = field("monthlyAmountField");
+    ASSERT_EQ(monthly->text(), u"0.00");
+    screen().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen()));
+    QTest::mouseClick(monthly, Qt::LeftButton, {}, QPoint(monthly->width() - 4, 8));
+    QApplication::processEvents();
+    EXPECT_EQ(monthly->selectedText(), u"0.00");
+    QTest::keyClicks(monthly, QStringLiteral("499.90"));
+    EXPECT_EQ(monthly->text(), u"499.90");
+    EXPECT_DOUBLE_EQ(*screen().model().totalAmount, 3 * 499.9);
+
+    // Text the user typed stays as it is on the next focus.
+    field("titleField")->setFocus();
+    QTest::mouseClick(monthly, Qt::LeftButton, {}, QPoint(monthly->width() - 4, 8));
+    QApplication::processEvents();
+    EXPECT_TRUE(monthly->selectedText().isEmpty());
+}
+
+TEST_F(AddEditPaymentScreenTest, EnterSavesAValidForm) {
+    open();
+    type("monthlyAmountField", QStringLiteral("12a"));
+    type("titleField", QStringLiteral("Kasko"));
+    QTest::keyClick(field("titleField"), Qt::Key_Return);
+    EXPECT_TRUE(repository.items().isEmpty());
+    type("monthlyAmountField", QStringLiteral("120"));
+    bool saved = false;
+    QObject::connect(&screen(), &AddEditPaymentScreen::saved, [&] { saved = true; });
+    QTest::keyClick(field("titleField"), Qt::Key_Return);
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(repository.items().size(), 1);
+}
+
+TEST_F(AddEditPaymentScreenTest, UnchangedEditKeepsTheScheduleByteForByte) {
+    MemorySettingsStore settings;
+    DefaultDataService(db, settings).seedDefaultDataIfEmpty();
+    // One plan with history: a paid, a cancelled instalment and a custom alert.
+    PaymentItem lived = makeItem(QStringLiteral("lived"), 4, QDate(2025, 1, 31), {30, 7});
+    lived.startDate.reset();
+    lived.dueDayOfMonth = 0;
+    store(lived);
+    repository.toggleInstallmentPaid(QStringLiteral("lived-i1"), true);
+    repository.cancelInstallment(QStringLiteral("lived-i3"));
+    repository.updateInstallmentCustomAlert(QStringLiteral("lived-i2"),
+                                            DateTime::local(2025, 2, 27, 9, 0),
+                                            QStringLiteral("ben@example.com"), true, true);
+    repository.reloadAfterSync();
+    ASSERT_EQ(repository.items().size(), 7);
+
+    const QList<PaymentItem> items = repository.items(); // saving reloads the repository
+    for (const PaymentItem& before : items) {
+        SCOPED_TRACE(before.title.toStdString());
+        clock.advanceSecs(60);
+        open(before);
+        if (!before.startDate && !before.installments.isEmpty()) {
+            // No stored start: the form starts at the first instalment, not today.
+            EXPECT_EQ(dateBox(before.period == PaymentPeriod::oneTime ? "oneTimeDateBox"
+                                                                      : "startDateBox"),
+                      before.installments.first().dueDate.localDate().toString(
+                          QStringLiteral("dd.MM.yyyy")));
+        }
+        type("titleField", before.title + QStringLiteral(" (düzenlendi)"));
+        ASSERT_TRUE(screen().savePaymentItem());
+        const PaymentItem after = loaded(before.id);
+        EXPECT_EQ(after.title, before.title + QStringLiteral(" (düzenlendi)"));
+        // Every field of every instalment but the change stamp the repository puts on an edit.
+        QList<Installment> kept = after.installments;
+        ASSERT_EQ(kept.size(), before.installments.size());
+        for (qsizetype n = 0; n < kept.size(); ++n)
+            kept[n].updatedAt = before.installments[n].updatedAt;
+        EXPECT_EQ(kept, before.installments);
+        EXPECT_EQ(after.installmentMonths, before.installmentMonths);
+        EXPECT_EQ(after.startDate, before.startDate);
+        EXPECT_EQ(after.endDate, before.endDate);
+        EXPECT_EQ(after.installmentCount, before.installmentCount);
+        EXPECT_EQ(after.dueDayOfMonth, before.dueDayOfMonth);
+        EXPECT_EQ(after.totalAmount, before.totalAmount);
+    }
+
+    // A changed schedule field still regenerates, from the first instalment's date.
+    open(loaded(QStringLiteral("lived")));
+    click("countChip6");
+    ASSERT_TRUE(screen().savePaymentItem());
+    const PaymentItem changed = loaded(QStringLiteral("lived"));
+    ASSERT_EQ(changed.installments.size(), 6);
+    EXPECT_EQ(changed.installments[0].dueDate.localDate(), QDate(2025, 1, 31));
+    EXPECT_EQ(changed.installments[1].dueDate.localDate(), QDate(2025, 2, 28));
+    EXPECT_TRUE(changed.installments[0].isPaid);
 }
 
 TEST_F(AddEditPaymentScreenTest, LayoutSwitchesToTwoColumnsAt720) {

@@ -43,8 +43,7 @@ protected:
     }
 
     CloudLoginDialog* openDialog() {
-        dialog = CloudLoginDialog::showCloudLoginDialog(screen.get(), *auth, *sync, repository,
-                                                        QStringLiteral("yonetici@example.com"));
+        dialog = CloudLoginDialog::showCloudLoginDialog(screen.get(), *auth, *sync, repository);
         QApplication::processEvents();
         return dialog;
     }
@@ -67,9 +66,9 @@ protected:
     QPointer<CloudLoginDialog> dialog;
 };
 
-TEST_F(CloudLoginDialogTest, OpensWithTheStoredOrDefaultAddressAndAHiddenEmptyPassword) {
+TEST_F(CloudLoginDialogTest, OpensWithTheAccountAddressOrEmptyAndAHiddenEmptyPassword) {
     openDialog();
-    EXPECT_EQ(dialog->emailField()->text(), QStringLiteral("yonetici@example.com"));
+    EXPECT_EQ(dialog->emailField()->text(), QString()); // never the maker's address
     EXPECT_TRUE(dialog->passwordField()->text().isEmpty());
     EXPECT_EQ(dialog->passwordField()->echoMode(), QLineEdit::Password);
     EXPECT_FALSE(dialog->isBusy());
@@ -156,7 +155,7 @@ TEST_F(CloudLoginDialogTest, BusyWhileLoggingInAndUsableAgainAfterARefusal) {
     EXPECT_EQ(dialog->emailField()->text(), kEmail);
     EXPECT_EQ(dialog->passwordField()->text(), wrong);
     ASSERT_NE(snack(), nullptr);
-    EXPECT_EQ(snack()->text(), QStringLiteral("Giriş başarısız: Failed to authenticate."));
+    EXPECT_EQ(snack()->text(), QStringLiteral("Giriş başarısız: E-posta veya şifre hatalı."));
     EXPECT_EQ(snack()->property("snackColor").value<QColor>(), AppColors::error);
     EXPECT_FALSE(auth->isLoggedIn());
     for (const QString& line : diagnostics)

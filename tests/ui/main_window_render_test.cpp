@@ -11,12 +11,15 @@
 #include "ui/screens/home_dashboard_screen.h"
 #include "ui/style/theme_applier.h"
 #include "ui/widgets/eula_dialog.h"
+#include "ui/widgets/privacy_texts.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QTabWidget>
+#include <QTextBrowser>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +127,20 @@ TEST(AgreementRender, dialogAndHelpScreen) {
     QApplication::processEvents();
     keep(help.grab().toImage(), QStringLiteral("help_agreement"));
     EXPECT_EQ(help.tabs()->count(), 2);
+
+    // The database is a plain SQLite file: no text may promise an encrypted one.
+    QStringList texts = PrivacyTexts::paragraphs();
+    for (QWidget* root : {static_cast<QWidget*>(&help), static_cast<QWidget*>(dialog)}) {
+        for (QLabel* label : root->findChildren<QLabel*>())
+            texts.append(label->text());
+        for (QTextBrowser* browser : root->findChildren<QTextBrowser*>())
+            texts.append(browser->toPlainText());
+    }
+    for (const QString& text : std::as_const(texts)) {
+        for (const char* claim : {"şifrelenmiş", "şifreli yerel", "şifreli veri"})
+            EXPECT_FALSE(text.contains(QString::fromUtf8(claim), Qt::CaseInsensitive))
+                << text.toStdString();
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "ui/widgets/toggle_switch.h"
 
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -148,6 +149,12 @@ TEST_F(PaymentDetailScreenTest, RowMenuCancelsAtOnceAndAsksBeforeStopping) {
     QList<QAction*> actions = row(2)->menu()->actions();
     ASSERT_EQ(actions.size(), 3);
     EXPECT_EQ(actions[2]->text(), u"2. ve Sonraki Taksitleri Kapat");
+    // Menus show "&" as written, not as a shortcut mark.
+    for (QAction* action : actions)
+        EXPECT_TRUE(QKeySequence::mnemonic(action->text()).isEmpty())
+            << action->text().toStdString();
+    EXPECT_EQ(QString(actions[0]->text()).replace(QStringLiteral("&&"), QStringLiteral("&")),
+              u"Sesli & E-Posta Alarmı Kur");
 
     actions[1]->trigger(); // "Bu Taksiti Durdur / Kapat"
     EXPECT_TRUE(loaded(QStringLiteral("m")).installments[1].isCancelled);
@@ -166,6 +173,11 @@ TEST_F(PaymentDetailScreenTest, RowMenuCancelsAtOnceAndAsksBeforeStopping) {
 TEST_F(PaymentDetailScreenTest, CustomAlertDefaultsAndMessage) {
     store(makeItem(QStringLiteral("a"), 2, QDate(2025, 4, 5)));
     open(QStringLiteral("a"));
+    // Without a known account e-mail the field is empty, never the maker's address.
+    CustomAlertDialog* unknown = screen().showCustomAlertDialog(QStringLiteral("a-i1"));
+    ASSERT_NE(unknown, nullptr);
+    EXPECT_EQ(unknown->addressField()->text(), QString());
+    unknown->reject();
     screen().setDefaultAlertAddress(QStringLiteral("ben@example.com"));
     CustomAlertDialog* dialog = screen().showCustomAlertDialog(QStringLiteral("a-i1"));
     ASSERT_NE(dialog, nullptr);

@@ -9,9 +9,13 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -114,3 +118,37 @@ TEST(AppColors, dayColourBands) {
 }
 
 } // namespace
+
+TEST(FocusRing, ShowsAroundAButtonReachedByKeyboardOnly) {
+    MemorySettingsStore settings;
+    ThemeProvider theme(settings);
+    ThemeApplier applier(theme); // installs the ring
+    const auto plainLook = qScopeGuard([] {
+        qApp->setStyleSheet(QString());
+        QApplication::setPalette(QPalette());
+    });
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* chip = new QPushButton(QStringLiteral("Bekleyenler"), &window);
+    chip->setCheckable(true);
+    auto* other = new QPushButton(QStringLiteral("Ödenenler"), &window);
+    layout->addWidget(chip);
+    layout->addWidget(other);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    other->setFocus(Qt::MouseFocusReason); // the window gave its first button the focus
+    EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("focusRing")), nullptr);
+    chip->setFocus(Qt::TabFocusReason);
+    QWidget* ring = window.findChild<QWidget*>(QStringLiteral("focusRing"));
+    ASSERT_NE(ring, nullptr);
+    EXPECT_TRUE(ring->isVisible());
+    EXPECT_TRUE(ring->geometry().contains(chip->geometry()));
+    // It follows the keyboard to the next button and goes when the mouse gives the focus.
+    other->setFocus(Qt::BacktabFocusReason);
+    EXPECT_TRUE(ring->isVisible());
+    EXPECT_TRUE(ring->geometry().contains(other->geometry()));
+    chip->setFocus(Qt::MouseFocusReason);
+    EXPECT_FALSE(ring->isVisible());
+}

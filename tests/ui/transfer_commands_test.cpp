@@ -57,9 +57,8 @@ protected:
 
     QTemporaryDir files;
     PresetFileDialogs& dialogs = services.dialogs();
-    TransferCommands commands{services->backup(), dialogs,
-                              repository,         services->cloudAuth(),
-                              services->sync(),   QStringLiteral("yonetici@example.com")};
+    TransferCommands commands{services->backup(), dialogs, repository, services->cloudAuth(),
+                              services->sync()};
     std::unique_ptr<QWidget> screen = std::make_unique<QWidget>();
 };
 
@@ -173,8 +172,8 @@ TEST_F(TransferCommandsTest, CloudLoginEntryOpensTheDialogOverTheScreen) {
     auto* dialog = screen->findChild<CloudLoginDialog*>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
-    // Nobody stored an e-mail yet: the default account address.
-    EXPECT_EQ(dialog->emailField()->text(), QStringLiteral("yonetici@example.com"));
+    // Nobody stored an e-mail yet: the field stays empty.
+    EXPECT_EQ(dialog->emailField()->text(), QString());
     dialog->reject();
 }
 

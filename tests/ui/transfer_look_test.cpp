@@ -50,9 +50,8 @@ protected:
         QApplication::setPalette(QPalette());
     }
 
-    TransferCommands commands{services->backup(), services.dialogs(),
-                              repository,         services->cloudAuth(),
-                              services->sync(),   QStringLiteral("yonetici@example.com")};
+    TransferCommands commands{services->backup(), services.dialogs(), repository,
+                              services->cloudAuth(), services->sync()};
 };
 
 TEST_F(TransferLookTest, SheetAndLoginDialogFitLightAndDark) {
@@ -93,6 +92,7 @@ TEST_F(TransferLookTest, SheetAndLoginDialogFitLightAndDark) {
                          "application/json",
                          std::chrono::milliseconds(400),
                          1});
+        dialog->emailField()->setText(QStringLiteral("yonetici@example.com"));
         dialog->passwordField()->setText(QStringLiteral("gizli"));
         dialog->loginButton()->click();
         QTest::qWait(120);

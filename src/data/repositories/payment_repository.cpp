@@ -4,6 +4,7 @@
 #include "core/utils/diagnostic_log.h"
 #include "core/utils/errors.h"
 #include "core/utils/stable_hash.h"
+#include "core/utils/turkish_text.h"
 #include "data/database/background_load.h"
 #include "data/database/sqlite_helper.h"
 #include "data/repositories/repository_hooks.h"
@@ -26,11 +27,11 @@ QList<int> notificationNumbers(const QList<Reminder>& reminders) {
     return numbers;
 }
 
-bool matchesSearch(const PaymentItem& item, const QString& lowerQuery) {
-    if (lowerQuery.isEmpty())
+bool matchesSearch(const PaymentItem& item, const QString& foldedQuery) {
+    if (foldedQuery.isEmpty())
         return true;
-    return item.title.toLower().contains(lowerQuery) ||
-           (item.subCategory && item.subCategory->toLower().contains(lowerQuery));
+    return turkishContains(item.title, foldedQuery) ||
+           (item.subCategory && turkishContains(*item.subCategory, foldedQuery));
 }
 
 // Local wall-clock time as one number; orders local values without a time-zone lookup.
@@ -125,7 +126,7 @@ PaymentRepository::~PaymentRepository() {
 }
 
 QList<PaymentItem> PaymentRepository::filteredItems() const {
-    const QString query = m_searchQuery.toLower();
+    const QString query = turkishFold(m_searchQuery);
     const QDate today = Clock::today();
     QList<SortKey> keys;
     keys.reserve(m_items.size());

@@ -1,5 +1,7 @@
 #include "data/repositories/payment_totals.h"
 
+#include "core/utils/turkish_text.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -111,7 +113,7 @@ QList<UpcomingEntry> upcomingInstallmentCards(const QList<PaymentItem>& items,
                                               const QList<Category>& categories,
                                               const std::optional<QString>& selectedCategory,
                                               const QString& searchQuery, QDate today) {
-    const QString query = searchQuery.trimmed().toLower();
+    const QString query = turkishFold(searchQuery.trimmed());
     const Category fallback = fallbackCategory();
     // Sort light references first and copy the records once, in their final order.
     struct Open {
@@ -129,10 +131,10 @@ QList<UpcomingEntry> upcomingInstallmentCards(const QList<PaymentItem>& items,
                                         [&](const Category& c) { return c.id == item.categoryId; });
         const Category& category = found != categories.end() ? *found : fallback;
         if (!query.isEmpty()) {
-            const bool matches = item.title.toLower().contains(query) ||
-                                 item.subCategory.value_or(QString()).toLower().contains(query) ||
-                                 category.name.toLower().contains(query) ||
-                                 item.notes.value_or(QString()).toLower().contains(query);
+            const bool matches = turkishContains(item.title, query) ||
+                                 turkishContains(item.subCategory.value_or(QString()), query) ||
+                                 turkishContains(category.name, query) ||
+                                 turkishContains(item.notes.value_or(QString()), query);
             if (!matches)
                 continue;
         }

@@ -1,5 +1,6 @@
 #include "ui/screens/add_edit_payment_screen.h"
 
+#include "core/utils/amount_text.h"
 #include "core/utils/errors.h"
 #include "data/repositories/payment_repository.h"
 #include "ui/screens/form_widgets.h"
@@ -18,12 +19,14 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -37,10 +40,16 @@ const int kCountChips[] = {1, 2, 3, 6, 9, 10, 12, 24, 36};
 const int kThresholds[] = {30, 15, 7, 3, 1, 0};
 const char* const kCurrencies[] = {"TRY", "USD", "EUR", "GBP"};
 
+// Marks fields whose text the form wrote itself: focusing one selects its text, so typing
+// replaces "0.00" instead of being appended to it.
+constexpr char kProgramFilled[] = "programFilled";
+
 // Sets a field's text only when it differs, so the cursor of the field being typed in stays.
 void showText(QLineEdit* field, const QString& text) {
-    if (field->text() != text)
-        field->setText(text);
+    if (field->text() == text)
+        return;
+    field->setText(text);
+    field->setProperty(kProgramFilled, !text.isEmpty());
 }
 
 QLineEdit* numberField(const QString& objectName, const QString& hint, QWidget* parent) {
@@ -48,7 +57,30 @@ QLineEdit* numberField(const QString& objectName, const QString& hint, QWidget* 
     field->setObjectName(objectName);
     field->setPlaceholderText(hint);
     field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    QObject::connect(field, &QLineEdit::textEdited, field,
+                     [field] { field->setProperty(kProgramFilled, false); });
     return field;
+}
+
+// The line under an amount field: what the form read from it, or why it cannot read it.
+QLabel* amountNote(const QString& objectName, QWidget* box) {
+    auto* note = new QLabel(box);
+    note->setObjectName(objectName);
+    note->setWordWrap(true);
+    Style::setRole(note, Style::Role::understood);
+    box->layout()->addWidget(note);
+    return note;
+}
+
+void showAmountNote(QLineEdit* field, QLabel* note, const PaymentFormModel& model) {
+    const bool valid = PaymentFormModel::isAmountTextValid(field->text());
+    Style::setInvalid(field, !valid);
+    const QString text = model.understoodAmount(field->text());
+    note->setText(text);
+    note->setVisible(!text.isEmpty());
+    const char* role = valid ? Style::Role::understood : Style::Role::errorText;
+    if (note->property("role").toString() != QLatin1String(role))
+        Style::setRole(note, role);
 }
 
 QString weekday(QDate date) {
@@ -87,6 +119,7 @@ AddEditPaymentScreen::AddEditPaymentScreen(PaymentRepository& repository,
     m_scroll->setFrameShape(QFrame::NoFrame);
     auto* viewport = new QWidget;
     auto* centring = new QHBoxLayout(viewport);
+    m_centring = centring;
     centring->setContentsMargins(16, 16, 16, 24);
     m_content = new QWidget(viewport);
     m_content->setObjectName(QStringLiteral("formContent"));
@@ -155,6 +188,9 @@ AddEditPaymentScreen::AddEditPaymentScreen(PaymentRepository& repository,
         m_categoryListKey.clear();
         fillCategoryLists();
     });
+    for (QLineEdit* field :
+         {m_oneTimeAmountField, m_monthlyAmountField, m_totalAmountField, m_countField})
+        field->installEventFilter(this);
     fillCategoryLists();
     refresh();
     updateLayout();
@@ -163,7 +199,8 @@ AddEditPaymentScreen::AddEditPaymentScreen(PaymentRepository& repository,
 QWidget* AddEditPaymentScreen::buildTypeSelector() {
     auto* box = new QWidget(m_content);
     box->setObjectName(QStringLiteral("typeSelector"));
-    auto* row = new QHBoxLayout(box);
+    auto* row = new QBoxLayout(QBoxLayout::LeftToRight, box);
+    m_typeRow = row;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     const std::pair<Type, QString> types[] = {
@@ -279,6 +316,9 @@ QFrame* AddEditPaymentScreen::buildAmountCard() {
         FormWidgets::labelled(QStringLiteral("Taksit Tutarı"), m_monthlyAmountField, card);
     m_totalAmountBox =
         FormWidgets::labelled(QStringLiteral("Toplam Tutar"), m_totalAmountField, card);
+    m_oneTimeAmountNote = amountNote(QStringLiteral("oneTimeAmountNote"), m_oneTimeAmountBox);
+    m_monthlyAmountNote = amountNote(QStringLiteral("monthlyAmountNote"), m_monthlyAmountBox);
+    m_totalAmountNote = amountNote(QStringLiteral("totalAmountNote"), m_totalAmountBox);
     row->addWidget(m_oneTimeAmountBox, 3);
     row->addWidget(m_monthlyAmountBox, 3);
     row->addWidget(m_totalAmountBox, 3);
@@ -374,6 +414,7 @@ QFrame* AddEditPaymentScreen::buildPreviewCard() {
     headRow->addWidget(glyph);
     auto* heading = new QLabel(QStringLiteral("Otomatik Taksit Takvimi"), m_previewCard);
     Style::setRole(heading, Style::Role::heading);
+    heading->setWordWrap(true); // beside the badge it would not fit a phone's width
     headRow->addWidget(heading, 1);
     m_previewBadge = FormWidgets::badge(QString(), Qt::white, AppColors::info, m_previewCard);
     m_previewBadge->setObjectName(QStringLiteral("previewBadge"));
@@ -525,6 +566,9 @@ void AddEditPaymentScreen::refresh() {
     showText(m_oneTimeAmountField, m_model.totalText);
     showText(m_monthlyAmountField, m_model.monthlyText);
     showText(m_totalAmountField, m_model.totalText);
+    showAmountNote(m_oneTimeAmountField, m_oneTimeAmountNote, m_model);
+    showAmountNote(m_monthlyAmountField, m_monthlyAmountNote, m_model);
+    showAmountNote(m_totalAmountField, m_totalAmountNote, m_model);
     m_currencyList->setCurrentIndex(m_currencyList->findData(m_model.currency));
 
     const QDate start = m_model.startDate.localDate();
@@ -556,6 +600,11 @@ void AddEditPaymentScreen::refresh() {
         const QSignalBlocker blocker(m_thresholdChips[i]);
         m_thresholdChips[i]->setChecked(m_model.reminderThresholds.contains(kThresholds[i]));
     }
+
+    // An amount the form cannot read blocks saving until it is mended or cleared.
+    const bool savable = m_model.amountsValid() && !m_saved;
+    m_saveButton->setEnabled(savable);
+    m_headerSave->setEnabled(savable);
 }
 
 void AddEditPaymentScreen::refreshPreview() {
@@ -598,6 +647,7 @@ void AddEditPaymentScreen::refreshPreview() {
             QStringLiteral("%1. Taksit: %2").arg(k).arg(shortDate(m_model.installmentDate(k))),
             row);
         date->setObjectName(QStringLiteral("previewDate"));
+        date->setWordWrap(true);
         line->addWidget(date, 1);
         if (last) {
             QLabel* tag =
@@ -613,6 +663,9 @@ void AddEditPaymentScreen::refreshPreview() {
                 label->setStyleSheet(QStringLiteral("color: %1; font-weight: 700;").arg(green));
         }
         layout->addWidget(row);
+        // Shown now, not when the event loop gets to it: the height below counts only rows
+        // that are not hidden, and a new child of a shown widget starts hidden.
+        row->show();
     }
     // As tall as the rows need, at most 140 pixels; longer lists scroll.
     m_previewScroll->setFixedHeight(qMin(140, layout->sizeHint().height() + 2));
@@ -635,10 +688,12 @@ void AddEditPaymentScreen::refreshCustomRows() {
         line->setSpacing(8);
         auto* label = new QLabel(row);
         label->setObjectName(QStringLiteral("customAmountLabel"));
+        label->setWordWrap(true);
         line->addWidget(label, 1);
         QLineEdit* field = numberField(QStringLiteral("customAmountField%1").arg(index),
                                        QStringLiteral("0.00"), row);
         field->setMaximumWidth(150);
+        field->installEventFilter(this);
         connect(field, &QLineEdit::textEdited, this, [this, index](const QString& text) {
             m_model.setCustomAmountText(index, text);
             refresh();
@@ -659,8 +714,31 @@ void AddEditPaymentScreen::refreshCustomRows() {
                           .arg(k)
                           .arg(shortDate(m_model.installmentDate(k))));
         row->findChild<QLabel*>(QStringLiteral("customAmountUnit"))->setText(m_model.currency);
-        showText(row->findChild<QLineEdit*>(), m_model.customAmountTexts.value(k - 1));
+        auto* field = row->findChild<QLineEdit*>();
+        showText(field, m_model.customAmountTexts.value(k - 1));
+        const bool valid = PaymentFormModel::isAmountTextValid(field->text());
+        Style::setInvalid(field, !valid);
+        field->setToolTip(valid ? QString() : AmountText::refusalHint());
     }
+}
+
+bool AddEditPaymentScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        auto* field = qobject_cast<QLineEdit*>(watched);
+        // After the click that gave the focus has placed the cursor.
+        if (field && field->property(kProgramFilled).toBool())
+            QTimer::singleShot(0, field, &QLineEdit::selectAll);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void AddEditPaymentScreen::keyPressEvent(QKeyEvent* event) {
+    // Enter saves, as in a desktop dialog; fields that want Enter themselves (notes) keep it.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        savePaymentItem();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void AddEditPaymentScreen::resizeEvent(QResizeEvent* event) {
@@ -671,12 +749,21 @@ void AddEditPaymentScreen::resizeEvent(QResizeEvent* event) {
 void AddEditPaymentScreen::updateLayout() {
     m_twoColumn = width() >= kTwoColumnMinWidth;
     m_columns->setDirection(m_twoColumn ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    // Phone widths: the three type buttons stack and the margins narrow, so nothing needs
+    // sideways scrolling.
+    const bool compact = width() < kCompactMaxWidth;
+    m_typeRow->setDirection(compact ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    const int side = compact ? 8 : 16;
+    m_centring->setContentsMargins(side, 16, side, 24);
     m_content->setMaximumWidth(m_twoColumn ? 1000 : 600);
 }
 
 void AddEditPaymentScreen::pickStartDate() {
+    QWidget* box = m_model.period == PaymentPeriod::oneTime
+                       ? static_cast<QWidget*>(m_oneTimeDateBox)
+                       : m_startDateBox;
     const std::optional<QDate> picked = DateTimePickers::pickDate(
-        this, m_model.startDate.localDate(), kFirstPickable, kLastPickable);
+        box, m_model.startDate.localDate(), kFirstPickable, kLastPickable);
     if (!picked)
         return;
     m_model.setStartDate(*picked);
@@ -687,7 +774,7 @@ void AddEditPaymentScreen::pickEndDate() {
     const QDate start = m_model.startDate.localDate();
     const QDate initial = m_model.endDate ? m_model.endDate->localDate() : start;
     const std::optional<QDate> picked =
-        DateTimePickers::pickDate(this, initial, start, kLastPickable);
+        DateTimePickers::pickDate(m_endDateBox, initial, start, kLastPickable);
     if (!picked)
         return;
     m_model.setEndDate(*picked);
@@ -705,6 +792,16 @@ bool AddEditPaymentScreen::savePaymentItem() {
         return false;
     }
     m_titleError->hide();
+    if (!m_model.amountsValid()) {
+        for (QLineEdit* field : findChildren<QLineEdit*>()) {
+            if (field->isVisible() && field->property("invalid").toBool()) {
+                field->setFocus();
+                m_scroll->ensureWidgetVisible(field);
+                break;
+            }
+        }
+        return false;
+    }
     m_model.notes = m_notesField->toPlainText();
     PaymentItem item;
     try {

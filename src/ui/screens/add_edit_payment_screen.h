@@ -15,6 +15,7 @@ class SwitchRow;
 class QBoxLayout;
 class QComboBox;
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -32,6 +33,8 @@ class AddEditPaymentScreen : public QWidget {
 public:
     // From this window width on the form shows two columns.
     static constexpr int kTwoColumnMinWidth = 720;
+    // Below this window width the form takes its phone layout.
+    static constexpr int kCompactMaxWidth = 480;
 
     // Adds a new item when `item` is empty, else edits it.
     explicit AddEditPaymentScreen(PaymentRepository& repository,
@@ -50,6 +53,8 @@ Q_SIGNALS:
     void saved(const PaymentItem& item);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -83,6 +88,8 @@ private:
     QScrollArea* m_scroll = nullptr;
     QWidget* m_content = nullptr;
     QBoxLayout* m_columns = nullptr;
+    QBoxLayout* m_typeRow = nullptr;
+    QHBoxLayout* m_centring = nullptr;
     QList<QPushButton*> m_typeButtons;
     QComboBox* m_categoryList = nullptr;
     QComboBox* m_templateList = nullptr;
@@ -96,6 +103,9 @@ private:
     QLineEdit* m_monthlyAmountField = nullptr;
     QWidget* m_totalAmountBox = nullptr;
     QLineEdit* m_totalAmountField = nullptr;
+    QLabel* m_oneTimeAmountNote = nullptr;
+    QLabel* m_monthlyAmountNote = nullptr;
+    QLabel* m_totalAmountNote = nullptr;
     QComboBox* m_currencyList = nullptr;
     QLabel* m_scheduleHeading = nullptr;
     DateBox* m_oneTimeDateBox = nullptr;

@@ -75,8 +75,7 @@ QIcon spinnerIcon(int angle, qreal ratio) {
 } // namespace
 
 CloudLoginDialog::CloudLoginDialog(TessarCloudAuthService& auth, SyncService& sync,
-                                   PaymentRepository& repository, const QString& defaultEmail,
-                                   QWidget* parent)
+                                   PaymentRepository& repository, QWidget* parent)
     : QDialog(parent)
     , m_auth(auth)
     , m_sync(sync)
@@ -99,8 +98,7 @@ CloudLoginDialog::CloudLoginDialog(TessarCloudAuthService& auth, SyncService& sy
     m_email = new QLineEdit(this);
     m_email->setObjectName(QStringLiteral("emailField"));
     m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    const QString stored = auth.email();
-    m_email->setText(stored.isEmpty() ? defaultEmail : stored);
+    m_email->setText(auth.email());
     layout->addWidget(FormWidgets::labelled(QStringLiteral("Yönetici E-Posta"), m_email, this));
     m_password = new QLineEdit(this);
     m_password->setObjectName(QStringLiteral("passwordField"));
@@ -134,9 +132,8 @@ CloudLoginDialog::CloudLoginDialog(TessarCloudAuthService& auth, SyncService& sy
 CloudLoginDialog* CloudLoginDialog::showCloudLoginDialog(QWidget* context,
                                                          TessarCloudAuthService& auth,
                                                          SyncService& sync,
-                                                         PaymentRepository& repository,
-                                                         const QString& defaultEmail) {
-    auto* dialog = new CloudLoginDialog(auth, sync, repository, defaultEmail, context);
+                                                         PaymentRepository& repository) {
+    auto* dialog = new CloudLoginDialog(auth, sync, repository, context);
     dialog->open();
     return dialog;
 }

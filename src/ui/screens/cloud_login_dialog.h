@@ -18,13 +18,12 @@ class CloudLoginDialog : public QDialog {
 
 public:
     CloudLoginDialog(TessarCloudAuthService& auth, SyncService& sync, PaymentRepository& repository,
-                     const QString& defaultEmail, QWidget* parent = nullptr);
+                     QWidget* parent = nullptr);
 
-    // Opens the dialog over `context`. `defaultEmail` fills the e-mail field when no e-mail is
-    // stored with the account.
+    // Opens the dialog over `context`. The e-mail field holds the account's e-mail when one is
+    // known and is empty otherwise: the maker's address is no user's login.
     static CloudLoginDialog* showCloudLoginDialog(QWidget* context, TessarCloudAuthService& auth,
-                                                  SyncService& sync, PaymentRepository& repository,
-                                                  const QString& defaultEmail);
+                                                  SyncService& sync, PaymentRepository& repository);
 
     // "GİRİŞ YAP VE EŞİTLE": login, first sync, reload; closes on success.
     QCoro::Task<> logIn();

@@ -144,10 +144,10 @@ void CustomAlertDialog::refresh() {
 
 void CustomAlertDialog::pickAlertDate() {
     const std::optional<QDate> day =
-        DateTimePickers::pickDate(this, m_alertDate.date(), Clock::today(), kLastAlertDay);
+        DateTimePickers::pickDate(m_dateBox, m_alertDate.date(), Clock::today(), kLastAlertDay);
     if (!day)
         return;
-    const std::optional<QTime> time = DateTimePickers::pickTime(this, m_alertTime);
+    const std::optional<QTime> time = DateTimePickers::pickTime(m_dateBox, m_alertTime);
     if (time)
         m_alertTime = QTime(time->hour(), time->minute());
     m_alertDate = DateTime::local(day->year(), day->month(), day->day(), m_alertTime.hour(),

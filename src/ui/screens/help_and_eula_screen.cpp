@@ -60,8 +60,9 @@ const GuideCard kGuideCards[] = {
      "ekleyebilirsiniz.\n"
      "• Güvenlik amacıyla PIN kodu kapatılırken veya sıfırlanırken mevcut şifreniz zorunlu "
      "olarak doğrulanır.\n"
-     "• Finansal verileriniz şifrelenmiş yerel veri tabanında saklanır, üçüncü şahıslarla asla "
-     "paylaşılmaz."},
+     "• Finansal verileriniz cihazınızdaki yerel veri tabanında ve bulut eşitlemeyi açtıysanız "
+     "kendi bulut hesabınızda saklanır, üçüncü şahıslarla asla paylaşılmaz. PIN kilidi program "
+     "penceresini kilitler."},
 };
 
 QLabel* wrappedLabel(const QString& text, QWidget* parent) {
@@ -196,7 +197,9 @@ QWidget* HelpAndEulaScreen::buildAgreementTab() {
                         "mühendislik uygulayamaz ve güvenlik mekanizmalarını devre dışı bırakmaya "
                         "veya değiştirmeye çalışamaz.")},
         {QStringLiteral("4. VERİ GÜVENLİĞİ VE YEDEKLEME"),
-         QStringLiteral("Kayıtlarınız cihazınızdaki şifrelenmiş veri tabanında saklanır. Yerel "
+         QStringLiteral("Kayıtlarınız cihazınızdaki yerel veri tabanında ve bulut eşitlemeyi "
+                        "açtıysanız kendi bulut hesabınızda saklanır; PIN kilidi program "
+                        "penceresini kilitler, veri tabanı dosyası şifrelenmez. Yerel "
                         "dosya ve Google Drive yedekleme araçlarıyla düzenli yedek almak "
                         "kullanıcının sorumluluğundadır. İşletim sistemi çökmeleri veya donanım "
                         "arızaları nedeniyle kaybolan verilerden Yazılım sorumlu tutulamaz.")},

@@ -9,6 +9,7 @@
 #include "ui/style/theme_style.h"
 #include "ui/widgets/screen_header.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
@@ -40,13 +41,20 @@ public:
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         const QPalette& pal = option.palette;
-        const QRectF card = QRectF(option.rect).adjusted(1, kGap / 2.0, -1, -kGap / 2.0);
-        QColor background = pal.color(QPalette::Button);
-        if (option.state & QStyle::State_MouseOver)
-            background = AppColors::withOpacity(pal.color(QPalette::Highlight), 0.08);
-        painter->setPen(QPen(pal.color(QPalette::Midlight), 1));
-        painter->setBrush(background);
+        // The application's palette, not the view's: the page's background rule paints the
+        // view's own palette in the page colour, which left the rows without a card surface.
+        const QPalette& theme = QApplication::palette();
+        const QRectF card = QRectF(option.rect).adjusted(1, kGap / 2.0, -1, -kGap / 2.0 - 1);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(AppColors::withOpacity(theme.color(QPalette::Shadow), 0.18));
+        painter->drawRoundedRect(card.translated(0, 1.5), 10, 10);
+        painter->setPen(QPen(theme.color(QPalette::Midlight), 1));
+        painter->setBrush(theme.color(QPalette::Button));
         painter->drawRoundedRect(card, 10, 10);
+        if (option.state & QStyle::State_MouseOver) {
+            painter->setBrush(AppColors::withOpacity(theme.color(QPalette::Highlight), 0.06));
+            painter->drawRoundedRect(card, 10, 10);
+        }
 
         const QColor color = index.data(HistoryListModel::colorRole).value<QColor>();
         const QRectF circle(card.left() + 14, card.center().y() - 21, 42, 42);

@@ -19,8 +19,10 @@
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QProgressBar>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -149,6 +151,16 @@ HomeDashboardScreen::HomeDashboardScreen(ThemeProvider& theme, PaymentRepository
     connect(&m_theme, &ThemeProvider::changed, this, &HomeDashboardScreen::applyTheme);
     connect(&m_repository, &PaymentRepository::changed, this,
             &HomeDashboardScreen::refreshDashboardBody);
+
+    // Desktop habits: Ctrl+F searches the dashboard, Ctrl+N adds a payment. Shortcuts of a
+    // hidden screen do not fire, so a screen pushed on top keeps its own keys.
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, this, [this] {
+        setSelectedTabIndex(dashboardTab);
+        m_header->openSearch();
+    });
+    auto* add = new QShortcut(QKeySequence::New, this);
+    connect(add, &QShortcut::activated, this, &HomeDashboardScreen::addPaymentRequested);
 
     applyTheme();
     setSelectedTabIndex(dashboardTab);

@@ -17,6 +17,11 @@
 
 namespace {
 
+// Menus read "&" as the mark of a keyboard shortcut; the program's texts mean the character.
+QString menuText(QString text) {
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 using AppColors::cssColor;
 
 const QColor kDarkGreen(0x1B5E20);
@@ -207,7 +212,7 @@ InstallmentRow::InstallmentRow(const PaymentItem& item, const Installment& insta
     } else {
         QAction* alert =
             m_menu->addAction(Icons::icon(QStringLiteral("alarm_add"), AppColors::info),
-                              QStringLiteral("Sesli & E-Posta Alarmı Kur"));
+                              menuText(QStringLiteral("Sesli & E-Posta Alarmı Kur")));
         alert->setData(QStringLiteral("custom_alert"));
         connect(alert, &QAction::triggered, this, [this] { Q_EMIT customAlertRequested(m_id); });
         QAction* cancel =

@@ -1,6 +1,5 @@
 #include "ui/screens/payment_detail_screen.h"
 
-#include "core/config/app_config.h"
 #include "core/utils/diagnostic_log.h"
 #include "core/utils/errors.h"
 #include "data/repositories/payment_repository.h"
@@ -70,8 +69,7 @@ PaymentDetailScreen::PaymentDetailScreen(PaymentRepository& repository, const Pa
                                          QWidget* parent)
     : QWidget(parent)
     , m_repository(repository)
-    , m_input(item)
-    , m_defaultAddress(AppConfig::defaultAdminEmail()) {
+    , m_input(item) {
     setObjectName(QStringLiteral("paymentDetailScreen"));
     setAttribute(Qt::WA_StyledBackground);
     Style::setRole(this, Style::Role::page);
@@ -344,8 +342,10 @@ QWidget* PaymentDetailScreen::buildStopOffer(int pending, QWidget* parent) {
     row->addWidget(icon);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(
-        coloured(QStringLiteral("Abonelik / Taksit Sonlandı mı?"), QColor(), card, true));
+    QLabel* question =
+        coloured(QStringLiteral("Abonelik / Taksit Sonlandı mı?"), QColor(), card, true);
+    question->setWordWrap(true); // else it alone widens the screen past a phone's width
+    texts->addWidget(question);
     QLabel* line =
         coloured(QStringLiteral("Kalan %1 taksiti durdurup borçtan düşebilirsiniz.").arg(pending),
                  QColor(), card, false, 12);

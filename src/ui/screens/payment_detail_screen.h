@@ -24,7 +24,8 @@ public:
 
     // The repository's item with the input's id, else the input item.
     PaymentItem shownItem() const;
-    // The address offered when an instalment has none (a build-time setting by default).
+    // The address offered when an instalment has none: the account e-mail when one is known,
+    // else nothing (the maker's address is no user's).
     void setDefaultAlertAddress(const QString& address) { m_defaultAddress = address; }
 
     // The dialogs; each opens window-modal and returns at once.

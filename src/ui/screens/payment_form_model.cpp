@@ -1,6 +1,8 @@
 #include "ui/screens/payment_form_model.h"
 
+#include "core/utils/amount_text.h"
 #include "core/utils/clock.h"
+#include "core/utils/currency_formatter.h"
 #include "core/utils/uuid.h"
 #include "data/repositories/payment_repository.h"
 
@@ -13,33 +15,16 @@ QString twoDecimals(double value) {
     return QString::number(value, 'f', 2);
 }
 
+std::optional<double> parseDecimal(const QString& text) {
+    return AmountText::read(text);
+}
+
 bool isDefaultMultiPartCategory(const QString& id) {
     // Vehicle and property debts usually come in two parts (MTV, property tax).
     return id == u"cat_arac" || id == u"cat_daire";
 }
 
 } // namespace
-
-std::optional<double> parseDecimal(const QString& text) {
-    QString number = text.trimmed();
-    if (number.isEmpty())
-        return std::nullopt;
-    // Turkish keyboards give "," before the decimals; a text with both marks is ambiguous.
-    if (number.contains(QLatin1Char(','))) {
-        if (number.contains(QLatin1Char('.')) || number.count(QLatin1Char(',')) > 1)
-            return std::nullopt;
-        number.replace(QLatin1Char(','), QLatin1Char('.'));
-    }
-    for (QChar c : number) {
-        if (!c.isDigit() && c != u'.' && c != u'-' && c != u'+' && c != u'e' && c != u'E')
-            return std::nullopt; // no "inf", "nan" or hex
-    }
-    bool ok = false;
-    const double value = number.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
 
 PaymentFormModel::PaymentFormModel(const std::optional<PaymentItem>& item)
     : startDate(Clock::now())
@@ -68,10 +53,18 @@ PaymentFormModel::PaymentFormModel(const std::optional<PaymentItem>& item)
     if (installmentCount < 1)
         installmentCount = std::max<int>(1, int(item->installments.size()));
     dueDayOfMonth = item->dueDayOfMonth;
+    // A plan stored without a start date (the sample plans) starts at its first instalment,
+    // not today: the form must not move its schedule.
+    std::optional<DateTime> firstDue;
+    for (const Installment& installment : item->installments) {
+        if (!firstDue || installment.dueDate < *firstDue)
+            firstDue = installment.dueDate;
+    }
+    const std::optional<DateTime> start = item->startDate ? item->startDate : firstDue;
+    if (start)
+        startDate = *start;
     if (dueDayOfMonth < 1)
-        dueDayOfMonth = item->startDate ? item->startDate->localDate().day() : 15;
-    if (item->startDate)
-        startDate = *item->startDate;
+        dueDayOfMonth = start ? start->localDate().day() : 15;
 
     countText = QString::number(installmentCount);
     if (!endDate)
@@ -89,6 +82,22 @@ PaymentFormModel::PaymentFormModel(const std::optional<PaymentItem>& item)
             customAmountTexts.append(twoDecimals(installment.amount));
         }
     }
+    m_openedSchedule = scheduleInputs();
+}
+
+PaymentFormModel::ScheduleInputs PaymentFormModel::scheduleInputs() const {
+    ScheduleInputs inputs{period,
+                          installmentCount,
+                          dueDayOfMonth,
+                          startDate.localDate(),
+                          totalAmount,
+                          useCustomAmounts,
+                          {}};
+    if (useCustomAmounts) {
+        for (int k = 0; k < installmentCount && k < customAmountTexts.size(); ++k)
+            inputs.customAmounts.append(parseDecimal(customAmountTexts[k]));
+    }
+    return inputs;
 }
 
 bool PaymentFormModel::isTypeSelected(Type type) const {
@@ -366,7 +375,40 @@ QString PaymentFormModel::titleError() const {
     return title.trimmed().isEmpty() ? QStringLiteral("Başlık zorunludur") : QString();
 }
 
+bool PaymentFormModel::isAmountTextValid(const QString& text) {
+    return text.trimmed().isEmpty() || parseDecimal(text).has_value();
+}
+
+QString PaymentFormModel::understoodAmount(const QString& text) const {
+    if (text.trimmed().isEmpty())
+        return {};
+    const std::optional<double> value = parseDecimal(text);
+    return value ? QStringLiteral("= ") + CurrencyFormatter::format(*value, currency)
+                 : AmountText::refusalHint();
+}
+
+bool PaymentFormModel::amountsValid() const {
+    if (!isAmountTextValid(totalText))
+        return false;
+    if (period == PaymentPeriod::oneTime)
+        return true;
+    if (!isAmountTextValid(monthlyText))
+        return false;
+    if (useCustomAmounts) {
+        for (int k = 0; k < previewCount() && k < customAmountTexts.size(); ++k) {
+            if (!isAmountTextValid(customAmountTexts[k]))
+                return false;
+        }
+    }
+    return true;
+}
+
 PaymentItem PaymentFormModel::buildItem() {
+    // Saving a stopped plan resumes it (its instalments are regenerated); otherwise an edit
+    // that leaves the schedule as it was keeps every instalment byte for byte.
+    if (m_edited && !m_edited->isStopped && m_openedSchedule &&
+        scheduleInputs() == *m_openedSchedule)
+        return keptScheduleItem();
     const QString id = m_edited ? m_edited->id : newUuid();
     const double total = totalAmount     ? *totalAmount
                          : monthlyAmount ? *monthlyAmount * installmentCount
@@ -408,5 +450,26 @@ PaymentItem PaymentFormModel::buildItem() {
     item.updatedAt = now;
     item.installments = installments;
     item.reminders = PaymentRepository::generateReminders(id, installments, reminderThresholds);
+    return item;
+}
+
+PaymentItem PaymentFormModel::keptScheduleItem() const {
+    PaymentItem item = *m_edited;
+    item.title = title;
+    item.categoryId = categoryId;
+    item.subCategory = subCategory;
+    item.currency = currency;
+    item.isAutoRenew = isAutoRenew;
+    item.notes = notes;
+    item.isArchived = false;
+    item.isStopped = false;
+    item.colorHex.reset();
+    item.iconKey.reset();
+    item.updatedAt = Clock::nowUtc();
+    if (reminderThresholds != m_edited->reminderThresholds) {
+        item.reminderThresholds = reminderThresholds;
+        item.reminders =
+            PaymentRepository::generateReminders(item.id, item.installments, reminderThresholds);
+    }
     return item;
 }

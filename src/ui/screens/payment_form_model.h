@@ -11,10 +11,6 @@
 
 #include <optional>
 
-// A decimal number as the user types it: "." or "," before the decimals, blanks around it
-// allowed, no grouping. Empty when the text is no finite number.
-std::optional<double> parseDecimal(const QString& text);
-
 // The state and rules of the add/edit payment form, without any widget: the screen shows it
 // and forwards what the user does. Handlers that compute one field's text from another set
 // the text here; the screen copies it into the widget without running a handler again.
@@ -102,12 +98,37 @@ public:
 
     // "Başlık zorunludur" for an empty or blank title, else empty.
     QString titleError() const;
+
+    // Whether an amount field's text is empty or reads as a whole amount.
+    static bool isAmountTextValid(const QString& text);
+    // What the form understood from an amount field's text: the formatted amount, the refusal
+    // hint, or empty for an empty field.
+    QString understoodAmount(const QString& text) const;
+    // Whether every amount field the form shows holds a readable amount; saving waits for it.
+    bool amountsValid() const;
     // The item to save: schedule and reminders generated, fields as the form holds them.
     // Throws what the generator throws.
     PaymentItem buildItem();
 
 private:
+    // What the generated schedule depends on, as the form opened: an edit that leaves all of
+    // it as it was keeps the stored instalments instead of regenerating them.
+    struct ScheduleInputs {
+        PaymentPeriod period;
+        int installmentCount;
+        int dueDayOfMonth;
+        QDate startDate;
+        std::optional<double> totalAmount;
+        bool useCustomAmounts;
+        QList<std::optional<double>> customAmounts;
+        bool operator==(const ScheduleInputs&) const = default;
+    };
+    ScheduleInputs scheduleInputs() const;
+    // The edited item with its stored schedule, the other fields as the form holds them.
+    PaymentItem keptScheduleItem() const;
+
     bool m_isUpdatingAmounts = false;
     bool m_isUpdatingCount = false;
     std::optional<PaymentItem> m_edited;
+    std::optional<ScheduleInputs> m_openedSchedule;
 };

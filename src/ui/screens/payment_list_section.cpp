@@ -86,6 +86,9 @@ PaymentListSection::PaymentListSection(ThemeProvider& theme, PaymentRepository& 
     m_view = new PaymentListView(*m_model, *m_delegate, this);
     layout->addWidget(m_view);
     layout->addWidget(buildEmptyState(), 1);
+    // Spare height of a short list goes below it, not into the gaps between the filters, the
+    // title and the cards; so opening a group does not move what is above it either.
+    layout->addStretch(1);
 
     connect(m_view, &PaymentListView::groupToggled, &m_state, &DashboardListState::toggleExpanded);
     connect(m_view, &PaymentListView::cardTapped, this, &PaymentListSection::onCardTapped);
@@ -260,6 +263,9 @@ void PaymentListSection::refresh() {
                     m_theme.currentTheme().primary));
     m_view->setVisible(!empty);
     m_empty->setVisible(empty);
+    // The empty state fills the spare height itself.
+    auto* box = static_cast<QBoxLayout*>(layout());
+    box->setStretch(box->count() - 1, empty ? 0 : 1);
     m_emptyText->setText(emptyTitle(filter));
 }
 

@@ -16,13 +16,12 @@
 
 TransferCommands::TransferCommands(BackupService& backup, FileDialogs& dialogs,
                                    PaymentRepository& repository, TessarCloudAuthService& auth,
-                                   SyncService& sync, QString defaultEmail)
+                                   SyncService& sync)
     : m_backup(backup)
     , m_dialogs(dialogs)
     , m_repository(repository)
     , m_auth(auth)
-    , m_sync(sync)
-    , m_defaultEmail(std::move(defaultEmail)) {}
+    , m_sync(sync) {}
 
 TransferActions TransferCommands::actionsFor(QWidget* screen) {
     QPointer<QWidget> target(screen);
@@ -118,6 +117,5 @@ int TransferCommands::finishRestore(QWidget* screen, const RestoreResult& result
 }
 
 CloudLoginDialog* TransferCommands::openCloudLogin(QWidget* screen) {
-    return CloudLoginDialog::showCloudLoginDialog(screen, m_auth, m_sync, m_repository,
-                                                  m_defaultEmail);
+    return CloudLoginDialog::showCloudLoginDialog(screen, m_auth, m_sync, m_repository);
 }

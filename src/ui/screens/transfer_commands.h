@@ -21,7 +21,7 @@ class QWidget;
 class TransferCommands {
 public:
     TransferCommands(BackupService& backup, FileDialogs& dialogs, PaymentRepository& repository,
-                     TessarCloudAuthService& auth, SyncService& sync, QString defaultEmail);
+                     TessarCloudAuthService& auth, SyncService& sync);
 
     // The sheet's entries for `screen`; the settings entry is left to the screen.
     TransferActions actionsFor(QWidget* screen);
@@ -43,5 +43,4 @@ private:
     PaymentRepository& m_repository;
     TessarCloudAuthService& m_auth;
     SyncService& m_sync;
-    QString m_defaultEmail;
 };

@@ -1,6 +1,7 @@
 #include "ui/style/theme_applier.h"
 
 #include "core/theme/theme_provider.h"
+#include "ui/style/focus_ring.h"
 #include "ui/style/theme_style.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@ ThemeApplier::ThemeApplier(ThemeProvider& theme, QObject* parent)
     m_baseFont.setFamilies({QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans"),
                             QStringLiteral("Noto Color Emoji")});
     connect(&m_theme, &ThemeProvider::changed, this, &ThemeApplier::apply);
+    new FocusRing(this);
     apply();
 }
 

@@ -88,6 +88,21 @@ QMenu::icon { padding-left: 8px; }
 QDialog { background: ${card}; }
 )QSS";
 
+// Form feedback and the date picker, kept apart from the general rules above.
+const char kFormSheet[] = R"QSS(
+QLabel[role="errorText"] { color: ${error}; font-size: ${caption}px; }
+QLabel[role="understood"] { color: ${muted}; font-size: ${caption}px; }
+QLineEdit[invalid="true"] { border: 1px solid ${error}; }
+QLineEdit[invalid="true"]:focus { border: 2px solid ${error}; }
+
+QCalendarWidget QWidget#qt_calendar_navigationbar { background: ${primary}; }
+QCalendarWidget QToolButton { color: ${onPrimary}; background: transparent; border: none;
+    border-radius: 6px; padding: 4px 8px; font-weight: 700; }
+QCalendarWidget QToolButton:hover { background: ${onPrimarySoft}; }
+QCalendarWidget QToolButton::menu-indicator { image: none; width: 0; }
+QCalendarWidget QSpinBox { color: ${text}; background: ${input}; }
+)QSS";
+
 } // namespace
 
 namespace Style {
@@ -100,6 +115,15 @@ void setRole(QWidget* widget, const char* role) {
         widget->style()->unpolish(widget);
         widget->style()->polish(widget);
     }
+}
+
+void setInvalid(QWidget* field, bool invalid) {
+    if (field->property("invalid").toBool() == invalid)
+        return;
+    field->setProperty("invalid", invalid);
+    field->style()->unpolish(field);
+    field->style()->polish(field);
+    field->update();
 }
 
 int scaledPx(int px, double fontScale) {
@@ -187,8 +211,10 @@ QString styleSheet(const AppTheme& theme, double fontScale) {
         {QStringLiteral("caption"), px(12)},
         {QStringLiteral("small"), px(12)},
         {QStringLiteral("search"), px(16)},
+        {QStringLiteral("error"), cssColor(theme.isDark ? QColor(0xEF9A9A) : QColor(0xD32F2F))},
+        {QStringLiteral("onPrimarySoft"), cssColor(withOpacity(theme.onPrimary, 0.18))},
     };
-    return fill(QString::fromUtf8(kSheet), values);
+    return fill(QString::fromUtf8(kSheet) + QString::fromUtf8(kFormSheet), values);
 }
 
 } // namespace Style

@@ -38,7 +38,14 @@ inline constexpr char headerAction[] = "headerAction";   // icon button inside a
 inline constexpr char navItem[] = "navItem";             // checkable tab of rail or bar
 inline constexpr char fab[] = "fab";                     // floating add button
 inline constexpr char headerSearch[] = "headerSearch";   // borderless field in an appHeader
+
+// Form feedback
+inline constexpr char errorText[] = "errorText";   // small text in the error colour
+inline constexpr char understood[] = "understood"; // small muted text: what a field was read as
 } // namespace Role
+
+// Marks a field as holding text the form cannot use (red border) or clears the mark.
+void setInvalid(QWidget* field, bool invalid);
 
 // Gives `widget` a role and re-polishes it so the style sheet applies at once.
 void setRole(QWidget* widget, const char* role);

@@ -1,13 +1,19 @@
 #include "ui/widgets/date_time_pickers.h"
 
+#include "ui/style/icons.h"
 #include "ui/style/theme_style.h"
 
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimeEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -15,6 +21,7 @@ std::optional<std::optional<QDate>> g_nextDate;
 std::optional<std::optional<QTime>> g_nextTime;
 
 const QLocale kTurkish(QLocale::Turkish, QLocale::Turkey);
+constexpr int kAnchorGap = 4;
 
 QDialogButtonBox* buttons(QDialog& dialog) {
     auto* box = new QDialogButtonBox(&dialog);
@@ -25,6 +32,41 @@ QDialogButtonBox* buttons(QDialog& dialog) {
     QObject::connect(box, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(box, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     return box;
+}
+
+// Below the anchor, left edges aligned; above it when the screen has no room below; always
+// inside the screen.
+void placeBeside(QDialog& dialog, QWidget* anchor) {
+    if (!anchor)
+        return;
+    dialog.adjustSize();
+    const QSize size = dialog.frameGeometry().size().expandedTo(dialog.sizeHint());
+    const QPoint below = anchor->mapToGlobal(QPoint(0, anchor->height() + kAnchorGap));
+    QPoint place = below;
+    const QScreen* screen = anchor->screen();
+    if (screen) {
+        const QRect room = screen->availableGeometry();
+        if (below.y() + size.height() > room.bottom()) {
+            const int above = anchor->mapToGlobal(QPoint(0, 0)).y() - kAnchorGap - size.height();
+            place.setY(std::max(room.top(), above));
+        }
+        place.setX(
+            std::clamp(place.x(), room.left(), std::max(room.left(), room.right() - size.width())));
+    }
+    dialog.move(place);
+}
+
+QToolButton* stepButton(const QString& glyph, const QString& name, const QString& toolTip,
+                        QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setFont(Icons::font(22));
+    button->setText(glyph);
+    button->setToolTip(toolTip);
+    button->setAutoRaise(true);
+    button->setAutoRepeat(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
 }
 
 } // namespace
@@ -49,13 +91,14 @@ QDate clampDate(QDate initial, QDate first, QDate last) {
     return initial;
 }
 
-std::optional<QDate> pickDate(QWidget* parent, QDate initial, QDate first, QDate last) {
+std::optional<QDate> pickDate(QWidget* anchor, QDate initial, QDate first, QDate last) {
     if (g_nextDate) {
         auto answer = *g_nextDate;
         g_nextDate.reset();
         return answer;
     }
-    QDialog dialog(parent);
+    // Owned by the window, not the field: a field's own style sheet would reach the dialog.
+    QDialog dialog(anchor ? anchor->window() : nullptr);
     dialog.setObjectName(QStringLiteral("datePicker"));
     dialog.setWindowTitle(QStringLiteral("Tarih Seçin"));
     auto* layout = new QVBoxLayout(&dialog);
@@ -72,27 +115,47 @@ std::optional<QDate> pickDate(QWidget* parent, QDate initial, QDate first, QDate
     layout->addWidget(calendar);
     layout->addWidget(buttons(dialog));
     QObject::connect(calendar, &QCalendarWidget::activated, &dialog, &QDialog::accept);
+    placeBeside(dialog, anchor);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return calendar->selectedDate();
 }
 
-std::optional<QTime> pickTime(QWidget* parent, QTime initial) {
+std::optional<QTime> pickTime(QWidget* anchor, QTime initial) {
     if (g_nextTime) {
         auto answer = *g_nextTime;
         g_nextTime.reset();
         return answer;
     }
-    QDialog dialog(parent);
+    // Owned by the window, not the field: a field's own style sheet would reach the dialog.
+    QDialog dialog(anchor ? anchor->window() : nullptr);
     dialog.setObjectName(QStringLiteral("timePicker"));
     dialog.setWindowTitle(QStringLiteral("Saat Seçin"));
     auto* layout = new QVBoxLayout(&dialog);
+    auto* row = new QHBoxLayout;
     auto* edit = new QTimeEdit(initial.isValid() ? initial : QTime(9, 0), &dialog);
     edit->setLocale(kTurkish);
     edit->setDisplayFormat(QStringLiteral("HH:mm"));
     edit->setMinimumHeight(44);
-    layout->addWidget(edit);
+    // The style sheet leaves the box's own step buttons blank: arrows of the icon font instead,
+    // stepping the part (hour or minute) the cursor is in.
+    edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    row->addWidget(edit, 1);
+    auto* steps = new QVBoxLayout;
+    steps->setSpacing(0);
+    QToolButton* up = stepButton(QStringLiteral("keyboard_arrow_up"), QStringLiteral("timeStepUp"),
+                                 QStringLiteral("Artır"), &dialog);
+    QToolButton* down =
+        stepButton(QStringLiteral("keyboard_arrow_down"), QStringLiteral("timeStepDown"),
+                   QStringLiteral("Azalt"), &dialog);
+    QObject::connect(up, &QToolButton::clicked, edit, &QTimeEdit::stepUp);
+    QObject::connect(down, &QToolButton::clicked, edit, &QTimeEdit::stepDown);
+    steps->addWidget(up);
+    steps->addWidget(down);
+    row->addLayout(steps);
+    layout->addLayout(row);
     layout->addWidget(buttons(dialog));
+    placeBeside(dialog, anchor);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return edit->time();

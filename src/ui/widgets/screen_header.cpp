@@ -6,7 +6,32 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QStyle>
 #include <QToolButton>
+
+namespace {
+
+// A title that gives way on narrow windows: it ends in "…" instead of widening the screen
+// past the window (a long plan title made the detail screen 600 pixels wide).
+class ElidingTitle : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QRect area = contentsRect();
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
+        setToolTip(shown == text() ? QString() : text());
+        style()->drawItemText(&painter, area, int(alignment()), palette(), isEnabled(), shown,
+                              foregroundRole());
+    }
+};
+
+} // namespace
 
 QToolButton* makeHeaderButton(const QString& iconName, const QString& toolTip, QWidget* parent) {
     auto* button = new QToolButton(parent);
@@ -30,7 +55,8 @@ ScreenHeader::ScreenHeader(const QString& title, QWidget* parent)
     m_layout->setSpacing(4);
     m_back = makeHeaderButton(QStringLiteral("arrow_back"), QStringLiteral("Geri"), this);
     m_back->setObjectName(QStringLiteral("backButton"));
-    m_title = new QLabel(title, this);
+    m_title = new ElidingTitle(title, this);
+    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_title->setObjectName(QStringLiteral("screenTitle"));
     Style::setRole(m_title, Style::Role::title);
     m_layout->addWidget(m_back);

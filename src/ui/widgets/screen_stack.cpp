@@ -1,8 +1,27 @@
 #include "ui/widgets/screen_stack.h"
 
+#include <QKeySequence>
+#include <QShortcut>
+
 ScreenStack::ScreenStack(QWidget* parent)
     : QStackedWidget(parent) {
     setObjectName(QStringLiteral("screenStack"));
+    // The desktop's ways back: Escape and Alt+Left (the "Back" key) leave a pushed screen.
+    // They are off on the root screen, whose own widgets may use Escape.
+    for (const QKeySequence& key :
+         {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left),
+          QKeySequence(Qt::Key_Back)}) {
+        auto* back = new QShortcut(key, this);
+        back->setContext(Qt::WidgetWithChildrenShortcut);
+        back->setEnabled(false);
+        connect(back, &QShortcut::activated, this, &ScreenStack::pop);
+        m_backShortcuts.append(back);
+    }
+}
+
+void ScreenStack::updateBackShortcuts() {
+    for (QShortcut* back : std::as_const(m_backShortcuts))
+        back->setEnabled(count() > 1);
 }
 
 ScreenStack* ScreenStack::of(QWidget* widget) {
@@ -21,6 +40,7 @@ void ScreenStack::setRoot(QWidget* root) {
     }
     addWidget(root);
     setCurrentWidget(root);
+    updateBackShortcuts();
     Q_EMIT topChanged(root);
 }
 
@@ -31,6 +51,7 @@ QWidget* ScreenStack::root() const {
 void ScreenStack::push(QWidget* screen) {
     addWidget(screen);
     setCurrentWidget(screen);
+    updateBackShortcuts();
     Q_EMIT topChanged(screen);
 }
 
@@ -41,6 +62,7 @@ void ScreenStack::pop() {
     removeWidget(top);
     top->deleteLater();
     setCurrentIndex(count() - 1);
+    updateBackShortcuts();
     Q_EMIT topChanged(currentWidget());
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QStackedWidget>
+
+class QShortcut;
 
 // The window's screens, one on top of the other: the root screen at the bottom, screens opened
 // from it pushed on top. Going back removes the top screen and shows the one below unchanged.
@@ -27,4 +30,9 @@ public:
 
 Q_SIGNALS:
     void topChanged(QWidget* top);
+
+private:
+    void updateBackShortcuts();
+
+    QList<QShortcut*> m_backShortcuts;
 };
