@@ -5,13 +5,12 @@
 #include "data/database/sqlite_helper.h"
 #include "platform/connectivity_monitor.h"
 #include "platform/credential_store.h"
+#include "platform/hidden_input.h"
 #include "services/backup_service.h"
 #include "services/sync_service.h"
 #include "services/tessar_cloud_auth_service.h"
 
 #include <QCoroTask>
-
-#include <cstdio>
 
 namespace {
 
@@ -24,23 +23,15 @@ QStringList positionalOnly(const QStringList& args, const QStringList& flags, in
     return parsed.positional();
 }
 
-QString readPasswordLine() {
-    QTextStream in(stdin);
-    QString line = in.readLine();
-    if (line.endsWith(u'\r'))
-        line.chop(1);
-    return line;
-}
-
 int login(CliContext& context, const QStringList& args) {
     const QString email = positionalOnly(args, {}, 1).first().trimmed();
-    const QString password = readPasswordLine();
+    const QString password = hidden_input::readSecretLine(QStringLiteral("Şifre: "));
     if (email.isEmpty() || password.isEmpty())
         throw CliUsageError{QStringLiteral("e-posta ve (standart girdiden) şifre gerekli")};
 
     KeychainCredentialStore credentials;
     TessarCloudAuthService auth(context.settings(), credentials);
-    auth.initialize();
+    QCoro::waitFor(auth.initialize());
     const std::optional<QString> failure = QCoro::waitFor(auth.login(email, password));
     if (failure) {
         context.err() << "Giriş başarısız: " << *failure << '\n';
@@ -56,7 +47,7 @@ int logout(CliContext& context, const QStringList& args) {
     positionalOnly(args, {}, 0);
     KeychainCredentialStore credentials;
     TessarCloudAuthService auth(context.settings(), credentials);
-    auth.initialize();
+    QCoro::waitFor(auth.initialize());
     QCoro::waitFor(auth.logout());
     context.out() << "Oturum kapatıldı.\n";
     return kExitOk;
@@ -71,7 +62,7 @@ int runCloudAction(CliContext& context, CloudAction action) {
     BackupService backup(context.database(), context.settings());
     TessarCloudAuthService auth(context.settings(), credentials);
     SyncService sync(backup, context.database(), auth, context.settings(), connectivity);
-    sync.initialize();
+    QCoro::waitFor(sync.initialize());
     switch (action) {
     case CloudAction::sync:
         QCoro::waitFor(sync.syncData());

@@ -84,11 +84,11 @@ SyncService::~SyncService() {
     shutdown();
 }
 
-void SyncService::initialize() {
+QCoro::Task<> SyncService::initialize() {
     m_lastSyncTime = m_settings.getString(key(kLastSyncTimeKey));
     m_lastSyncDevice = m_settings.getString(key(kLastSyncDeviceKey));
     m_autoSyncEnabled = m_settings.getBool(key(kAutoSyncKey)).value_or(true);
-    m_auth.initialize();
+    co_await m_auth.initialize();
 
     disconnect(m_connectivityConnection);
     m_connectivityConnection = connect(&m_connectivity, &ConnectivityMonitor::connectivityChanged,
@@ -198,7 +198,8 @@ QCoro::Task<HttpAnswer> SyncService::listRecords(const QString& perPage, bool so
     query.append({QStringLiteral("perPage"), perPage});
     co_return co_await sendCloudRequest(m_network, QByteArrayLiteral("GET"),
                                         m_auth.config().serverUrl, kRecordsPath, query,
-                                        authHeaders(), std::nullopt, m_auth.config().listTimeout);
+                                        authHeaders(), std::nullopt, m_auth.config().listTimeout,
+                                        m_auth.config().maxRecordAnswerBytes);
 }
 
 QCoro::Task<HttpAnswer> SyncService::createRecord(RowMap document) {
@@ -209,7 +210,8 @@ QCoro::Task<HttpAnswer> SyncService::createRecord(RowMap document) {
     body["device_name"] = kDeviceName;
     co_return co_await sendCloudRequest(
         m_network, QByteArrayLiteral("POST"), m_auth.config().serverUrl, kRecordsPath, {},
-        authHeaders(), QByteArray::fromStdString(body.dump()), m_auth.config().writeTimeout);
+        authHeaders(), QByteArray::fromStdString(body.dump()), m_auth.config().writeTimeout,
+        m_auth.config().maxRecordAnswerBytes);
 }
 
 QCoro::Task<HttpAnswer> SyncService::updateRecord(QString recordId, RowMap document) {
@@ -221,7 +223,8 @@ QCoro::Task<HttpAnswer> SyncService::updateRecord(QString recordId, RowMap docum
         kRecordsPath + u'/' + QString::fromLatin1(QUrl::toPercentEncoding(recordId));
     co_return co_await sendCloudRequest(
         m_network, QByteArrayLiteral("PATCH"), m_auth.config().serverUrl, path, {}, authHeaders(),
-        QByteArray::fromStdString(body.dump()), m_auth.config().writeTimeout);
+        QByteArray::fromStdString(body.dump()), m_auth.config().writeTimeout,
+        m_auth.config().maxRecordAnswerBytes);
 }
 
 QCoro::Task<bool> SyncService::syncData() {
@@ -396,7 +399,8 @@ QCoro::Task<bool> SyncService::wipeAllDataLocallyAndOnCloud() {
                                                  row::toQString(id->get<std::string>())));
                         co_await sendCloudRequest(
                             m_network, QByteArrayLiteral("DELETE"), m_auth.config().serverUrl, path,
-                            {}, authHeaders(), std::nullopt, m_auth.config().deleteTimeout);
+                            {}, authHeaders(), std::nullopt, m_auth.config().deleteTimeout,
+                            m_auth.config().maxRecordAnswerBytes);
                     }
                 }
                 // Deleting alone would let the next device that syncs upload its copy again;

@@ -49,7 +49,7 @@ public:
     ~SyncService() override;
 
     // Loads the stored state, restores the session, listens to connectivity, starts the timer.
-    void initialize();
+    QCoro::Task<> initialize();
     // True when the local and remote data sets were brought in step.
     QCoro::Task<bool> syncData();
     // Uploads the local data set over the cloud copy without merging.

@@ -37,6 +37,12 @@ QByteArray loginBody(const QString& email, const QString& password) {
     return QByteArray::fromStdString(body.dump());
 }
 
+QString tokenNotKeptNotice() {
+    return QStringLiteral(
+        "Güvenli kimlik deposu kullanılamıyor: oturum yalnızca bu çalıştırma boyunca geçerli, "
+        "bir sonraki açılışta yeniden giriş yapmanız gerekecek.");
+}
+
 QString newTokenOf(const QByteArray& body) {
     return textOf(nlohmann::json::parse(body.begin(), body.end(), nullptr, false), "token");
 }
@@ -51,8 +57,16 @@ TessarCloudAuthService::TessarCloudAuthService(SettingsStore& settings,
     , m_credentials(credentials)
     , m_config(std::move(config)) {}
 
-void TessarCloudAuthService::initialize() {
-    m_token = m_settings.getString(key(kTokenKey)).value_or(QString());
+QCoro::Task<> TessarCloudAuthService::initialize() {
+    const QString legacyToken = m_settings.getString(key(kTokenKey)).value_or(QString());
+    if (!legacyToken.isEmpty()) {
+        m_token = legacyToken;
+        m_settings.remove(key(kTokenKey));
+        if (!co_await keepToken())
+            m_credentialNotice = tokenNotKeptNotice();
+    } else {
+        m_token = (co_await m_credentials.readSecret(key(kTokenEntry))).value_or(QString());
+    }
     m_userId = m_settings.getString(key(kUserIdKey)).value_or(QString());
     m_email = m_settings.getString(key(kEmailKey)).value_or(QString());
     m_name = m_settings.getString(key(kNameKey)).value_or(QString());
@@ -78,7 +92,7 @@ TessarCloudAuthService::loginOrThrow(const QString& email, const QString& passwo
     const QString trimmed = email.trimmed();
     const HttpAnswer answer = co_await sendCloudRequest(
         m_network, QByteArrayLiteral("POST"), m_config.serverUrl, kLoginPath, {}, jsonHeaders(),
-        loginBody(trimmed, password), m_config.loginTimeout);
+        loginBody(trimmed, password), m_config.loginTimeout, m_config.maxAccountAnswerBytes);
 
     if (answer.status != 200) {
         co_return LoginOutcome{
@@ -86,15 +100,20 @@ TessarCloudAuthService::loginOrThrow(const QString& email, const QString& passwo
     }
     adoptLoginAnswer(answer.body, trimmed);
 
-    const bool kept = co_await m_credentials.writeSecret(key(kPasswordEntry), password);
-    if (kept) {
-        m_credentialNotice.clear();
-    } else {
+    const bool tokenKept = co_await keepToken();
+    const bool passwordKept = co_await m_credentials.writeSecret(key(kPasswordEntry), password);
+    if (!passwordKept) {
         // An older password must not be used for re-login with this account.
         co_await m_credentials.deleteSecret(key(kPasswordEntry));
+    }
+    if (!tokenKept) {
+        m_credentialNotice = tokenNotKeptNotice();
+    } else if (!passwordKept) {
         m_credentialNotice = QStringLiteral(
             "Şifre güvenli kimlik deposuna kaydedilemedi; oturum süresi dolduğunda otomatik "
             "tekrar giriş yapılamayacak.");
+    } else {
+        m_credentialNotice.clear();
     }
     Q_EMIT changed();
     co_return LoginOutcome{};
@@ -112,7 +131,6 @@ void TessarCloudAuthService::adoptLoginAnswer(const QByteArray& body, const QStr
     m_userId = textOf(record, "id");
     m_email = textOf(record, "email");
     m_name = hasName ? textOf(record, "name") : trimmedEmail;
-    m_settings.setString(key(kTokenKey), m_token);
     m_settings.setString(key(kUserIdKey), m_userId);
     m_settings.setString(key(kEmailKey), m_email);
     m_settings.setString(key(kNameKey), m_name);
@@ -126,13 +144,14 @@ QCoro::Task<bool> TessarCloudAuthService::ensureValidSession() {
         headers.append({QByteArrayLiteral("Authorization"), "Bearer " + m_token.toUtf8()});
         const HttpAnswer answer = co_await sendCloudRequest(
             m_network, QByteArrayLiteral("POST"), m_config.serverUrl, kRefreshPath, {}, headers,
-            QByteArray(), m_config.refreshTimeout);
+            QByteArray(), m_config.refreshTimeout, m_config.maxAccountAnswerBytes);
 
         if (answer.status == 200) {
             const QString token = newTokenOf(answer.body);
             if (!token.isEmpty()) {
                 m_token = token;
-                m_settings.setString(key(kTokenKey), m_token);
+                if (!co_await keepToken())
+                    m_credentialNotice = tokenNotKeptNotice();
                 Q_EMIT changed();
             }
             co_return true;
@@ -157,8 +176,15 @@ QCoro::Task<bool> TessarCloudAuthService::ensureValidSession() {
     }
 }
 
+QCoro::Task<bool> TessarCloudAuthService::keepToken() {
+    // Copied: the session may change while the store works.
+    const QString token = m_token;
+    co_return co_await m_credentials.writeSecret(key(kTokenEntry), token);
+}
+
 QCoro::Task<> TessarCloudAuthService::logout() {
     clearSession();
+    co_await m_credentials.deleteSecret(key(kTokenEntry));
     co_await m_credentials.deleteSecret(key(kPasswordEntry));
     Q_EMIT changed();
 }

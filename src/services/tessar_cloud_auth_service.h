@@ -12,13 +12,16 @@
 class CredentialStore;
 class SettingsStore;
 
-// The user's session with the cloud account. The token, user id, e-mail and name live in the
-// settings store; the password only in the credential store, for re-login when a refresh is
-// refused. Observers hear `changed()` after every change of the session.
+// The user's session with the cloud account. User id, e-mail and name live in the settings
+// store; the token and the password (for re-login when a refresh is refused) only in the
+// credential store. Without a credential store the token lives in memory for this run only.
+// Observers hear `changed()` after every change of the session.
 class TessarCloudAuthService final : public QObject {
     Q_OBJECT
 public:
+    // Where earlier versions kept the token; moved to the credential store on start.
     static constexpr const char* kTokenKey = "tessar_pb_token";
+    static constexpr const char* kTokenEntry = "tessar_pb_token";
     static constexpr const char* kUserIdKey = "tessar_pb_user_id";
     static constexpr const char* kEmailKey = "tessar_pb_email";
     static constexpr const char* kNameKey = "tessar_pb_name";
@@ -28,7 +31,7 @@ public:
                            SyncConfig config = {}, QObject* parent = nullptr);
 
     // Restores the stored session without contacting the server.
-    void initialize();
+    QCoro::Task<> initialize();
     // Nothing on success, else the text to show: the server's message, "Giriş yapılamadı."
     // or the transport error.
     QCoro::Task<std::optional<QString>> login(const QString& email, const QString& password);
@@ -41,8 +44,8 @@ public:
     QString userId() const { return m_userId; }
     QString email() const { return m_email; }
     QString displayName() const { return m_name; }
-    // Set after a login whose password could not be kept (no credential store): automatic
-    // re-login is then off. Empty otherwise.
+    // Set when the credential store could not keep the token (the next start asks to log in
+    // again) or the password (automatic re-login is off). Empty otherwise.
     QString credentialNotice() const { return m_credentialNotice; }
 
     const SyncConfig& config() const { return m_config; }
@@ -59,6 +62,8 @@ private:
     QCoro::Task<LoginOutcome> loginOrThrow(const QString& email, const QString& password);
     // Takes token, user id, e-mail and name from a 200 answer and stores them.
     void adoptLoginAnswer(const QByteArray& body, const QString& trimmedEmail);
+    // Writes the token to the credential store; false when it lives in memory only.
+    QCoro::Task<bool> keepToken();
     void clearSession();
 
     SettingsStore& m_settings;

@@ -28,7 +28,7 @@ struct Device {
         , backup(database.helper(), settings)
         , auth(settings, credentials, config)
         , sync(backup, database.helper(), auth, settings, connectivity) {
-        sync.initialize();
+        QCoro::waitFor(sync.initialize());
         sync.setAutoSyncEnabled(false); // the test decides when each device syncs
     }
 

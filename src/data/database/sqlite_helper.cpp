@@ -2,12 +2,11 @@
 
 #include "core/utils/clock.h"
 #include "core/utils/errors.h"
+#include "core/utils/private_files.h"
 #include "data/database/schema.h"
 #include "data/database/sqlite.h"
 #include "data/database/statements.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 
@@ -97,10 +96,16 @@ Database& SqliteHelper::database() {
 
 void SqliteHelper::open() {
     try {
-        const QFileInfo file(m_path);
-        QDir().mkpath(file.absolutePath());
+        // SQLite gives its journal and WAL files the database file's permissions.
+        if (m_path != u":memory:")
+            private_files::ensurePrivateFile(m_path);
         auto db = std::make_unique<Database>(m_path);
-        {
+        // Readers never wait for a writer, and a writer only for the other writer; the mode
+        // stays with the file.
+        db->exec("PRAGMA journal_mode = WAL");
+        // A store already at this version needs no write: opening it then never waits for
+        // another process's transaction.
+        if (db->userVersion() != kSchemaVersion) {
             Transaction transaction(*db);
             const int version = db->userVersion();
             if (version == 0)
