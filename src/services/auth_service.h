@@ -15,7 +15,6 @@ public:
     static constexpr int kMaxFailedAttempts = 5;
     static constexpr qint64 kLockoutMillis = 30'000;
     static constexpr qint64 kImmediateLockGraceMillis = 5'000;
-    static constexpr int kDefaultLockTimeoutMinutes = 5;
     // PBKDF2-HMAC-SHA256 rounds for a stored PIN: about a tenth of a second per entry, so the
     // 10,000 possible PINs cost a quarter of an hour instead of milliseconds.
     static constexpr int kPinHashIterations = 310'000;

@@ -19,12 +19,9 @@ class SettingsStore;
 class TessarCloudAuthService final : public QObject {
     Q_OBJECT
 public:
-    // Where earlier versions kept the token; moved to the credential store on start.
-    static constexpr const char* kTokenKey = "tessar_pb_token";
+    // The session token's entry in the credential store (earlier versions kept it in the
+    // settings under the same name; it moves on start).
     static constexpr const char* kTokenEntry = "tessar_pb_token";
-    static constexpr const char* kUserIdKey = "tessar_pb_user_id";
-    static constexpr const char* kEmailKey = "tessar_pb_email";
-    static constexpr const char* kNameKey = "tessar_pb_name";
     static constexpr const char* kPasswordEntry = "tessar_pb_password";
 
     TessarCloudAuthService(SettingsStore& settings, CredentialStore& credentials,
