@@ -6,6 +6,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+# Leak checking stays off (here and for the test listing that runs at build time) until Qt's
+# and fontconfig's one-time allocations have a suppression list.
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$(nproc)" \
   --target kavrelctl tests_core tests_data tests_services tests_cli tests_keyring
