@@ -12,6 +12,7 @@
 #include "support/pocketbase_test_server.h"
 
 #include <QCoreApplication>
+#include <QCoroTask>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
@@ -27,7 +28,7 @@ struct SyncSetup {
         : services(cloudAt(server)) {
         server.addUser("bench@example.com", "parola");
         writePlans(store(), generatePlans(plans));
-        sync().initialize();
+        QCoro::waitFor(sync().initialize());
         sync().setAutoSyncEnabled(false);
         if (QCoro::waitFor(services->cloudAuth().login(QStringLiteral("bench@example.com"),
                                                        QStringLiteral("parola"))))

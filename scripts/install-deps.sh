@@ -11,7 +11,8 @@ packages=(
   qtkeychain-qt6-dev libssl-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-material-design-icons-iconfont fonts-noto-core fonts-noto-color-emoji
-  dbus xvfb xauth clang-format dunst
+  dbus xvfb xauth clang-format dunst gnome-keyring
+  clang libclang-rt-14-dev
 )
 
 missing=()

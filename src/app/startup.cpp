@@ -126,8 +126,7 @@ QCoro::Task<> initializeNotificationService(NotificationService* service) {
 }
 
 QCoro::Task<> initializeSyncService(SyncService* service) {
-    service->initialize();
-    co_return;
+    co_await service->initialize();
 }
 
 // Loads the SQLite library once so that the first real open pays nothing extra.

@@ -2,13 +2,12 @@
 
 #include "cli/cli_command.h"
 
+#include "platform/hidden_input.h"
 #include "services/app_services.h"
 #include "services/sync_service.h"
 #include "services/tessar_cloud_auth_service.h"
 
 #include <QCoroTask>
-
-#include <cstdio>
 
 namespace {
 
@@ -21,22 +20,14 @@ QStringList positionalOnly(const QStringList& args, const QStringList& flags, in
     return parsed.positional();
 }
 
-QString readPasswordLine() {
-    QTextStream in(stdin);
-    QString line = in.readLine();
-    if (line.endsWith(u'\r'))
-        line.chop(1);
-    return line;
-}
-
 int login(CliContext& context, const QStringList& args) {
     const QString email = positionalOnly(args, {}, 1).first().trimmed();
-    const QString password = readPasswordLine();
+    const QString password = hidden_input::readSecretLine(QStringLiteral("Şifre: "));
     if (email.isEmpty() || password.isEmpty())
         throw CliUsageError{QStringLiteral("e-posta ve (standart girdiden) şifre gerekli")};
 
     TessarCloudAuthService& auth = context.services().cloudAuth();
-    auth.initialize();
+    QCoro::waitFor(auth.initialize());
     const std::optional<QString> failure = QCoro::waitFor(auth.login(email, password));
     if (failure) {
         context.err() << "Giriş başarısız: " << *failure << '\n';
@@ -51,7 +42,7 @@ int login(CliContext& context, const QStringList& args) {
 int logout(CliContext& context, const QStringList& args) {
     positionalOnly(args, {}, 0);
     TessarCloudAuthService& auth = context.services().cloudAuth();
-    auth.initialize();
+    QCoro::waitFor(auth.initialize());
     QCoro::waitFor(auth.logout());
     context.out() << "Oturum kapatıldı.\n";
     return kExitOk;
@@ -63,7 +54,7 @@ enum class CloudAction { sync, push, wipe };
 int runCloudAction(CliContext& context, CloudAction action) {
     // The headless platform reports no connectivity: one run, no automatic syncs.
     SyncService& sync = context.services().sync();
-    sync.initialize();
+    QCoro::waitFor(sync.initialize());
     switch (action) {
     case CloudAction::sync:
         QCoro::waitFor(sync.syncData());

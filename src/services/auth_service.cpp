@@ -9,7 +9,36 @@
 
 #include <QCryptographicHash>
 
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
 #include <exception>
+#include <stdexcept>
+
+namespace {
+
+const QString kDerivedPrefix = QStringLiteral("pbkdf2-sha256$");
+constexpr int kSaltBytes = 16;
+constexpr int kKeyBytes = 32;
+
+QByteArray pbkdf2(const QString& pin, const QByteArray& salt, int iterations) {
+    const QByteArray secret = pin.toUtf8();
+    QByteArray key(kKeyBytes, '\0');
+    if (PKCS5_PBKDF2_HMAC(secret.constData(), int(secret.size()),
+                          reinterpret_cast<const unsigned char*>(salt.constData()),
+                          int(salt.size()), iterations, EVP_sha256(), kKeyBytes,
+                          reinterpret_cast<unsigned char*>(key.data())) != 1)
+        return {};
+    return key;
+}
+
+bool equalInConstantTime(const QByteArray& a, const QByteArray& b) {
+    return a.size() == b.size() && !a.isEmpty() &&
+           CRYPTO_memcmp(a.constData(), b.constData(), size_t(a.size())) == 0;
+}
+
+} // namespace
 
 AuthService::AuthService(SettingsStore& settings, BiometricAuthenticator& biometrics)
     : AuthService(settings, biometrics, AppConfig::pinSalt()) {}
@@ -29,6 +58,29 @@ QString AuthService::hashPin(const QString& pin) const {
     return QString::fromLatin1(QCryptographicHash::hash(input, QCryptographicHash::Sha256).toHex());
 }
 
+QString AuthService::derivePinHash(const QString& pin) {
+    QByteArray salt(kSaltBytes, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), kSaltBytes) != 1)
+        throw std::runtime_error("no random bytes for the PIN salt");
+    const QByteArray key = pbkdf2(pin, salt, kPinHashIterations);
+    return kDerivedPrefix + QString::number(kPinHashIterations) + u'$' +
+           QString::fromLatin1(salt.toHex()) + u'$' + QString::fromLatin1(key.toHex());
+}
+
+bool AuthService::matchesStoredHash(const QString& pin, const QString& stored) const {
+    if (!stored.startsWith(kDerivedPrefix))
+        return equalInConstantTime(hashPin(pin).toLatin1(), stored.toLatin1());
+    const QStringList parts = stored.mid(kDerivedPrefix.size()).split(u'$');
+    bool numeric = false;
+    const int iterations = parts.size() == 3 ? parts[0].toInt(&numeric) : 0;
+    // A damaged or hostile count must neither pass nor stall the window for minutes.
+    if (!numeric || iterations < 1 || iterations > 10 * kPinHashIterations)
+        return false;
+    const QByteArray salt = QByteArray::fromHex(parts[1].toLatin1());
+    const QByteArray expected = QByteArray::fromHex(parts[2].toLatin1());
+    return !salt.isEmpty() && equalInConstantTime(pbkdf2(pin, salt, iterations), expected);
+}
+
 bool AuthService::verifyPinCode(const QString& pin) {
     if (remainingLockoutMillis() > 0)
         return false;
@@ -36,7 +88,10 @@ bool AuthService::verifyPinCode(const QString& pin) {
     bool accepted = false;
     const QString storedHash = m_settings.value(SettingKeys::pinCodeHash);
     if (!storedHash.isEmpty()) {
-        accepted = hashPin(pin) == storedHash;
+        accepted = matchesStoredHash(pin, storedHash);
+        // The hash of earlier versions gives way to a derived key once the PIN is known.
+        if (accepted && !storedHash.startsWith(kDerivedPrefix))
+            m_settings.set(SettingKeys::pinCodeHash, derivePinHash(pin));
     } else {
         const QString plain = m_settings.value(SettingKeys::legacyPinCode);
         if (!plain.isEmpty() && pin == plain) {
@@ -59,7 +114,7 @@ bool AuthService::verifyPinCode(const QString& pin) {
 }
 
 void AuthService::setPinCode(const QString& pin) {
-    m_settings.set(SettingKeys::pinCodeHash, hashPin(pin));
+    m_settings.set(SettingKeys::pinCodeHash, derivePinHash(pin));
     m_settings.unset(SettingKeys::legacyPinCode);
     m_settings.set(SettingKeys::failedPinAttempts, 0);
     m_settings.unset(SettingKeys::lockoutUntil);

@@ -15,6 +15,9 @@ public:
     static constexpr int kMaxFailedAttempts = 5;
     static constexpr qint64 kLockoutMillis = 30'000;
     static constexpr qint64 kImmediateLockGraceMillis = 5'000;
+    // PBKDF2-HMAC-SHA256 rounds for a stored PIN: about a tenth of a second per entry, so the
+    // 10,000 possible PINs cost a quarter of an hour instead of milliseconds.
+    static constexpr int kPinHashIterations = 310'000;
 
     // The PIN-hash salt comes from AppConfig; tests may pass their own.
     AuthService(SettingsStore& settings, BiometricAuthenticator& biometrics);
@@ -23,6 +26,8 @@ public:
     // The prompt shown while biometrics run.
     static QString biometricReason();
 
+    // The hash of earlier versions (SHA-256 of salt, ":" and PIN), still accepted and replaced
+    // by a derived key on the next successful entry.
     QString hashPin(const QString& pin) const;
 
     bool verifyPinCode(const QString& pin);
@@ -50,6 +55,10 @@ public:
 
 private:
     static qint64 nowMillis();
+    // "pbkdf2-sha256$<rounds>$<salt hex>$<key hex>" with a fresh random salt.
+    static QString derivePinHash(const QString& pin);
+    // Whether `pin` matches a stored hash of either kind.
+    bool matchesStoredHash(const QString& pin, const QString& stored) const;
     // Milliseconds left of the lockout, 0 when none runs.
     qint64 remainingLockoutMillis();
 

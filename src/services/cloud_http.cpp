@@ -1,27 +1,16 @@
 #include "services/cloud_http.h"
 
 #include "services/cloud_messages.h"
+#include "services/safe_request.h"
 
 #include <QCoroNetworkReply>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QPointer>
-#include <QTimer>
 #include <QUrl>
 
 #include <nlohmann/json.hpp>
 
-#include <memory>
-
 namespace {
-
-bool isLoopbackHost(const QString& host) {
-    if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
-}
 
 QUrl checkedUrl(const QString& serverUrl, const QString& path, const QueryItems& query) {
     QString base = serverUrl.trimmed();
@@ -30,10 +19,9 @@ QUrl checkedUrl(const QString& serverUrl, const QString& path, const QueryItems&
     QUrl url(base + path, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty())
         throw CloudError{QStringLiteral("Bulut sunucu adresi geçersiz.")};
-    const QString scheme = url.scheme().toLower();
     // The session token and the password travel in these requests: clear text only where
     // nobody else can listen.
-    if (scheme != u"https" && !(scheme == u"http" && isLoopbackHost(url.host()))) {
+    if (!isTrustedTransport(url)) {
         throw CloudError{QStringLiteral("Bulut sunucusu https ile adreslenmeli: ") +
                          url.toString(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery)};
     }
@@ -49,57 +37,24 @@ QUrl checkedUrl(const QString& serverUrl, const QString& path, const QueryItems&
     return url;
 }
 
-struct ReplyDeleter {
-    void operator()(QNetworkReply* reply) const {
-        if (reply)
-            reply->deleteLater();
-    }
-};
-
 } // namespace
 
 QCoro::Task<HttpAnswer> sendCloudRequest(QNetworkAccessManager& network, const QByteArray& verb,
                                          const QString& serverUrl, const QString& path,
                                          const QueryItems& query, const HttpHeaders& headers,
                                          std::optional<QByteArray> body,
-                                         std::chrono::milliseconds timeout) {
+                                         std::chrono::milliseconds timeout, qint64 maxAnswerBytes) {
     QNetworkRequest request(checkedUrl(serverUrl, path, query));
     for (const auto& [name, value] : headers)
         request.setRawHeader(name, value);
-    request.setTransferTimeout(int(timeout.count()));
-
-    std::unique_ptr<QNetworkReply, ReplyDeleter> reply;
-    if (body)
-        reply.reset(network.sendCustomRequest(request, verb, *body));
-    else
-        reply.reset(network.sendCustomRequest(request, verb));
-
-    // The transfer time-out only counts idle time; this bounds the whole exchange.
-    bool timedOut = false;
-    QPointer<QNetworkReply> guard(reply.get());
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, reply.get(), [guard, &timedOut] {
-        timedOut = true;
-        if (guard)
-            guard->abort();
-    });
-    deadline.start(timeout);
-
-    co_await reply.get();
-    deadline.stop();
-
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!timedOut && status.isValid() && status.toInt() > 0)
-        co_return HttpAnswer{status.toInt(), reply->readAll()};
-
-    const QNetworkReply::NetworkError error = reply->error();
-    if (timedOut || error == QNetworkReply::OperationCanceledError ||
-        error == QNetworkReply::TimeoutError) {
-        throw CloudError{QStringLiteral("Sunucu %1 saniye içinde yanıt vermedi (zaman aşımı).")
-                             .arg(double(timeout.count()) / 1000.0)};
+    try {
+        SafeAnswer answer = co_await sendSafeRequest(
+            network, request, verb, std::move(body),
+            SafeRequestLimits{.maxAnswerBytes = maxAnswerBytes, .timeout = timeout});
+        co_return HttpAnswer{answer.status, std::move(answer.body)};
+    } catch (const SafeRequestError& error) {
+        throw CloudError{error.message};
     }
-    throw CloudError{QStringLiteral("Sunucuya bağlanılamadı: ") + reply->errorString()};
 }
 
 QString quoteFilterValue(const QString& value) {

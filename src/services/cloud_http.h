@@ -25,6 +25,10 @@ struct SyncConfig {
     std::chrono::milliseconds deleteTimeout{12'000};
     std::chrono::milliseconds periodicInterval{15'000};
     std::chrono::milliseconds followUpDelay{300};
+    // Largest answer read: a login or refresh answer is a token and an account record; a
+    // record answer carries the whole data set.
+    qint64 maxAccountAnswerBytes = 1024 * 1024;
+    qint64 maxRecordAnswerBytes = 64 * 1024 * 1024;
 };
 
 // A transport failure (no connection, time-out, refused address); the text is for the user.
@@ -40,14 +44,16 @@ struct HttpAnswer {
 using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
 using QueryItems = QList<QPair<QString, QString>>;
 
-// Sends one request to the cloud server and waits for the whole answer, at most `timeout`.
-// Query values are percent-encoded in full. Any HTTP status is an answer; a transport failure or an
-// address that is neither https nor on the loopback interface throws CloudError.
+// Sends one request to the cloud server and waits for the whole answer, at most `timeout` and
+// `maxAnswerBytes`. Query values are percent-encoded in full. Redirects are followed only on the
+// same server. Any HTTP status is an answer; a transport failure, a refused redirect, a
+// too-large answer or an address that is neither https nor on the loopback interface throws
+// CloudError.
 QCoro::Task<HttpAnswer> sendCloudRequest(QNetworkAccessManager& network, const QByteArray& verb,
                                          const QString& serverUrl, const QString& path,
                                          const QueryItems& query, const HttpHeaders& headers,
                                          std::optional<QByteArray> body,
-                                         std::chrono::milliseconds timeout);
+                                         std::chrono::milliseconds timeout, qint64 maxAnswerBytes);
 
 // The text inside double quotes of a filter, with quotes and backslashes escaped.
 QString quoteFilterValue(const QString& value);

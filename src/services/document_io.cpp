@@ -1,6 +1,7 @@
 #include "services/document_io.h"
 
 #include "core/utils/errors.h"
+#include "core/utils/private_files.h"
 #include "services/json_reader.h"
 
 #include <QFile>
@@ -33,6 +34,8 @@ void writeFileAtomically(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw KavrelError(QStringLiteral("%1 yazılamadı: %2").arg(path, file.errorString()));
+    // Backups and reports hold the user's finances; a replaced file's wider mode is not kept.
+    file.setPermissions(private_files::kOwnerOnly);
     if (file.write(bytes) != bytes.size()) {
         const QString reason = file.errorString();
         file.cancelWriting();

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <xlsxwriter.h>
@@ -21,8 +22,35 @@ QString dateText(const DateTime& value) {
     return value.localDate().toString(QStringLiteral("dd.MM.yyyy"));
 }
 
+// A plain decimal number, as the amount column writes it: a spreadsheet reads it as a number
+// whatever its sign.
+bool isPlainNumber(const QString& text) {
+    static const QRegularExpression number(
+        QStringLiteral("^[+-]?[0-9]+(\\.[0-9]+)?([eE][+-]?[0-9]+)?$"));
+    return number.match(text).hasMatch();
+}
+
+// Spreadsheets run a cell that begins with one of these as a formula (=HYPERLINK(...),
+// +cmd|..., @SUM(...)); a leading apostrophe makes it text. Numbers and the "-" that stands
+// for "none" stay as they are.
+QString neutralised(const QString& cell) {
+    if (cell.isEmpty() || cell == kNone || isPlainNumber(cell))
+        return cell;
+    switch (cell.front().unicode()) {
+    case u'=':
+    case u'+':
+    case u'-':
+    case u'@':
+    case u'\t':
+    case u'\r':
+        return u'\'' + cell;
+    default:
+        return cell;
+    }
+}
+
 QString quoted(const QString& field) {
-    QString text = field;
+    QString text = neutralised(field);
     text.replace(u'"', QStringLiteral("\"\""));
     return u'"' + text + u'"';
 }

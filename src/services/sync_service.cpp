@@ -118,11 +118,11 @@ SyncService::~SyncService() {
     shutdown();
 }
 
-void SyncService::initialize() {
+QCoro::Task<> SyncService::initialize() {
     m_lastSyncTime = m_settings.find(SettingKeys::lastSyncTime);
     m_lastSyncDevice = m_settings.find(SettingKeys::lastSyncDevice);
     m_autoSyncEnabled = m_settings.value(SettingKeys::autoSyncEnabled);
-    m_auth.initialize();
+    co_await m_auth.initialize();
 
     disconnect(m_connectivityConnection);
     m_connectivityConnection = connect(&m_connectivity, &ConnectivityMonitor::connectivityChanged,
@@ -237,7 +237,8 @@ QCoro::Task<HttpAnswer> SyncService::listRecords(const QString& perPage, bool so
         query.append({QStringLiteral("fields"), fields});
     co_return co_await sendCloudRequest(m_network, QByteArrayLiteral("GET"),
                                         m_auth.config().serverUrl, kRecordsPath, query,
-                                        authHeaders(), std::nullopt, m_auth.config().listTimeout);
+                                        authHeaders(), std::nullopt, m_auth.config().listTimeout,
+                                        m_auth.config().maxRecordAnswerBytes);
 }
 
 QCoro::Task<HttpAnswer> SyncService::viewRecord(QString recordId) {
@@ -245,7 +246,8 @@ QCoro::Task<HttpAnswer> SyncService::viewRecord(QString recordId) {
         kRecordsPath + u'/' + QString::fromLatin1(QUrl::toPercentEncoding(recordId));
     co_return co_await sendCloudRequest(m_network, QByteArrayLiteral("GET"),
                                         m_auth.config().serverUrl, path, {}, authHeaders(),
-                                        std::nullopt, m_auth.config().listTimeout);
+                                        std::nullopt, m_auth.config().listTimeout,
+                                        m_auth.config().maxRecordAnswerBytes);
 }
 
 // The bodies are put together from the document's text, in the key order and bytes that
@@ -258,7 +260,8 @@ QCoro::Task<HttpAnswer> SyncService::createRecord(QByteArray document) {
     const QueryItems query = answerOnlyIdAndUpdated();
     co_return co_await sendCloudRequest(m_network, QByteArrayLiteral("POST"),
                                         m_auth.config().serverUrl, kRecordsPath, query,
-                                        authHeaders(), body, m_auth.config().writeTimeout);
+                                        authHeaders(), body, m_auth.config().writeTimeout,
+                                        m_auth.config().maxRecordAnswerBytes);
 }
 
 QCoro::Task<HttpAnswer> SyncService::updateRecord(QString recordId, QByteArray document) {
@@ -271,7 +274,8 @@ QCoro::Task<HttpAnswer> SyncService::updateRecord(QString recordId, QByteArray d
     const QueryItems query = answerOnlyIdAndUpdated();
     co_return co_await sendCloudRequest(m_network, QByteArrayLiteral("PATCH"),
                                         m_auth.config().serverUrl, path, query, authHeaders(), body,
-                                        m_auth.config().writeTimeout);
+                                        m_auth.config().writeTimeout,
+                                        m_auth.config().maxRecordAnswerBytes);
 }
 
 void SyncService::rememberStamp(const HttpAnswer& uploaded, qint64 journalMark) {
@@ -501,7 +505,8 @@ QCoro::Task<bool> SyncService::wipeAllDataLocallyAndOnCloud() {
                                                  row::toQString(id->get<std::string>())));
                         co_await sendCloudRequest(
                             m_network, QByteArrayLiteral("DELETE"), m_auth.config().serverUrl, path,
-                            {}, authHeaders(), std::nullopt, m_auth.config().deleteTimeout);
+                            {}, authHeaders(), std::nullopt, m_auth.config().deleteTimeout,
+                            m_auth.config().maxRecordAnswerBytes);
                     }
                 }
                 // Deleting alone would let the next device that syncs upload its copy again;

@@ -46,7 +46,7 @@ public:
 
     // Loads the stored state, restores the session, listens to connectivity, starts the timer.
     // Until then local changes are only recorded, never synced in the background.
-    void initialize();
+    QCoro::Task<> initialize();
     // True when the local and remote data sets were brought in step.
     QCoro::Task<bool> syncData();
     // Uploads the local data set over the cloud copy without merging.

@@ -38,6 +38,12 @@ QByteArray loginBody(const QString& email, const QString& password) {
     return QByteArray::fromStdString(body.dump());
 }
 
+QString tokenNotKeptNotice() {
+    return QStringLiteral(
+        "Güvenli kimlik deposu kullanılamıyor: oturum yalnızca bu çalıştırma boyunca geçerli, "
+        "bir sonraki açılışta yeniden giriş yapmanız gerekecek.");
+}
+
 QString newTokenOf(const QByteArray& body) {
     return textOf(nlohmann::json::parse(body.begin(), body.end(), nullptr, false), "token");
 }
@@ -52,8 +58,16 @@ TessarCloudAuthService::TessarCloudAuthService(SettingsStore& settings,
     , m_credentials(credentials)
     , m_config(std::move(config)) {}
 
-void TessarCloudAuthService::initialize() {
-    m_token = m_settings.value(SettingKeys::cloudToken);
+QCoro::Task<> TessarCloudAuthService::initialize() {
+    const QString legacyToken = m_settings.value(SettingKeys::cloudToken);
+    if (!legacyToken.isEmpty()) {
+        m_token = legacyToken;
+        m_settings.unset(SettingKeys::cloudToken);
+        if (!co_await keepToken())
+            m_credentialNotice = tokenNotKeptNotice();
+    } else {
+        m_token = (co_await m_credentials.readSecret(key(kTokenEntry))).value_or(QString());
+    }
     m_userId = m_settings.value(SettingKeys::cloudUserId);
     m_email = m_settings.value(SettingKeys::cloudEmail);
     m_name = m_settings.value(SettingKeys::cloudName);
@@ -79,7 +93,7 @@ TessarCloudAuthService::loginOrThrow(const QString& email, const QString& passwo
     const QString trimmed = email.trimmed();
     const HttpAnswer answer = co_await sendCloudRequest(
         m_network, QByteArrayLiteral("POST"), m_config.serverUrl, kLoginPath, {}, jsonHeaders(),
-        loginBody(trimmed, password), m_config.loginTimeout);
+        loginBody(trimmed, password), m_config.loginTimeout, m_config.maxAccountAnswerBytes);
 
     if (answer.status != 200) {
         co_return LoginOutcome{
@@ -87,15 +101,20 @@ TessarCloudAuthService::loginOrThrow(const QString& email, const QString& passwo
     }
     adoptLoginAnswer(answer.body, trimmed);
 
-    const bool kept = co_await m_credentials.writeSecret(key(kPasswordEntry), password);
-    if (kept) {
-        m_credentialNotice.clear();
-    } else {
+    const bool tokenKept = co_await keepToken();
+    const bool passwordKept = co_await m_credentials.writeSecret(key(kPasswordEntry), password);
+    if (!passwordKept) {
         // An older password must not be used for re-login with this account.
         co_await m_credentials.deleteSecret(key(kPasswordEntry));
+    }
+    if (!tokenKept) {
+        m_credentialNotice = tokenNotKeptNotice();
+    } else if (!passwordKept) {
         m_credentialNotice = QStringLiteral(
             "Şifre güvenli kimlik deposuna kaydedilemedi; oturum süresi dolduğunda otomatik "
             "tekrar giriş yapılamayacak.");
+    } else {
+        m_credentialNotice.clear();
     }
     Q_EMIT changed();
     co_return LoginOutcome{};
@@ -113,7 +132,6 @@ void TessarCloudAuthService::adoptLoginAnswer(const QByteArray& body, const QStr
     m_userId = textOf(record, "id");
     m_email = textOf(record, "email");
     m_name = hasName ? textOf(record, "name") : trimmedEmail;
-    m_settings.set(SettingKeys::cloudToken, m_token);
     m_settings.set(SettingKeys::cloudUserId, m_userId);
     m_settings.set(SettingKeys::cloudEmail, m_email);
     m_settings.set(SettingKeys::cloudName, m_name);
@@ -127,13 +145,14 @@ QCoro::Task<bool> TessarCloudAuthService::ensureValidSession() {
         headers.append({QByteArrayLiteral("Authorization"), "Bearer " + m_token.toUtf8()});
         const HttpAnswer answer = co_await sendCloudRequest(
             m_network, QByteArrayLiteral("POST"), m_config.serverUrl, kRefreshPath, {}, headers,
-            QByteArray(), m_config.refreshTimeout);
+            QByteArray(), m_config.refreshTimeout, m_config.maxAccountAnswerBytes);
 
         if (answer.status == 200) {
             const QString token = newTokenOf(answer.body);
             if (!token.isEmpty()) {
                 m_token = token;
-                m_settings.set(SettingKeys::cloudToken, m_token);
+                if (!co_await keepToken())
+                    m_credentialNotice = tokenNotKeptNotice();
                 Q_EMIT changed();
             }
             co_return true;
@@ -158,8 +177,15 @@ QCoro::Task<bool> TessarCloudAuthService::ensureValidSession() {
     }
 }
 
+QCoro::Task<bool> TessarCloudAuthService::keepToken() {
+    // Copied: the session may change while the store works.
+    const QString token = m_token;
+    co_return co_await m_credentials.writeSecret(key(kTokenEntry), token);
+}
+
 QCoro::Task<> TessarCloudAuthService::logout() {
     clearSession();
+    co_await m_credentials.deleteSecret(key(kTokenEntry));
     co_await m_credentials.deleteSecret(key(kPasswordEntry));
     Q_EMIT changed();
 }

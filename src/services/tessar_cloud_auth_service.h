@@ -12,19 +12,23 @@
 class CredentialStore;
 class SettingsStore;
 
-// The user's session with the cloud account. The token, user id, e-mail and name live in the
-// settings store; the password only in the credential store, for re-login when a refresh is
-// refused. Observers hear `changed()` after every change of the session.
+// The user's session with the cloud account. User id, e-mail and name live in the settings
+// store; the token and the password (for re-login when a refresh is refused) only in the
+// credential store. Without a credential store the token lives in memory for this run only.
+// Observers hear `changed()` after every change of the session.
 class TessarCloudAuthService final : public QObject {
     Q_OBJECT
 public:
+    // The session token's entry in the credential store (earlier versions kept it in the
+    // settings under the same name; it moves on start).
+    static constexpr const char* kTokenEntry = "tessar_pb_token";
     static constexpr const char* kPasswordEntry = "tessar_pb_password";
 
     TessarCloudAuthService(SettingsStore& settings, CredentialStore& credentials,
                            SyncConfig config = {}, QObject* parent = nullptr);
 
     // Restores the stored session without contacting the server.
-    void initialize();
+    QCoro::Task<> initialize();
     // Nothing on success, else the text to show: the server's message, "Giriş yapılamadı."
     // or the transport error.
     QCoro::Task<std::optional<QString>> login(const QString& email, const QString& password);
@@ -37,8 +41,8 @@ public:
     QString userId() const { return m_userId; }
     QString email() const { return m_email; }
     QString displayName() const { return m_name; }
-    // Set after a login whose password could not be kept (no credential store): automatic
-    // re-login is then off. Empty otherwise.
+    // Set when the credential store could not keep the token (the next start asks to log in
+    // again) or the password (automatic re-login is off). Empty otherwise.
     QString credentialNotice() const { return m_credentialNotice; }
 
     const SyncConfig& config() const { return m_config; }
@@ -55,6 +59,8 @@ private:
     QCoro::Task<LoginOutcome> loginOrThrow(const QString& email, const QString& password);
     // Takes token, user id, e-mail and name from a 200 answer and stores them.
     void adoptLoginAnswer(const QByteArray& body, const QString& trimmedEmail);
+    // Writes the token to the credential store; false when it lives in memory only.
+    QCoro::Task<bool> keepToken();
     void clearSession();
 
     SettingsStore& m_settings;

@@ -68,6 +68,50 @@ TEST_F(AuthServiceTest, LockIsOnOnlyWithTheSwitchAndAStoredPin) {
     }
 }
 
+TEST_F(AuthServiceTest, StoredPinIsASlowKeyWithItsOwnRandomSalt) {
+    auth.setPinCode(QStringLiteral("1234"));
+    const QString first = settings.getString(kHash).value_or(QString());
+    const QStringList parts = first.split(u'$');
+    ASSERT_EQ(parts.size(), 4) << first.toStdString();
+    EXPECT_EQ(parts[0], QStringLiteral("pbkdf2-sha256"));
+    EXPECT_GE(parts[1].toInt(), 300'000);
+    EXPECT_EQ(parts[2].size(), 32); // 16 random bytes
+    EXPECT_EQ(parts[3].size(), 64);
+    EXPECT_FALSE(first.contains(auth.hashPin(QStringLiteral("1234"))));
+
+    // The same PIN set again gets another salt, so equal PINs never show as equal hashes.
+    auth.setPinCode(QStringLiteral("1234"));
+    EXPECT_NE(settings.getString(kHash), first);
+    EXPECT_TRUE(auth.verifyPinCode(QStringLiteral("1234")));
+    EXPECT_FALSE(auth.verifyPinCode(QStringLiteral("1235")));
+
+    // A stored text that was tampered with verifies nothing and stalls nothing.
+    for (const QString& damaged :
+         {QStringLiteral("pbkdf2-sha256$999999999$00$00"), QStringLiteral("pbkdf2-sha256$1$$"),
+          QStringLiteral("pbkdf2-sha256$x$00$00"), QString(first).replace(parts[3], QString())}) {
+        SCOPED_TRACE(damaged.toStdString());
+        settings.setString(kHash, damaged);
+        settings.remove(kAttempts);
+        EXPECT_FALSE(auth.verifyPinCode(QStringLiteral("1234")));
+    }
+}
+
+TEST_F(AuthServiceTest, HashOfEarlierVersionsIsAcceptedAndReplacedOnTheNextEntry) {
+    settings.setBool(kRequired, true);
+    const QString legacy = auth.hashPin(QStringLiteral("2580"));
+    settings.setString(kHash, legacy);
+
+    EXPECT_FALSE(auth.verifyPinCode(QStringLiteral("0852")));
+    EXPECT_EQ(settings.getString(kHash), legacy); // a wrong PIN changes nothing
+
+    EXPECT_TRUE(auth.verifyPinCode(QStringLiteral("2580")));
+    const QString replaced = settings.getString(kHash).value_or(QString());
+    EXPECT_TRUE(replaced.startsWith(QStringLiteral("pbkdf2-sha256$"))) << replaced.toStdString();
+    EXPECT_EQ(settings.getInt(kAttempts), 0);
+    EXPECT_TRUE(auth.verifyPinCode(QStringLiteral("2580")));
+    EXPECT_EQ(settings.getString(kHash), replaced);
+}
+
 TEST_F(AuthServiceTest, PlainTextPinIsAcceptedOnceAndReplacedByItsHash) {
     settings.setBool(kRequired, true);
     settings.setString(kPlain, QStringLiteral("4321"));
@@ -79,7 +123,7 @@ TEST_F(AuthServiceTest, PlainTextPinIsAcceptedOnceAndReplacedByItsHash) {
 
     EXPECT_TRUE(auth.verifyPinCode(QStringLiteral("4321")));
     EXPECT_FALSE(settings.contains(kPlain));
-    EXPECT_EQ(settings.getString(kHash), auth.hashPin(QStringLiteral("4321")));
+    EXPECT_TRUE(settings.getString(kHash)->startsWith(QStringLiteral("pbkdf2-sha256$")));
     EXPECT_EQ(settings.getInt(kAttempts), 0);
     EXPECT_TRUE(auth.isSecurityRequired());
     EXPECT_TRUE(auth.verifyPinCode(QStringLiteral("4321"))); // now through the hash

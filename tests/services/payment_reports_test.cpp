@@ -114,6 +114,38 @@ TEST_F(Reports, csvBytes) {
     EXPECT_EQ(readAll(path), expected);
 }
 
+TEST(ReportCsv, CellsThatASpreadsheetWouldRunAreWrittenAsText) {
+    struct Case {
+        QString cell;
+        QString written; // between the enclosing quotation marks
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("=HYPERLINK(\"http://x\",\"a\")"),
+         QStringLiteral("'=HYPERLINK(\"\"http://x\"\",\"\"a\"\")")},
+        {QStringLiteral("+cmd|' /C calc'!A0"), QStringLiteral("'+cmd|' /C calc'!A0")},
+        {QStringLiteral("-2+3+cmd|' /C calc'!A0"), QStringLiteral("'-2+3+cmd|' /C calc'!A0")},
+        {QStringLiteral("@SUM(A1:A9)"), QStringLiteral("'@SUM(A1:A9)")},
+        {QStringLiteral("\t=1+1"), QStringLiteral("'\t=1+1")},
+        {QStringLiteral("\r=1+1"), QStringLiteral("'\r=1+1")},
+        // Numbers stay numbers, the "none" marker stays, and a formula later in the text is
+        // no formula.
+        {QStringLiteral("-150.0"), QStringLiteral("-150.0")},
+        {QStringLiteral("1500.25"), QStringLiteral("1500.25")},
+        {QStringLiteral("-1.5e-7"), QStringLiteral("-1.5e-7")},
+        {QStringLiteral("-"), QStringLiteral("-")},
+        {QStringLiteral("Kira =A1"), QStringLiteral("Kira =A1")},
+        {QString(), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell.toStdString());
+        payment_reports::Row row;
+        row.cells = QStringList{c.cell};
+        const QByteArray csv = payment_reports::toCsv({row});
+        const QByteArray last = csv.mid(csv.lastIndexOf("\r\n\"") + 2);
+        EXPECT_EQ(last, (u'"' + c.written + u'"').toUtf8());
+    }
+}
+
 TEST_F(Reports, yearWithoutInstalmentsHasTitlesOnly) {
     const QString path = QDir(documents.path()).filePath(QStringLiteral("bos.csv"));
     service.writeCsvReport(2030, path);

@@ -42,7 +42,7 @@ protected:
         auth = std::make_unique<TessarCloudAuthService>(settings, credentials, config);
         sync = std::make_unique<SyncService>(documents, database.helper(), *auth, settings,
                                              connectivity);
-        sync->initialize();
+        QCoro::waitFor(sync->initialize());
         if (loggedIn) {
             ASSERT_EQ(QCoro::waitFor(auth->login(QStringLiteral("ayse@example.com"),
                                                  QStringLiteral("parola-123"))),
@@ -237,6 +237,30 @@ TEST_F(SyncTest, RefusedListGivesTheMessageForItsStatusAndUploadsNothing) {
     server.setCollectionPresent(false);
     EXPECT_FALSE(syncNow());
     EXPECT_EQ(sync->errorMessage(), cases[2].message);
+}
+
+TEST_F(SyncTest, ARedirectedSyncSendsTheTokenNowhereElseAndMergesNothing) {
+    PocketBaseTestServer elsewhere;
+    elsewhere.insertRecord(userId, {{"paymentItems", nlohmann::json::array()}});
+    start();
+    for (const char* method : {"GET", "POST"}) {
+        SCOPED_TRACE(method);
+        server.addFault({method,
+                         "/records",
+                         307,
+                         "",
+                         "application/json",
+                         0ms,
+                         1,
+                         {{"Location", elsewhere.url().toStdString() +
+                                           "/api/collections/odeme_verileri/records"}}});
+        EXPECT_FALSE(syncNow());
+        ASSERT_TRUE(sync->errorMessage());
+        EXPECT_TRUE(sync->errorMessage()->contains(QStringLiteral("yönlendirdi")))
+            << sync->errorMessage()->toStdString();
+    }
+    EXPECT_TRUE(elsewhere.requests().empty());
+    EXPECT_TRUE(documents.merged.empty());
 }
 
 TEST_F(SyncTest, WithoutASessionTheSyncStaysIdleAndSendsNothing) {

@@ -35,7 +35,7 @@ struct Device {
         : services(cloudAt(url), withMemoryCredentials())
         , auth(services->cloudAuth())
         , sync(services->sync()) {
-        sync.initialize();
+        QCoro::waitFor(sync.initialize());
         sync.setAutoSyncEnabled(false); // the test decides when each device syncs
     }
 

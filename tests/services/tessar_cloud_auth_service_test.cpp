@@ -61,7 +61,9 @@ TEST_F(AuthTest, LoginStoresTheSessionAndKeepsThePasswordOnlyInTheCredentialStor
     EXPECT_EQ(auth.email(), QStringLiteral("ayse@example.com"));
     // The server gave no name: the trimmed e-mail stands in.
     EXPECT_EQ(auth.displayName(), QStringLiteral("ayse@example.com"));
-    EXPECT_EQ(settings.getString(kTokenKey), auth.token());
+    // The token is a secret: in the credential store, never in the settings file.
+    EXPECT_FALSE(settings.contains(kTokenKey));
+    EXPECT_EQ(credentials.secrets.value(kTokenKey), auth.token());
     EXPECT_EQ(settings.getString(kUserKey), QString::fromStdString(userId));
     EXPECT_EQ(settings.getString(kNameKey), QStringLiteral("ayse@example.com"));
     EXPECT_EQ(credentials.secrets.value(kPasswordEntry), QStringLiteral("gizli-parola-1"));
@@ -73,7 +75,7 @@ TEST_F(AuthTest, LoginStoresTheSessionAndKeepsThePasswordOnlyInTheCredentialStor
 
     // The stored session comes back without the server.
     TessarCloudAuthService restored(settings, credentials, config());
-    restored.initialize();
+    QCoro::waitFor(restored.initialize());
     EXPECT_TRUE(restored.isLoggedIn());
     EXPECT_EQ(restored.token(), auth.token());
     EXPECT_EQ(server.requests().size(), 1u);
@@ -143,6 +145,48 @@ TEST_F(AuthTest, LoginRefusesAPlainHttpServerThatIsNotLocal) {
     EXPECT_FALSE(auth.isLoggedIn());
 }
 
+TEST_F(AuthTest, RedirectsToAnotherServerGetNeitherPasswordNorToken) {
+    PocketBaseTestServer elsewhere;
+    const auto redirect = [&](const std::string& path, int status) {
+        return PocketBaseTestServer::Fault{
+            "POST",
+            path,
+            status,
+            "",
+            "application/json",
+            0ms,
+            1,
+            {{"Location", elsewhere.url().toStdString() + "/api/collections/users/" + path}}};
+    };
+    TessarCloudAuthService auth(settings, credentials, config());
+    server.addFault(redirect("auth-with-password", 307));
+    const auto refused =
+        login(auth, QStringLiteral("ayse@example.com"), QStringLiteral("gizli-parola-1"));
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(refused->contains(QStringLiteral("yönlendirdi"))) << refused->toStdString();
+    EXPECT_FALSE(auth.isLoggedIn());
+
+    ASSERT_EQ(login(auth, QStringLiteral("ayse@example.com"), QStringLiteral("gizli-parola-1")),
+              std::nullopt);
+    const QString token = auth.token();
+    server.addFault(redirect("auth-refresh", 308));
+    // Counted as a network failure: the session stays, the token went nowhere.
+    EXPECT_TRUE(QCoro::waitFor(auth.ensureValidSession()));
+    EXPECT_EQ(auth.token(), token);
+    EXPECT_TRUE(elsewhere.requests().empty());
+}
+
+TEST_F(AuthTest, AnOversizedAnswerIsRefused) {
+    TessarCloudAuthService auth(settings, credentials, config());
+    server.addFault(
+        {"POST", "auth-with-password", 200,
+         R"({"token":"t","record":{"id":"u1"},"pad":")" + std::string(2 << 20, 'x') + "\"}"});
+    const auto failure = login(auth, QStringLiteral("ayse@example.com"), QStringLiteral("p"));
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(failure->contains(QStringLiteral("çok büyük"))) << failure->toStdString();
+    EXPECT_FALSE(auth.isLoggedIn());
+}
+
 TEST_F(AuthTest, RefreshReplacesTheTokenAndSendsTheOldOneAsBearer) {
     TessarCloudAuthService auth(settings, credentials, config());
     ASSERT_EQ(login(auth, QStringLiteral("ayse@example.com"), QStringLiteral("gizli-parola-1")),
@@ -156,7 +200,8 @@ TEST_F(AuthTest, RefreshReplacesTheTokenAndSendsTheOldOneAsBearer) {
     ASSERT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(server.requests().front().authorization, "Bearer " + oldToken.toStdString());
     EXPECT_NE(auth.token(), oldToken);
-    EXPECT_EQ(settings.getString(kTokenKey), auth.token());
+    EXPECT_EQ(credentials.secrets.value(kTokenKey), auth.token());
+    EXPECT_FALSE(settings.contains(kTokenKey));
 
     // A 200 without a token keeps the old one.
     server.addFault({"POST", "auth-refresh", 200, R"({"record":{}})"});
@@ -167,7 +212,7 @@ TEST_F(AuthTest, RefreshReplacesTheTokenAndSendsTheOldOneAsBearer) {
 
 TEST_F(AuthTest, EmptyTokenAnswersFalseWithoutARequest) {
     TessarCloudAuthService auth(settings, credentials, config());
-    auth.initialize();
+    QCoro::waitFor(auth.initialize());
     EXPECT_FALSE(QCoro::waitFor(auth.ensureValidSession()));
     EXPECT_TRUE(server.requests().empty());
 }
@@ -181,7 +226,7 @@ TEST_F(AuthTest, ExpiredTokenLogsInAgainWithTheStoredPassword) {
 
     // A restart in between: the e-mail comes from the settings store.
     TessarCloudAuthService restarted(settings, credentials, config());
-    restarted.initialize();
+    QCoro::waitFor(restarted.initialize());
     EXPECT_TRUE(QCoro::waitFor(restarted.ensureValidSession()));
     EXPECT_TRUE(restarted.isLoggedIn());
     EXPECT_EQ(server.countRequests("POST", "auth-refresh"), 1);
@@ -215,7 +260,7 @@ TEST_F(AuthTest, RefusedRefreshWithoutAWorkingReloginLogsOut) {
         EXPECT_FALSE(auth.isLoggedIn());
         for (const QString& k : {kTokenKey, kUserKey, kEmailKey, kNameKey})
             EXPECT_FALSE(settings.contains(k)) << k.toStdString();
-        EXPECT_FALSE(credentials.secrets.contains(kPasswordEntry));
+        EXPECT_TRUE(credentials.secrets.isEmpty());
         if (c.changePasswordOnServer) {
             EXPECT_TRUE(diagnostics.contains(
                 QStringLiteral("Otomatik tekrar giriş başarısız: E-posta veya şifre hatalı.")))
@@ -224,6 +269,25 @@ TEST_F(AuthTest, RefusedRefreshWithoutAWorkingReloginLogsOut) {
         for (const QString& line : diagnostics)
             EXPECT_FALSE(line.contains(QStringLiteral("gizli-parola-1")));
         server.setPassword(userId, "gizli-parola-1");
+    }
+}
+
+TEST_F(AuthTest, ATokenLeftInTheSettingsByEarlierVersionsMovesToTheCredentialStore) {
+    const QString token = QString::fromStdString(server.tokenFor(userId));
+    for (const bool available : {true, false}) {
+        SCOPED_TRACE(available);
+        credentials.available = available;
+        credentials.secrets.clear();
+        settings.setString(kTokenKey, token);
+        settings.setString(kUserKey, QString::fromStdString(userId));
+
+        TessarCloudAuthService auth(settings, credentials, config());
+        QCoro::waitFor(auth.initialize());
+        EXPECT_TRUE(auth.isLoggedIn());
+        EXPECT_EQ(auth.token(), token);
+        EXPECT_FALSE(settings.contains(kTokenKey));
+        EXPECT_EQ(credentials.secrets.value(kTokenKey), available ? token : QString());
+        EXPECT_EQ(auth.credentialNotice().isEmpty(), available);
     }
 }
 
@@ -236,7 +300,7 @@ TEST_F(AuthTest, RefreshTimeOutKeepsTheSession) {
 
     EXPECT_TRUE(QCoro::waitFor(auth.ensureValidSession()));
     EXPECT_EQ(auth.token(), token);
-    EXPECT_EQ(settings.getString(kTokenKey), token);
+    EXPECT_EQ(credentials.secrets.value(kTokenKey), token);
     ASSERT_EQ(diagnostics.size(), 1);
     EXPECT_TRUE(diagnostics.front().startsWith(QStringLiteral("ensureValidSession ağ hatası: ")))
         << diagnostics.front().toStdString();
@@ -257,14 +321,24 @@ TEST_F(AuthTest, LogoutRemovesEveryKeyAndTheCredential) {
     EXPECT_EQ(changed, 1);
 }
 
-TEST_F(AuthTest, WithoutACredentialStoreTheLoginWorksAndSaysReloginIsOff) {
+TEST_F(AuthTest, WithoutACredentialStoreTheSessionLastsThisRunAndSaysSo) {
     credentials.available = false;
     TessarCloudAuthService auth(settings, credentials, config());
     EXPECT_EQ(login(auth, QStringLiteral("ayse@example.com"), QStringLiteral("gizli-parola-1")),
               std::nullopt);
     EXPECT_TRUE(auth.isLoggedIn());
-    EXPECT_FALSE(auth.credentialNotice().isEmpty());
+    EXPECT_EQ(auth.credentialNotice(),
+              QStringLiteral("Güvenli kimlik deposu kullanılamıyor: oturum yalnızca bu çalıştırma "
+                             "boyunca geçerli, bir sonraki açılışta yeniden giriş yapmanız "
+                             "gerekecek."));
     EXPECT_TRUE(credentials.secrets.isEmpty());
+    EXPECT_FALSE(settings.contains(kTokenKey));
+    EXPECT_TRUE(QCoro::waitFor(auth.ensureValidSession()));
+
+    // The next start finds no token: logged out, as the notice said.
+    TessarCloudAuthService restarted(settings, credentials, config());
+    QCoro::waitFor(restarted.initialize());
+    EXPECT_FALSE(restarted.isLoggedIn());
 
     // Expired: no password to log in with, so the session ends.
     server.advanceClock(std::chrono::hours(24 * 8));

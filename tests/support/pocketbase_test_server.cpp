@@ -234,6 +234,8 @@ bool PocketBaseTestServer::applyFault(const httplib::Request& request,
     if (chosen.status == 0)
         return false;
     lock.unlock();
+    for (const auto& [name, value] : chosen.headers)
+        response.set_header(name, value);
     if (chosen.body.empty()) {
         sendError(response, chosen.status, "Injected failure.");
     } else {

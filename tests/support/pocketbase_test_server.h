@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace httplib {
@@ -36,7 +37,8 @@ public:
         std::string body;         // answer body for a status; PocketBase's envelope when empty
         std::string contentType = "application/json";
         std::chrono::milliseconds delay{0};
-        int times = 1; // -1: every matching request
+        int times = 1;                                                 // -1: every matching request
+        std::vector<std::pair<std::string, std::string>> headers = {}; // e.g. a redirect's Location
     };
 
     struct LoggedRequest {

@@ -37,7 +37,7 @@ protected:
         config.writeTimeout = 3s;
         auth = std::make_unique<TessarCloudAuthService>(settings, credentials, config);
         sync = std::make_unique<SyncService>(documents, db, *auth, settings, connectivity);
-        sync->initialize();
+        QCoro::waitFor(sync->initialize());
         screen->resize(800, 600);
         screen->show();
     }

@@ -24,7 +24,8 @@ inline constexpr Setting<double> fontScale{"app_font_scale", 1.0};
 // Backup: the deleted-item map as the JSON text of an object; empty means no tombstones.
 inline constexpr Setting<QString> deletedPaymentIds{"app_deleted_payment_ids_map", ""};
 
-// Cloud account session
+// Cloud account session. The token is only read here, where earlier versions kept it: it moves
+// to the credential store on start and is never written here again.
 inline constexpr Setting<QString> cloudToken{"tessar_pb_token", ""};
 inline constexpr Setting<QString> cloudUserId{"tessar_pb_user_id", ""};
 inline constexpr Setting<QString> cloudEmail{"tessar_pb_email", ""};

@@ -3,6 +3,7 @@
 #include <QSettings>
 
 #include "core/utils/number_text.h"
+#include "core/utils/private_files.h"
 
 namespace {
 constexpr QChar kText = u's';
@@ -14,7 +15,10 @@ constexpr QChar kReal = u'r';
 QSettingsStore::QSettingsStore(const QString& iniPath)
     : m_settings(iniPath.isEmpty() ? std::make_unique<QSettings>(QStringLiteral("Kavrel"),
                                                                  QStringLiteral("kavrel"))
-                                   : std::make_unique<QSettings>(iniPath, QSettings::IniFormat)) {}
+                                   : std::make_unique<QSettings>(iniPath, QSettings::IniFormat)) {
+    // QSettings keeps the permissions of an existing file when it rewrites it.
+    private_files::ensurePrivateFile(m_settings->fileName());
+}
 
 QSettingsStore::~QSettingsStore() = default;
 

@@ -175,6 +175,20 @@ void ensureLookupIndexes(sqlite::Database& db) {
         guarded(db, {(std::string("CREATE INDEX IF NOT EXISTS ") + index).c_str()});
 }
 
+bool hasLookupIndexes(sqlite::Database& db) {
+    for (const char* index : kLookupIndexes) {
+        const std::string definition(index);
+        sqlite::Statement& statement =
+            db.prepare("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?");
+        statement.bind(1, QString::fromStdString(definition.substr(0, definition.find(' '))));
+        const bool found = statement.step();
+        statement.reset();
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
 void insertDefaultCategories(sqlite::Database& db) {
     for (const Category& category : Category::defaultCategories())
         statements::insertOrReplace(db, "categories", category.toMap());

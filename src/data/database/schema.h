@@ -12,6 +12,8 @@ void create(sqlite::Database& db);
 void upgrade(sqlite::Database& db, int oldVersion);
 // Indexes added after version 4 without a version change; run on every open (cheap once made).
 void ensureLookupIndexes(sqlite::Database& db);
+// Whether every lookup index exists already (a read; opening then needs no write).
+bool hasLookupIndexes(sqlite::Database& db);
 void insertDefaultCategories(sqlite::Database& db);
 
 } // namespace schema

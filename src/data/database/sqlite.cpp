@@ -170,8 +170,9 @@ Database::Database(const QString& path) {
         m_db = nullptr;
         throw DatabaseError(message + QStringLiteral(" (") + path + u')');
     }
-    // kavrelctl and the window may write at the same moment; wait instead of failing.
-    sqlite3_busy_timeout(m_db, 5000);
+    // kavrelctl and the window may write at the same moment: wait instead of failing, long
+    // enough for the other side's largest transaction (a merge or restore of a big data set).
+    sqlite3_busy_timeout(m_db, int(kBusyTimeout.count()));
 }
 
 Database::~Database() {

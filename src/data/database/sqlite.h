@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -53,6 +54,8 @@ private:
 
 class Database {
 public:
+    static constexpr std::chrono::milliseconds kBusyTimeout{60'000};
+
     explicit Database(const QString& path); // opens or creates the file
     ~Database();
     Database(const Database&) = delete;

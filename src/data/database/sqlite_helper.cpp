@@ -2,12 +2,11 @@
 
 #include "core/utils/clock.h"
 #include "core/utils/errors.h"
+#include "core/utils/private_files.h"
 #include "data/database/schema.h"
 #include "data/database/sqlite.h"
 #include "data/database/statements.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 
@@ -97,14 +96,20 @@ Database& SqliteHelper::database() {
 
 void SqliteHelper::open() {
     try {
-        const QFileInfo file(m_path);
-        QDir().mkpath(file.absolutePath());
+        // SQLite gives its journal and WAL files the database file's permissions.
+        if (m_path != u":memory:")
+            private_files::ensurePrivateFile(m_path);
         auto db = std::make_unique<Database>(m_path);
         // Record ids are random, so a restore or merge of thousands of plans touches pages
         // all over each index; with SQLite's 2 MiB default the pages spill and are read back
         // again and again. The cache only grows as far as it is used.
         db->exec("PRAGMA cache_size = -32768");
-        {
+        // Readers never wait for a writer, and a writer only for the other writer; the mode
+        // stays with the file.
+        db->exec("PRAGMA journal_mode = WAL");
+        // A store already at this version needs no write: opening it then never waits for
+        // another process's transaction.
+        if (db->userVersion() != kSchemaVersion || !schema::hasLookupIndexes(*db)) {
             Transaction transaction(*db);
             const int version = db->userVersion();
             if (version == 0)

@@ -218,7 +218,10 @@ QCoro::Task<> CloudLoginDialog::logIn() {
         // The dashboard shows the load error with its retry.
         logDiagnostic(QStringLiteral("PaymentRepository init error"), errorText(error));
     }
-    if (screen) {
+    if (screen && !auth.credentialNotice().isEmpty()) {
+        // Without a credential store the session ends with this run; the user must know.
+        Snack::show(screen, auth.credentialNotice(), SnackKind::warning);
+    } else if (screen) {
         Snack::show(screen,
                     synced ? QStringLiteral(
                                  "Tebrikler! Android verileriniz Windows ile başarıyla eşitlendi.")

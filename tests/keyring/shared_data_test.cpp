@@ -1,5 +1,7 @@
 // The real kavrelctl and the program's services working on the same data: deletions and changes
 // made with kavrelctl travel through the cloud like the window's, and an open window sees them.
+// Runs in the keyring session (tests/keyring): each kavrelctl run finds the login of the
+// previous one in the credential store.
 
 #include "data/repositories/payment_repository.h"
 #include "services/app_services.h"
@@ -31,9 +33,8 @@ CliRun kavrelctl(const QString& dataDir, const QString& cloudUrl, const QStringL
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("KAVREL_DATA_DIR"), dataDir);
     env.insert(QStringLiteral("KAVREL_CLOUD_URL"), cloudUrl);
-    // No secret service or notification server: never the user's real session.
-    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-               QStringLiteral("unix:path=/nonexistent/kavrel-test-bus"));
+    // The session bus of scripts/with-keyring.sh: kavrelctl keeps its session between runs
+    // only in the credential store.
     process.setProcessEnvironment(env);
     process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../src/kavrelctl"),
                   args);
