@@ -28,6 +28,7 @@
 #include "services/tessar_cloud_auth_service.h"
 #include "ui/screens/dashboard_body.h"
 #include "ui/screens/home_dashboard_screen.h"
+#include "ui/screens/settings_backup_screen.h"
 #include "ui/screens/transfer_commands.h"
 #include "ui/widgets/qt_file_dialogs.h"
 
@@ -247,6 +248,18 @@ int runKavrel(int argc, char** argv) {
     context.setUpMainScreen = [&](HomeDashboardScreen& home) {
         home.dashboardBody()->setSync(&dashboardSync);
         home.dashboardBody()->setTransferActions(transfer.actionsFor(home.dashboardBody()));
+        home.setTabContent(HomeDashboardScreen::settingsTab,
+                           new SettingsBackupScreen({theme,
+                                                     repository,
+                                                     backup,
+                                                     fileDialogs,
+                                                     cloudAuth,
+                                                     sync,
+                                                     authService,
+                                                     notifications,
+                                                     AppConfig::defaultAdminEmail(),
+                                                     AppConfig::websiteUrl(),
+                                                     {}}));
     };
 
     DefaultDataService defaultData(database, settings);

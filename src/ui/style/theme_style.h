@@ -38,6 +38,23 @@ inline constexpr char headerAction[] = "headerAction";   // icon button inside a
 inline constexpr char navItem[] = "navItem";             // checkable tab of rail or bar
 inline constexpr char fab[] = "fab";                     // floating add button
 inline constexpr char headerSearch[] = "headerSearch";   // borderless field in an appHeader
+
+// --- Settings, categories and appearance screens ---
+inline constexpr char dangerButton[] = "dangerButton";   // filled red: wipe, delete, disable
+inline constexpr char outlineButton[] = "outlineButton"; // framed, primary text: secondary action
+inline constexpr char entryButton[] = "entryButton";     // a card-like row that opens a screen
+inline constexpr char segment[] = "segment";             // checkable part of a segmented toggle
+inline constexpr char dangerCard[] = "dangerCard";       // a card tinted red (reset)
+inline constexpr char successBox[] = "successBox";       // a box tinted green (logged in)
+inline constexpr char dangerText[] = "dangerText";       // red label
+inline constexpr char successText[] = "successText";     // green label
+inline constexpr char tag[] = "tag";                     // small grey pill ("Varsayılan")
+// A small pill whose colour follows its `state` property: idle, syncing, offline, success,
+// error (the sync states).
+inline constexpr char statusBadge[] = "statusBadge";
+// An icon button inside a card (glyph text); `tone` "danger" makes it red, "muted" grey.
+inline constexpr char iconButton[] = "iconButton";
+// --- end of settings screens ---
 } // namespace Role
 
 // Gives `widget` a role and re-polishes it so the style sheet applies at once.
