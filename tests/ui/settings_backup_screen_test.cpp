@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace {
 
@@ -201,6 +202,11 @@ TEST_F(SettingsBackupScreenTest, ReportsFollowTheYearSelectorAndWriteTheChosenFi
     // The clock stands in 2025.
     EXPECT_EQ(screen->reportYear(), 2025);
     EXPECT_EQ(screen->excelButton()->text(), QStringLiteral("2025 EXCEL RAPORU İNDİR (.XLSX)"));
+    // Scrolling the page over the selector does not change the year.
+    QWheelEvent wheel(QPointF(5, 5), screen->yearBox()->mapToGlobal(QPointF(5, 5)), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(screen->yearBox(), &wheel);
+    EXPECT_EQ(screen->reportYear(), 2025);
     const int index2026 = screen->yearBox()->findData(2026);
     screen->yearBox()->setCurrentIndex(index2026);
     Q_EMIT screen->yearBox()->activated(index2026);

@@ -265,6 +265,7 @@ QWidget* SettingsBackupScreen::buildReportCard(QWidget* parent) {
     m_year = new QComboBox(card);
     m_year->setObjectName(QStringLiteral("reportYear"));
     m_year->setAccessibleName(QStringLiteral("Rapor yılı"));
+    PageParts::keepWheelForPage(m_year);
     for (int year = kFirstReportYear; year <= kLastReportYear; ++year)
         m_year->addItem(QString::number(year), year);
     connect(m_year, &QComboBox::activated, this,

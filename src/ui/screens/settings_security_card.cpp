@@ -6,6 +6,7 @@
 #include "ui/screens/form_widgets.h"
 #include "ui/screens/pin_dialogs.h"
 #include "ui/style/theme_style.h"
+#include "ui/widgets/page_parts.h"
 #include "ui/widgets/toggle_switch.h"
 
 #include <QComboBox>
@@ -77,6 +78,7 @@ SettingsSecurityCard::SettingsSecurityCard(AuthService& auth, QWidget* parent)
     m_delay = new QComboBox(m_lockOptions);
     m_delay->setObjectName(QStringLiteral("lockDelay"));
     m_delay->setAccessibleName(delayLabel->text());
+    PageParts::keepWheelForPage(m_delay);
     for (const auto& [minutes, label] : lockDelays())
         m_delay->addItem(label, minutes);
     delayLabel->setBuddy(m_delay);

@@ -176,6 +176,7 @@ void UiSettingsScreen::buildFontScale(QWidget* card) {
     m_fontSlider = new QSlider(Qt::Horizontal, card);
     m_fontSlider->setObjectName(QStringLiteral("fontScaleSlider"));
     m_fontSlider->setAccessibleName(QStringLiteral("Yazı Tipi Boyutu"));
+    PageParts::keepWheelForPage(m_fontSlider);
     // Two stops only: 1.0 and 1.15.
     m_fontSlider->setRange(0, 1);
     m_fontSlider->setPageStep(1);

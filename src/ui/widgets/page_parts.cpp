@@ -4,6 +4,7 @@
 #include "ui/style/theme_style.h"
 #include "ui/widgets/screen_header.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -21,6 +22,20 @@ public:
     QSize sizeHint() const override { return layout() ? layout()->totalSizeHint() : QSize(); }
     QSize minimumSizeHint() const override {
         return layout() ? layout()->totalMinimumSize() : QSize();
+    }
+};
+
+// Hands wheel events of an unfocused control to its parent, which scrolls the page.
+class WheelGuard : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Wheel && widget && !widget->hasFocus()) {
+            event->ignore();
+            return true;
+        }
+        return false;
     }
 };
 
@@ -105,6 +120,11 @@ QPushButton* entryButton(const QString& iconName, const QString& title, const QS
 
 QLabel* entrySubtitle(QPushButton* entry) {
     return entry->findChild<QLabel*>(QStringLiteral("entrySubtitle"));
+}
+
+void keepWheelForPage(QWidget* control) {
+    control->setFocusPolicy(Qt::StrongFocus);
+    control->installEventFilter(new WheelGuard(control));
 }
 
 void leaveOnEscape(QWidget* screen, ScreenHeader* header) {

@@ -26,6 +26,10 @@ QPushButton* entryButton(const QString& iconName, const QString& title, const QS
 // The subtitle label of an entry made by entryButton.
 QLabel* entrySubtitle(QPushButton* entry);
 
+// Wheel turns over `control` (a drop-down, a slider) scroll the page instead of changing the
+// value, unless the control has the keyboard focus.
+void keepWheelForPage(QWidget* control);
+
 // Escape on `screen` does what the back arrow of its header does.
 void leaveOnEscape(QWidget* screen, ScreenHeader* header);
 
