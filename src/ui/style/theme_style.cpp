@@ -91,6 +91,9 @@ QDialog { background: ${card}; }
 // --- Settings, categories and appearance screens ---
 // Every control of these screens shows where the keyboard focus is.
 const char kSettingsSheet[] = R"QSS(
+QPushButton[role="segment"], QPushButton[role="outlineButton"], QPushButton[role="entryButton"],
+QPushButton[role="dangerButton"], QPushButton[role="primaryButton"], QPushButton[role="textButton"] {
+    outline: none; }
 QPushButton[role="primaryButton"], QPushButton[role="dangerButton"] {
     border: 2px solid transparent; }
 QPushButton[role="primaryButton"]:focus, QPushButton[role="dangerButton"]:focus,
