@@ -20,7 +20,7 @@ protected:
     }
     int journalRows(const QString& recordId) {
         sqlite::Statement& statement =
-            db->database().prepare("SELECT COUNT(*) FROM sync_queue WHERE recordId = ?");
+            db.database().prepare("SELECT COUNT(*) FROM sync_queue WHERE recordId = ?");
         statement.bind(1, recordId);
         statement.step();
         return int(statement.integer(0));
@@ -53,7 +53,7 @@ TEST_F(ArchivedPaymentsScreenTest, DeleteAsksWithCancelFirst) {
     ConfirmDialog::setNextAnswer(true);
     screen.deleteItem(QStringLiteral("arsiv"));
     EXPECT_TRUE(repository.archivedPaymentItems().isEmpty());
-    EXPECT_TRUE(db->getAllPaymentItems(true).size() == 1);
+    EXPECT_TRUE(db.getAllPaymentItems(true).size() == 1);
     EXPECT_EQ(screen.rowCount(), 0);
 }
 

@@ -1,3 +1,4 @@
+#include "core/config/setting_keys.h"
 #include "services/document_io.h"
 #include "support/record_builders.h"
 #include "ui/screens/pin_dialogs.h"
@@ -174,7 +175,7 @@ TEST_F(SettingsBackupScreenTest, NotificationModeIsStoredAndTheTestNotificationA
     auto screen = makeScreen();
     EXPECT_EQ(screen->shownAlertMode(), NotificationAlertMode::sound);
     screen->modeButton(NotificationAlertMode::vibrate)->click();
-    EXPECT_EQ(settings.getString(NotificationService::kAlertModeKey), QStringLiteral("vibrate"));
+    EXPECT_EQ(settings.value(SettingKeys::notificationAlertMode), QStringLiteral("vibrate"));
     EXPECT_EQ(snackText(screen.get()),
               QStringLiteral("Bildirim modu \"Titreşim\" olarak kaydedildi."));
 
@@ -259,7 +260,7 @@ TEST_F(SettingsBackupScreenTest, CloudBlockFollowsLoginAndLogout) {
     EXPECT_FALSE(cloudAuth->isLoggedIn());
     EXPECT_TRUE(cloud->connectButton()->isEnabled());
 
-    db->insertPaymentItem(makeItem(QStringLiteral("yerel"), 1, QDate(2025, 4, 1)));
+    db.insertPaymentItem(makeItem(QStringLiteral("yerel"), 1, QDate(2025, 4, 1)));
     cloud->passwordField()->setText(kPassword);
     QCoro::waitFor(cloud->logIn());
     EXPECT_TRUE(cloudAuth->isLoggedIn());
@@ -317,7 +318,7 @@ TEST_F(SettingsBackupScreenTest, LoggedOutBothBackupWritesTheFileThenHintsAtTheL
 TEST_F(SettingsBackupScreenTest, LocalRestoreAsksFirstThenReplacesTheDataAndReloads) {
     store(makeItem(QStringLiteral("eski"), 2, QDate(2025, 4, 1)));
     backup.writeJsonBackup(file(QStringLiteral("yedek.json")));
-    db->insertPaymentItem(makeItem(QStringLiteral("sonradan"), 2, QDate(2025, 5, 1)));
+    db.insertPaymentItem(makeItem(QStringLiteral("sonradan"), 2, QDate(2025, 5, 1)));
     repository.reloadAfterSync();
     auto screen = makeScreen();
 
@@ -357,7 +358,7 @@ TEST_F(SettingsBackupScreenTest, FullResetAsksWithCancelAsDefaultAndThenWipes) {
     ConfirmDialog::setNextAnswer(true);
     QCoro::waitFor(screen->wipeAllData());
     EXPECT_TRUE(repository.items().isEmpty());
-    EXPECT_TRUE(db->getAllPaymentItems(true).isEmpty());
+    EXPECT_TRUE(db.getAllPaymentItems(true).isEmpty());
     EXPECT_EQ(snackText(screen.get()),
               QStringLiteral("Tüm yerel ve bulut verileri başarıyla kalıcı olarak temizlendi."));
     EXPECT_TRUE(screen->findChildren<QDialog*>(QStringLiteral("busyDialog")).isEmpty() ||

@@ -38,7 +38,7 @@ protected:
         config.deleteTimeout = 3s;
         cloudAuth = std::make_unique<TessarCloudAuthService>(settings, credentials, config);
         sync =
-            std::make_unique<SyncService>(backup, db.helper(), *cloudAuth, settings, connectivity);
+            std::make_unique<SyncService>(backup, db, *cloudAuth, settings, connectivity);
         sync->initialize();
     }
 
@@ -68,7 +68,7 @@ protected:
     PresetFileDialogs dialogs;
     QTemporaryDir files;
     ThemeProvider theme{settings};
-    BackupService backup{db.helper(), settings, &dialogs};
+    BackupService backup{db, settings, &dialogs};
     AuthService auth{settings, biometrics, QStringLiteral("test-salt")};
     NotificationService notifications{notifier, settings};
     std::unique_ptr<TessarCloudAuthService> cloudAuth;

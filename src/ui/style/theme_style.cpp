@@ -142,6 +142,8 @@ QToolButton[role="iconButton"][tone="danger"] { color: ${dangerText}; }
 QToolButton[role="iconButton"][tone="muted"] { color: ${muted}; }
 QToolButton[role="iconButton"]:hover { background: ${primarySoft}; }
 QToolButton[role="iconButton"]:focus { border: 2px solid ${focus}; }
+QToolButton[role="fab"] { border: 2px solid transparent; }
+QToolButton[role="fab"]:focus { border: 2px solid ${onPrimary}; }
 QComboBox:focus { border: 2px solid ${focus}; }
 QLineEdit:focus { border: 2px solid ${focus}; }
 QRadioButton:focus, QCheckBox:focus { color: ${primaryText}; }
