@@ -22,8 +22,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <ctime>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -83,18 +85,44 @@ void payOneInstalment(benchmark::State& state) {
     const QString installment = data.someOpenInstallment();
     bool paid = true;
     QElapsedTimer timer;
+    QElapsedTimer whole;
     qint64 redrawNanos = 0;
+    std::vector<double> payments; // end to end, each one
     for (auto _ : state) {
+        whole.start();
         data.repository.toggleInstallmentPaid(installment, paid);
         timer.start();
         settle();
         body->repaint();
         redrawNanos += timer.nsecsElapsed();
+        payments.push_back(double(whole.nsecsElapsed()) / 1e6);
         paid = !paid;
     }
     state.counters["redraw_ms"] =
         benchmark::Counter(double(redrawNanos) / 1e6 / double(state.iterations()));
+    std::sort(payments.begin(), payments.end());
+    state.counters["median_ms"] = payments[payments.size() / 2];
+    state.counters["payments"] = double(payments.size());
     state.SetLabel(std::to_string(state.range(0)) + " plans, all groups open");
+}
+
+// The same payment followed by a reload of every plan, as each write did before writes
+// touched one plan: both sides of the comparison in one run.
+void payOneInstalmentFullReload(benchmark::State& state) {
+    Data data(int(state.range(0)));
+    auto body = showBody(data);
+    body->state().toggleExpandAll(body->listSection()->groupCategoryIds());
+    settle();
+    const QString installment = data.someOpenInstallment();
+    bool paid = true;
+    for (auto _ : state) {
+        data.repository.toggleInstallmentPaid(installment, paid);
+        data.repository.fetchPaymentItems();
+        settle();
+        body->repaint();
+        paid = !paid;
+    }
+    state.SetLabel(std::to_string(state.range(0)) + " plans, all groups open, full reload");
 }
 
 // The redraw alone that any repository change causes (no store work), every group open.
@@ -165,7 +193,8 @@ void paintVisibleList(benchmark::State& state) {
 
 BENCHMARK(paintVisibleList)->Args({2000, 0})->Args({2000, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(firstDashboard)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(payOneInstalment)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(payOneInstalment)->Arg(100)->Arg(2000)->MinTime(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(payOneInstalmentFullReload)->Arg(2000)->MinTime(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(redrawAfterChange)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(expandAllGroups)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(scrollOnePage)->Arg(2000)->Unit(benchmark::kMillisecond);

@@ -250,7 +250,8 @@ int runKavrel(int argc, char** argv) {
     };
     hooks.initializeSync = [service = &services.sync()] { return initializeSyncService(service); };
     hooks.seedDefaultData = [&services] { services.defaultData().seedDefaultDataIfEmpty(); };
-    hooks.initializeRepository = [&services] { services.repository().initialize(); };
+    // Read on a thread of its own: the loading page is painted and stays live meanwhile.
+    hooks.initializeRepository = [&services] { services.repository().initializeInBackground(); };
 
     std::unique_ptr<KavrelApp> root;
     start(context, hooks, root);

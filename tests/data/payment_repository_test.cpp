@@ -463,3 +463,85 @@ TEST_F(PaymentRepositoryTest, ChangesOfAnotherProcessReloadAndKeepRemindersInSte
     EXPECT_EQ(sync.mutations, 0);
     EXPECT_TRUE(deletions.ids.isEmpty());
 }
+
+TEST_F(PaymentRepositoryTest, SinglePlanWritesTouchOnePlanAndMatchAFullLoad) {
+    // Created one minute apart: the loaded order is newest first.
+    for (const char* id : {"a", "b", "c"}) {
+        store(makeItem(QString::fromLatin1(id), 3, {2025, 4, 1}));
+        clock.advanceSecs(60);
+    }
+    load();
+    QStringList touched;
+    QObject::connect(&repository, &PaymentRepository::itemChanged,
+                     [&](const QString& id) { touched.append(id); });
+    const auto matchesFullLoad = [&] {
+        const QList<PaymentItem> full = db->getAllPaymentItems(false);
+        return repository.items() == full;
+    };
+
+    struct Step {
+        const char* name;
+        std::function<void()> write;
+        const char* plan;
+    };
+    PaymentItem archived = makeItem(QStringLiteral("b"), 3, {2025, 4, 1});
+    const Step steps[] = {
+        {"pay", [&] { repository.toggleInstallmentPaid(QStringLiteral("a-i1"), true); }, "a"},
+        {"unpay", [&] { repository.toggleInstallmentPaid(QStringLiteral("a-i1"), false); }, "a"},
+        {"cancel", [&] { repository.cancelInstallment(QStringLiteral("c-i2")); }, "c"},
+        {"resume", [&] { repository.resumeInstallment(QStringLiteral("c-i2")); }, "c"},
+        {"stop", [&] { repository.stopInstallmentsFromNumber(QStringLiteral("b"), 2); }, "b"},
+        {"resume item", [&] { repository.resumePaymentItem(QStringLiteral("b")); }, "b"},
+        {"alert",
+         [&] {
+             repository.updateInstallmentCustomAlert(
+                 QStringLiteral("a-i2"), DateTime::local(2025, 5, 1, 9), std::nullopt, true, false);
+         },
+         "a"},
+        {"add",
+         [&] {
+             clock.advanceSecs(60);
+             repository.addPaymentItem(makeItem(QStringLiteral("d"), 1, {2025, 6, 1}));
+         },
+         "d"},
+        {"archive",
+         [&] {
+             repository.updatePaymentItem(
+                 repository.findItem(QStringLiteral("b"))
+                     ->copyWith(Clock::nowUtc(), std::nullopt, std::nullopt, true));
+         },
+         "b"},
+        {"delete", [&] { repository.deletePaymentItem(QStringLiteral("c")); }, "c"},
+    };
+    for (const Step& step : steps) {
+        touched.clear();
+        step.write();
+        EXPECT_EQ(touched, QStringList{QString::fromLatin1(step.plan)}) << step.name;
+        EXPECT_TRUE(matchesFullLoad()) << step.name;
+    }
+    EXPECT_EQ(repository.items().first().id, QStringLiteral("d"));
+}
+
+TEST_F(PaymentRepositoryTest, BackgroundLoadShowsWhatInitializeShows) {
+    store(makeItem(QStringLiteral("a"), 2, {2025, 4, 1}));
+    QList<bool> loadingSeen;
+    QObject::connect(&repository, &PaymentRepository::changed,
+                     [&] { loadingSeen.append(repository.isLoading()); });
+
+    repository.initializeInBackground();
+    EXPECT_TRUE(repository.isLoading()); // back at once; the data come through the event loop
+    ASSERT_TRUE(waitUntil([&] { return !repository.isLoading(); }, 5000));
+    EXPECT_EQ(loadingSeen, (QList<bool>{true, true, false}));
+    EXPECT_EQ(repository.items().size(), 1);
+    EXPECT_EQ(repository.categories().size(), 4);
+    EXPECT_EQ(sync.syncsStarted, 1);
+
+    QTemporaryDir dir;
+    SqliteHelper broken(dir.path());
+    NullReminderScheduler noReminders;
+    NullDeletionRecorder noDeletions;
+    PaymentRepository failing(broken, noReminders, sync, noDeletions);
+    failing.initializeInBackground();
+    ASSERT_TRUE(waitUntil([&] { return !failing.isLoading(); }, 5000));
+    EXPECT_FALSE(failing.loadError().isEmpty());
+}

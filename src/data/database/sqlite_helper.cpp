@@ -290,6 +290,39 @@ QList<PaymentItem> SqliteHelper::getAllPaymentItems(bool includeArchived) {
     return items;
 }
 
+std::optional<PaymentItem> SqliteHelper::getPaymentItem(const QString& id) {
+    Database& db = database();
+    Statement& itemStatement = db.prepare("SELECT * FROM payment_items WHERE id = ?");
+    itemStatement.bind(1, id);
+    if (!itemStatement.step())
+        return std::nullopt;
+    const RowMap map = itemStatement.row();
+    itemStatement.reset(); // ends the read before the next statements
+    QList<Installment> installments;
+    {
+        Statement& statement = db.prepare(
+            "SELECT * FROM installments WHERE paymentItemId = ? ORDER BY dueDate ASC, rowid ASC");
+        statement.bind(1, id);
+        RowMap row;
+        while (statement.step()) {
+            statement.fillRow(row);
+            installments.append(Installment::fromMap(row));
+        }
+    }
+    QList<Reminder> reminders;
+    {
+        Statement& statement =
+            db.prepare("SELECT * FROM reminders WHERE paymentItemId = ? ORDER BY rowid ASC");
+        statement.bind(1, id);
+        RowMap row;
+        while (statement.step()) {
+            statement.fillRow(row);
+            reminders.append(Reminder::fromMap(row));
+        }
+    }
+    return PaymentItem::fromMap(map, std::move(installments), std::move(reminders));
+}
+
 qint64 SqliteHelper::dataVersion() {
     sqlite::Statement& statement = database().prepare("PRAGMA data_version");
     const qint64 version = statement.step() ? statement.integer(0) : 0;

@@ -40,6 +40,8 @@ public:
     void deleteCategory(const QString& id);
 
     QList<PaymentItem> getAllPaymentItems(bool includeArchived);
+    // One item with its instalments and reminders, in the order getAllPaymentItems gives them.
+    std::optional<PaymentItem> getPaymentItem(const QString& id);
     QList<Category> getCategories();
 
     void updateInstallmentPaidStatus(const QString& installmentId, bool isPaid);

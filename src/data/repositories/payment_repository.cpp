@@ -4,6 +4,7 @@
 #include "core/utils/diagnostic_log.h"
 #include "core/utils/errors.h"
 #include "core/utils/stable_hash.h"
+#include "data/database/background_load.h"
 #include "data/database/sqlite_helper.h"
 #include "data/repositories/repository_hooks.h"
 
@@ -181,7 +182,45 @@ void PaymentRepository::initialize() {
     }
     m_isLoading = false;
     Q_EMIT changed();
+    startAfterLoad();
+}
 
+void PaymentRepository::initializeInBackground() {
+    if (m_load)
+        return; // the running load brings the newest data
+    m_isLoading = true;
+    m_loadError.clear();
+    Q_EMIT changed();
+    try {
+        // Opened (created or upgraded) here, so that the reading thread finds it ready.
+        m_database.database();
+    } catch (const std::exception& error) {
+        finishBackgroundLoad(LoadedData{{}, {}, errorText(error)});
+        return;
+    }
+    m_load = std::make_unique<BackgroundLoad>(m_database.path(), this, [this](LoadedData data) {
+        finishBackgroundLoad(std::move(data));
+    });
+}
+
+void PaymentRepository::finishBackgroundLoad(LoadedData data) {
+    m_load.reset();
+    if (data.error) {
+        m_isLoading = false;
+        m_loadError = *data.error;
+        Q_EMIT changed();
+        logDiagnostic(QStringLiteral("PaymentRepository init error"), *data.error);
+        return;
+    }
+    m_categories = std::move(data.categories);
+    m_items = std::move(data.items);
+    Q_EMIT changed(); // as fetchPaymentItems notifies while loading
+    m_isLoading = false;
+    Q_EMIT changed();
+    startAfterLoad();
+}
+
+void PaymentRepository::startAfterLoad() {
     m_backgroundTimer.start();
 
     // Each call replaces the previous listener, so it stays registered exactly once.
@@ -249,7 +288,7 @@ void PaymentRepository::reloadAfterExternalChange() {
 void PaymentRepository::addPaymentItem(const PaymentItem& item) {
     m_database.insertPaymentItem(item);
     scheduleItem(item);
-    fetchPaymentItems();
+    refreshItem(item.id);
     tellSync();
 }
 
@@ -285,7 +324,7 @@ void PaymentRepository::updatePaymentItem(const PaymentItem& edited) {
     }
     m_database.updatePaymentItem(saved);
     scheduleItem(saved);
-    fetchPaymentItems();
+    refreshItem(saved.id);
     tellSync();
 }
 
@@ -294,7 +333,7 @@ void PaymentRepository::deletePaymentItem(const QString& itemId) {
         cancelReminders(item->reminders);
     m_database.deletePaymentItem(itemId);
     m_deletions.recordDeletedPaymentId(itemId);
-    fetchPaymentItems();
+    refreshItem(itemId);
     tellSync();
 }
 
@@ -335,8 +374,9 @@ void PaymentRepository::setSearchQuery(const QString& query) {
 }
 
 void PaymentRepository::toggleInstallmentPaid(const QString& installmentId, bool isPaid) {
+    const std::optional<PaymentItem> owner = findItemByInstallment(installmentId);
     m_database.updateInstallmentPaidStatus(installmentId, isPaid);
-    fetchPaymentItems();
+    refreshOwner(owner);
     scheduleItem(findItemByInstallment(installmentId));
     // The payment is saved; a failed renewal must not report it as failed.
     try {
@@ -356,14 +396,16 @@ void PaymentRepository::cancelInstallment(const QString& installmentId) {
         }
     }
     cancelReminders(reminders);
+    const std::optional<PaymentItem> owner = findItemByInstallment(installmentId);
     m_database.cancelInstallment(installmentId);
-    fetchPaymentItems();
+    refreshOwner(owner);
     tellSync();
 }
 
 void PaymentRepository::resumeInstallment(const QString& installmentId) {
+    const std::optional<PaymentItem> owner = findItemByInstallment(installmentId);
     m_database.resumeInstallment(installmentId);
-    fetchPaymentItems();
+    refreshOwner(owner);
     scheduleItem(findItemByInstallment(installmentId));
     tellSync();
 }
@@ -382,13 +424,13 @@ void PaymentRepository::stopInstallmentsFromNumber(const QString& itemId, int nu
         cancelReminders(reminders);
     }
     m_database.stopInstallmentsFromNumber(itemId, number);
-    fetchPaymentItems();
+    refreshItem(itemId);
     tellSync();
 }
 
 void PaymentRepository::resumePaymentItem(const QString& itemId) {
     m_database.resumePaymentItem(itemId);
-    fetchPaymentItems();
+    refreshItem(itemId);
     scheduleItem(findItem(itemId));
     tellSync();
 }
@@ -398,10 +440,11 @@ void PaymentRepository::updateInstallmentCustomAlert(const QString& installmentI
                                                      const std::optional<QString>& alertEmail,
                                                      bool isVoiceAlertEnabled,
                                                      bool isEmailAlertEnabled) {
+    const std::optional<PaymentItem> owner = findItemByInstallment(installmentId);
     m_database.updateInstallmentCustomAlert(installmentId, customAlertDate, alertEmail,
                                             isVoiceAlertEnabled, isEmailAlertEnabled);
     m_reminders.updateVoiceAlert(installmentId, customAlertDate, isVoiceAlertEnabled);
-    fetchPaymentItems();
+    refreshOwner(owner);
     tellSync();
 }
 
@@ -500,6 +543,36 @@ void PaymentRepository::runBackgroundUpkeep() {
     } catch (const std::exception& error) {
         logDiagnostic(QStringLiteral("Notification reschedule error"), errorText(error));
     }
+}
+
+void PaymentRepository::refreshItem(const QString& itemId) {
+    std::optional<PaymentItem> stored = m_database.getPaymentItem(itemId);
+    if (stored && stored->isArchived)
+        stored.reset(); // the loaded list holds no archived plan
+    const auto it = std::find_if(m_items.begin(), m_items.end(),
+                                 [&](const PaymentItem& item) { return item.id == itemId; });
+    if (it != m_items.end()) {
+        if (stored)
+            *it = std::move(*stored);
+        else
+            m_items.erase(it);
+    } else if (stored) {
+        // Where a full load puts it: newest first by the stored creation time.
+        const QString created = stored->createdAt.toIso();
+        const auto at = std::find_if(m_items.begin(), m_items.end(), [&](const PaymentItem& item) {
+            return item.createdAt.toIso() < created;
+        });
+        m_items.insert(at, std::move(*stored));
+    }
+    Q_EMIT itemChanged(itemId);
+    Q_EMIT changed();
+}
+
+void PaymentRepository::refreshOwner(const std::optional<PaymentItem>& owner) {
+    if (owner)
+        refreshItem(owner->id);
+    else
+        fetchPaymentItems();
 }
 
 void PaymentRepository::scheduleItem(const std::optional<PaymentItem>& item) {

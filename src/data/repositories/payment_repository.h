@@ -11,9 +11,12 @@
 #include <QString>
 #include <QTimer>
 
+#include <memory>
 #include <optional>
 #include <utility>
 
+class BackgroundLoad;
+struct LoadedData;
 class SqliteHelper;
 class ReminderScheduler;
 class SyncHooks;
@@ -60,6 +63,10 @@ public:
     // and starts a sync; on failure isLoading returns to false, loadError holds the message
     // and the error is rethrown.
     void initialize();
+    // The same with the reading on a thread of its own: returns at once, the window keeps
+    // painting (its loading page) and the data arrive through the event loop. Observers see
+    // what initialize shows them, in the same order; a failure ends in loadError.
+    void initializeInBackground();
     void fetchPaymentItems();
     void reloadAfterSync();
     // Another process changed the store: reload, then bring the reminders of the plans that
@@ -114,10 +121,22 @@ public:
     QList<UpcomingEntry> upcomingInstallmentCards() const;
 
 Q_SIGNALS:
+    // Just before the changed() of a write that touched one plan only: which plan it was
+    // (added, edited, paid, removed...). Observers may update that plan alone.
+    void itemChanged(const QString& itemId);
     void changed();
 
 private:
     void runBackgroundUpkeep();
+    void finishBackgroundLoad(LoadedData data);
+    // After a load: the background upkeep, the sync listener and a first sync.
+    void startAfterLoad();
+    // Brings the one plan's entry in step with the store (gone when deleted or archived) and
+    // notifies; the other plans stay as they are.
+    void refreshItem(const QString& itemId);
+    // The same for the plan that owns the instalment, found before the write; a full reload
+    // when the instalment was not loaded.
+    void refreshOwner(const std::optional<PaymentItem>& owner);
     void scheduleItem(const std::optional<PaymentItem>& item);
     void cancelReminders(const QList<Reminder>& reminders);
     void tellSync();
@@ -136,4 +155,5 @@ private:
     QString m_loadError;
     bool m_syncListenerRegistered = false;
     QTimer m_backgroundTimer;
+    std::unique_ptr<BackgroundLoad> m_load;
 };

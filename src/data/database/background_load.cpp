@@ -1,0 +1,37 @@
+#include "data/database/background_load.h"
+
+#include "core/utils/errors.h"
+#include "data/database/sqlite.h"
+#include "data/database/sqlite_helper.h"
+
+#include <QMetaObject>
+
+#include <exception>
+#include <memory>
+
+BackgroundLoad::BackgroundLoad(QString databasePath, QObject* context,
+                               std::function<void(LoadedData)> done)
+    : m_thread(
+          [path = std::move(databasePath), target = context, done = std::move(done)]() mutable {
+              auto data = std::make_shared<LoadedData>();
+              try {
+                  SqliteHelper store(path);
+                  // One snapshot: categories and items from the same state of the file.
+                  store.database().exec("BEGIN");
+                  data->categories = store.getCategories();
+                  data->items = store.getAllPaymentItems(false);
+                  store.database().exec("COMMIT");
+              } catch (const std::exception& error) {
+                  data->error = errorText(error);
+              }
+              // Bound to the context: dropped if it is gone by then (its owner joins this thread
+              // first).
+              QMetaObject::invokeMethod(
+                  target, [done = std::move(done), data] { done(std::move(*data)); },
+                  Qt::QueuedConnection);
+          }) {}
+
+BackgroundLoad::~BackgroundLoad() {
+    if (m_thread.joinable())
+        m_thread.join();
+}
