@@ -16,6 +16,7 @@
 #include "services/sync_service.h"
 #include "ui/screens/dashboard_body.h"
 #include "ui/screens/home_dashboard_screen.h"
+#include "ui/screens/settings_backup_screen.h"
 #include "ui/screens/transfer_commands.h"
 #include "ui/widgets/qt_file_dialogs.h"
 
@@ -225,6 +226,18 @@ int runKavrel(int argc, char** argv) {
     context.setUpMainScreen = [&](HomeDashboardScreen& home) {
         home.dashboardBody()->setSync(&dashboardSync);
         home.dashboardBody()->setTransferActions(transfer.actionsFor(home.dashboardBody()));
+        home.setTabContent(HomeDashboardScreen::settingsTab,
+                           new SettingsBackupScreen({theme,
+                                                     services.repository(),
+                                                     services.backup(),
+                                                     fileDialogs,
+                                                     services.cloudAuth(),
+                                                     services.sync(),
+                                                     services.auth(),
+                                                     services.notifications(),
+                                                     AppConfig::defaultAdminEmail(),
+                                                     AppConfig::websiteUrl(),
+                                                     {}}));
     };
 
     StartupHooks hooks;

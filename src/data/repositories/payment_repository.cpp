@@ -293,6 +293,12 @@ void PaymentRepository::addPaymentItem(const PaymentItem& item) {
     tellSync();
 }
 
+QList<PaymentItem> PaymentRepository::archivedPaymentItems() const {
+    QList<PaymentItem> archived = m_database.getAllPaymentItems(true);
+    archived.removeIf([](const PaymentItem& item) { return !item.isArchived; });
+    return archived;
+}
+
 void PaymentRepository::updatePaymentItem(const PaymentItem& edited) {
     const DateTime now = Clock::nowUtc();
     PaymentItem saved;

@@ -56,6 +56,8 @@ public:
     // Loaded item with that id, or with an instalment of that id.
     std::optional<PaymentItem> findItem(const QString& itemId) const;
     std::optional<PaymentItem> findItemByInstallment(const QString& installmentId) const;
+    // The archived items, read from the store (they are never loaded), newest first.
+    QList<PaymentItem> archivedPaymentItems() const;
 
     // Loading. initialize loads categories and items, then schedules the background upkeep
     // and starts a sync; on failure isLoading returns to false, loadError holds the message

@@ -103,6 +103,91 @@ QCalendarWidget QToolButton::menu-indicator { image: none; width: 0; }
 QCalendarWidget QSpinBox { color: ${text}; background: ${input}; }
 )QSS";
 
+// --- Settings, categories and appearance screens ---
+// Every control of these screens shows where the keyboard focus is.
+const char kSettingsSheet[] = R"QSS(
+QPushButton[role="segment"], QPushButton[role="outlineButton"], QPushButton[role="entryButton"],
+QPushButton[role="dangerButton"], QPushButton[role="primaryButton"], QPushButton[role="textButton"] {
+    outline: none; }
+QPushButton[role="primaryButton"], QPushButton[role="dangerButton"] {
+    border: 2px solid transparent; }
+QPushButton[role="primaryButton"]:focus, QPushButton[role="dangerButton"]:focus,
+QPushButton[role="textButton"]:focus { border: 2px solid ${focus}; border-radius: 10px; }
+QPushButton[role="dangerButton"] { color: white; background: ${danger}; border-radius: 10px;
+    padding: 8px 18px; font-weight: 700; }
+QPushButton[role="dangerButton"]:hover { background: ${dangerHover}; }
+QPushButton[role="dangerButton"]:disabled { color: ${disabledText}; background: ${disabledBg}; }
+QPushButton[role="outlineButton"] { color: ${primaryText}; background: transparent;
+    border: 1px solid ${primaryBorder}; border-radius: 10px; padding: 8px 14px; font-weight: 600; }
+QPushButton[role="outlineButton"]:hover { background: ${primarySoft}; }
+QPushButton[role="outlineButton"]:focus { border: 2px solid ${focus}; }
+QPushButton[role="outlineButton"]:disabled { color: ${disabledText}; border-color: ${disabledBg}; }
+QPushButton[role="entryButton"] { background: ${card}; border: 1px solid ${cardBorder};
+    border-radius: 10px; text-align: left; padding: 0; }
+QPushButton[role="entryButton"]:hover { background: ${primarySoft}; }
+QPushButton[role="entryButton"]:focus { border: 2px solid ${focus}; }
+QPushButton[role="entryButton"] QLabel { background: transparent; border: none; }
+QPushButton[role="segment"] { color: ${text}; background: ${input}; border: 1px solid ${divider};
+    border-radius: 8px; padding: 7px 10px; font-weight: 600; }
+QPushButton[role="segment"]:hover { background: ${primarySoft}; }
+QPushButton[role="segment"]:checked { color: ${onPrimary}; background: ${primary};
+    border-color: ${primary}; }
+QPushButton[role="segment"]:focus { border: 2px solid ${focus}; }
+*[role="dangerCard"] { background: ${dangerSoft}; border: 1px solid ${dangerBorder};
+    border-radius: 10px; }
+*[role="dangerCard"] QLabel { background: transparent; border: none; }
+*[role="dangerCard"] QLabel[role="heading"], QLabel[role="dangerText"] { color: ${dangerText}; }
+*[role="successBox"] { background: ${successSoft}; border: 1px solid ${successBorder};
+    border-radius: 10px; }
+*[role="successBox"] QLabel { background: transparent; border: none; }
+QLabel[role="successText"] { color: ${successText}; font-weight: 600; }
+QLabel[role="tag"] { color: ${muted}; background: ${tagBg}; border-radius: 6px;
+    padding: 1px 6px; font-size: ${caption}px; font-weight: 600; }
+QLabel[role="statusBadge"] { color: white; border-radius: 9px; padding: 2px 10px;
+    font-size: ${caption}px; font-weight: 700; background: ${stateIdle}; }
+QLabel[role="statusBadge"][state="syncing"] { background: ${stateSyncing}; }
+QLabel[role="statusBadge"][state="offline"] { background: ${stateOffline}; }
+QLabel[role="statusBadge"][state="success"] { background: ${stateSuccess}; }
+QLabel[role="statusBadge"][state="error"] { background: ${stateError}; }
+QPushButton[role="textButton"][tone="danger"] { color: ${dangerText}; }
+QPushButton[role="textButton"][tone="danger"]:hover { background: ${dangerSoft}; }
+QToolButton[role="iconButton"] { color: ${primaryText}; background: transparent; border: none;
+    border-radius: 18px; padding: 4px; }
+QToolButton[role="iconButton"][tone="danger"] { color: ${dangerText}; }
+QToolButton[role="iconButton"][tone="muted"] { color: ${muted}; }
+QToolButton[role="iconButton"]:hover { background: ${primarySoft}; }
+QToolButton[role="iconButton"]:focus { border: 2px solid ${focus}; }
+QToolButton[role="fab"] { border: 2px solid transparent; }
+QToolButton[role="fab"]:focus { border: 2px solid ${onPrimary}; }
+QComboBox:focus { border: 2px solid ${focus}; }
+QLineEdit:focus { border: 2px solid ${focus}; }
+QRadioButton:focus, QCheckBox:focus { color: ${primaryText}; }
+)QSS";
+
+QMap<QString, QString> settingsSheetValues(const AppTheme& theme) {
+    const QColor danger = AppColors::error;
+    const QColor success = AppColors::success;
+    return {
+        {QStringLiteral("focus"), cssColor(Style::accentText(theme))},
+        {QStringLiteral("danger"), cssColor(danger)},
+        {QStringLiteral("dangerHover"), cssColor(AppColors::errorDark)},
+        {QStringLiteral("dangerSoft"), cssColor(withOpacity(danger, theme.isDark ? 0.16 : 0.06))},
+        {QStringLiteral("dangerBorder"), cssColor(withOpacity(danger, 0.45))},
+        {QStringLiteral("dangerText"), cssColor(theme.isDark ? danger.lighter(150) : danger)},
+        {QStringLiteral("successSoft"), cssColor(withOpacity(success, theme.isDark ? 0.18 : 0.08))},
+        {QStringLiteral("successBorder"), cssColor(withOpacity(success, 0.45))},
+        {QStringLiteral("successText"), cssColor(theme.isDark ? success.lighter(170) : success)},
+        {QStringLiteral("primaryBorder"), cssColor(withOpacity(Style::accentText(theme), 0.6))},
+        {QStringLiteral("tagBg"), cssColor(withOpacity(theme.mutedText, 0.18))},
+        {QStringLiteral("stateIdle"), cssColor(AppColors::grey.darker(120))},
+        {QStringLiteral("stateSyncing"), cssColor(AppColors::info)},
+        {QStringLiteral("stateOffline"), cssColor(AppColors::warning)},
+        {QStringLiteral("stateSuccess"), cssColor(success)},
+        {QStringLiteral("stateError"), cssColor(danger)},
+    };
+}
+// --- end of settings screens ---
+
 } // namespace
 
 namespace Style {
@@ -175,7 +260,7 @@ QString styleSheet(const AppTheme& theme, double fontScale) {
         headerBg = QStringLiteral("qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %1, stop:1 %2)")
                        .arg(cssColor(theme.primary), cssColor(theme.headerGradientEnd));
     }
-    const QMap<QString, QString> values{
+    QMap<QString, QString> values{
         {QStringLiteral("text"), cssColor(theme.onSurface)},
         {QStringLiteral("muted"), cssColor(theme.mutedText)},
         {QStringLiteral("page"), cssColor(theme.pageBackground)},
@@ -214,7 +299,10 @@ QString styleSheet(const AppTheme& theme, double fontScale) {
         {QStringLiteral("error"), cssColor(theme.isDark ? QColor(0xEF9A9A) : QColor(0xD32F2F))},
         {QStringLiteral("onPrimarySoft"), cssColor(withOpacity(theme.onPrimary, 0.18))},
     };
-    return fill(QString::fromUtf8(kSheet) + QString::fromUtf8(kFormSheet), values);
+    values.insert(settingsSheetValues(theme));
+    return fill(QString::fromUtf8(kSheet) + QString::fromUtf8(kFormSheet) +
+                    QString::fromUtf8(kSettingsSheet),
+                values);
 }
 
 } // namespace Style

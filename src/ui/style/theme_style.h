@@ -42,6 +42,23 @@ inline constexpr char headerSearch[] = "headerSearch";   // borderless field in 
 // Form feedback
 inline constexpr char errorText[] = "errorText";   // small text in the error colour
 inline constexpr char understood[] = "understood"; // small muted text: what a field was read as
+
+// --- Settings, categories and appearance screens ---
+inline constexpr char dangerButton[] = "dangerButton";   // filled red: wipe, delete, disable
+inline constexpr char outlineButton[] = "outlineButton"; // framed, primary text: secondary action
+inline constexpr char entryButton[] = "entryButton";     // a card-like row that opens a screen
+inline constexpr char segment[] = "segment";             // checkable part of a segmented toggle
+inline constexpr char dangerCard[] = "dangerCard";       // a card tinted red (reset)
+inline constexpr char successBox[] = "successBox";       // a box tinted green (logged in)
+inline constexpr char dangerText[] = "dangerText";       // red label
+inline constexpr char successText[] = "successText";     // green label
+inline constexpr char tag[] = "tag";                     // small grey pill ("Varsayılan")
+// A small pill whose colour follows its `state` property: idle, syncing, offline, success,
+// error (the sync states).
+inline constexpr char statusBadge[] = "statusBadge";
+// An icon button inside a card (glyph text); `tone` "danger" makes it red, "muted" grey.
+inline constexpr char iconButton[] = "iconButton";
+// --- end of settings screens ---
 } // namespace Role
 
 // Marks a field as holding text the form cannot use (red border) or clears the mark.

@@ -12,6 +12,7 @@
 ToggleSwitch::ToggleSwitch(QWidget* parent)
     : QAbstractButton(parent) {
     setCheckable(true);
+    setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
@@ -35,6 +36,13 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
     const qreal x = isChecked() ? track.right() - knob - 2 : track.left() + 2;
     painter.setBrush(Qt::white);
     painter.drawEllipse(QRectF(x, track.top() + 2, knob, knob));
+    if (hasFocus()) {
+        // Keyboard focus: a ring around the track in the accent colour.
+        painter.setPen(QPen(pal.color(QPalette::Link), 2));
+        painter.setBrush(Qt::NoBrush);
+        const QRectF ring = QRectF(rect()).adjusted(1, 1, -1, -1);
+        painter.drawRoundedRect(ring, ring.height() / 2, ring.height() / 2);
+    }
 }
 
 SwitchRow::SwitchRow(const QString& title, const QString& subtitle, QWidget* parent)
