@@ -86,6 +86,16 @@ QMenu::item { padding: 8px 24px 8px 12px; border-radius: 6px; }
 QMenu::item:selected { background: ${primarySoft}; }
 QMenu::icon { padding-left: 8px; }
 QDialog { background: ${card}; }
+
+/* --- Calendar and analytics --- */
+QLabel[role="chip"] { color: ${primaryText}; background: ${primarySoft}; border-radius: 10px;
+    padding: 3px 10px; font-size: ${caption}px; font-weight: 600; }
+QLabel[role="positive"] { color: ${positive}; font-weight: 700; }
+QLabel[role="bigFigure"] { color: ${primaryText}; font-size: ${bigFigure}px; font-weight: 800; }
+QToolButton[role="iconButton"] { background: transparent; border: none; border-radius: 18px;
+    padding: 6px; }
+QToolButton[role="iconButton"]:hover { background: ${primarySoft}; }
+/* --- end calendar and analytics --- */
 )QSS";
 
 } // namespace
@@ -187,6 +197,10 @@ QString styleSheet(const AppTheme& theme, double fontScale) {
         {QStringLiteral("caption"), px(12)},
         {QStringLiteral("small"), px(12)},
         {QStringLiteral("search"), px(16)},
+        // Calendar and analytics
+        {QStringLiteral("positive"),
+         cssColor(theme.isDark ? AppColors::success.lighter(150) : AppColors::success)},
+        {QStringLiteral("bigFigure"), px(26)},
     };
     return fill(QString::fromUtf8(kSheet), values);
 }

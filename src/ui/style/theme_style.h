@@ -38,6 +38,13 @@ inline constexpr char headerAction[] = "headerAction";   // icon button inside a
 inline constexpr char navItem[] = "navItem";             // checkable tab of rail or bar
 inline constexpr char fab[] = "fab";                     // floating add button
 inline constexpr char headerSearch[] = "headerSearch";   // borderless field in an appHeader
+
+// --- Calendar and analytics ---
+inline constexpr char chip[] = "chip";         // small rounded pill, tinted with the primary colour
+inline constexpr char positive[] = "positive"; // green, semi-bold (paid figures)
+inline constexpr char bigFigure[] = "bigFigure";   // 26 px bold, primary colour (year total)
+inline constexpr char iconButton[] = "iconButton"; // flat round icon button outside a header
+// --- end calendar and analytics ---
 } // namespace Role
 
 // Gives `widget` a role and re-polishes it so the style sheet applies at once.
