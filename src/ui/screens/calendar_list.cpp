@@ -12,6 +12,7 @@
 namespace {
 
 constexpr int kEntryHeight = 72;
+constexpr int kStackedEntryHeight = 94;
 constexpr int kGap = 8;
 constexpr int kToggleSize = 36;
 
@@ -90,7 +91,7 @@ QSize CalendarListDelegate::sizeHint(const QStyleOptionViewItem& option,
     case Kind::entry:
         break;
     }
-    return {option.rect.width(), kEntryHeight + kGap};
+    return {option.rect.width(), (m_stacked ? kStackedEntryHeight : kEntryHeight) + kGap};
 }
 
 void CalendarListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -150,29 +151,39 @@ void CalendarListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         QFont bold = option.font;
         bold.setBold(true);
         const QFontMetrics boldMetrics(bold);
-        const QString amount = index.data(CalendarListModel::amountRole).toString();
-        const qreal amountWidth = boldMetrics.horizontalAdvance(amount);
-        const QRectF amountRect(toggle.left() - 8 - amountWidth, card.top(), amountWidth,
-                                card.height());
-        painter->setFont(bold);
-        painter->setPen(m_colors.text);
-        painter->drawText(amountRect, Qt::AlignVCenter | Qt::AlignRight, amount);
-
-        const qreal textLeft = circle.right() + 12;
-        const qreal textWidth = qMax<qreal>(0, amountRect.left() - 10 - textLeft);
         QFont small = option.font;
         small.setPixelSize(12);
         const QFontMetrics smallMetrics(small);
-        const qreal blockHeight = boldMetrics.height() + 4 + smallMetrics.height();
+        const QString amount = index.data(CalendarListModel::amountRole).toString();
+        const qreal amountWidth = boldMetrics.horizontalAdvance(amount);
+        const qreal textLeft = circle.right() + 12;
+        // Beside the amount, or (stacked) with the amount on a third line.
+        const qreal textRight = m_stacked ? toggle.left() - 8 : toggle.left() - 18 - amountWidth;
+        const qreal textWidth = qMax<qreal>(0, textRight - textLeft);
+        const int lines = m_stacked ? 3 : 2;
+        const qreal blockHeight =
+            boldMetrics.height() * (lines - 1) + smallMetrics.height() + 4 * (lines - 1);
         const qreal top = card.center().y() - blockHeight / 2;
+        painter->setFont(bold);
+        painter->setPen(m_colors.text);
         painter->drawText(
             QRectF(textLeft, top, textWidth, boldMetrics.height()),
             Qt::AlignLeft | Qt::AlignVCenter,
             boldMetrics.elidedText(index.data().toString(), Qt::ElideRight, int(textWidth)));
+        const qreal subtitleTop = top + boldMetrics.height() + 4;
+        if (m_stacked) {
+            painter->drawText(QRectF(textLeft, subtitleTop + smallMetrics.height() + 4, textWidth,
+                                     boldMetrics.height()),
+                              Qt::AlignLeft | Qt::AlignVCenter, amount);
+        } else {
+            painter->drawText(
+                QRectF(toggle.left() - 8 - amountWidth, card.top(), amountWidth, card.height()),
+                Qt::AlignVCenter | Qt::AlignRight, amount);
+        }
         painter->setFont(small);
         painter->setPen(m_colors.muted);
         painter->drawText(
-            QRectF(textLeft, top + boldMetrics.height() + 4, textWidth, smallMetrics.height()),
+            QRectF(textLeft, subtitleTop, textWidth, smallMetrics.height()),
             Qt::AlignLeft | Qt::AlignVCenter,
             smallMetrics.elidedText(index.data(CalendarListModel::subtitleRole).toString(),
                                     Qt::ElideRight, int(textWidth)));

@@ -50,7 +50,12 @@ class CalendarListDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
+    // Narrow lists put the amount on a line of its own under the instalment line.
+    static constexpr int kStackBelowWidth = 460;
+
     void setColors(const Style::CalendarColors& colors) { m_colors = colors; }
+    void setStacked(bool stacked) { m_stacked = stacked; }
+    bool isStacked() const { return m_stacked; }
     // The paid toggle of a payment row painted in `rowRect`.
     static QRect toggleRect(const QRect& rowRect);
 
@@ -62,4 +67,5 @@ public:
 
 private:
     Style::CalendarColors m_colors;
+    bool m_stacked = false;
 };

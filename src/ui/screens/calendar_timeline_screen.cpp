@@ -153,7 +153,8 @@ CalendarTimelineScreen::CalendarTimelineScreen(PaymentRepository& repository, Th
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setAccessibleName(QStringLiteral("Ödemeler"));
     m_list->installEventFilter(new RowKeys(this, m_list));
-    Style::setRole(m_list->viewport(), Style::Role::page);
+    m_list->viewport()->installEventFilter(this);
+    Style::setRole(m_list, Style::Role::plainList);
     connect(m_list, &QListView::clicked, this, &CalendarTimelineScreen::onListClicked);
     connect(m_list, &QListView::activated, this,
             [this](const QModelIndex& index) { openRow(index.row()); });
@@ -341,6 +342,17 @@ void CalendarTimelineScreen::updateLayout() {
     m_dayCard->setVisible(m_wide);
     if (m_month.month.isValid())
         refresh();
+}
+
+bool CalendarTimelineScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_list->viewport() && event->type() == QEvent::Resize) {
+        const bool stacked = m_list->viewport()->width() < CalendarListDelegate::kStackBelowWidth;
+        if (stacked != m_delegate->isStacked()) {
+            m_delegate->setStacked(stacked);
+            m_list->doItemsLayout();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CalendarTimelineScreen::onListClicked(const QModelIndex& index) {

@@ -95,6 +95,7 @@ QLabel[role="bigFigure"] { color: ${primaryText}; font-size: ${bigFigure}px; fon
 QToolButton[role="iconButton"] { background: transparent; border: none; border-radius: 18px;
     padding: 6px; }
 QToolButton[role="iconButton"]:hover { background: ${primarySoft}; }
+QAbstractItemView[role="plainList"] { background: transparent; border: none; }
 /* --- end calendar and analytics --- */
 )QSS";
 

@@ -44,6 +44,7 @@ inline constexpr char chip[] = "chip";         // small rounded pill, tinted wit
 inline constexpr char positive[] = "positive"; // green, semi-bold (paid figures)
 inline constexpr char bigFigure[] = "bigFigure";   // 26 px bold, primary colour (year total)
 inline constexpr char iconButton[] = "iconButton"; // flat round icon button outside a header
+inline constexpr char plainList[] = "plainList";   // item view without its own background
 // --- end calendar and analytics ---
 } // namespace Role
 
