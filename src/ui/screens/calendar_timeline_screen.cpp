@@ -14,6 +14,7 @@
 #include "ui/style/theme_style.h"
 #include "ui/widgets/month_grid.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QFrame>
 #include <QKeyEvent>
@@ -315,6 +316,13 @@ void CalendarTimelineScreen::refresh() {
                      {}});
     }
     m_model->setRows(std::move(rows));
+}
+
+void CalendarTimelineScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Arrow keys and Page Up / Page Down work as soon as the tab is opened.
+    if (!isAncestorOf(QApplication::focusWidget()))
+        m_grid->setFocus(Qt::OtherFocusReason);
 }
 
 void CalendarTimelineScreen::resizeEvent(QResizeEvent* event) {
