@@ -1,3 +1,4 @@
+#include "core/config/setting_keys.h"
 #include "core/theme/theme_provider.h"
 #include "core/utils/settings_store.h"
 #include "support/record_builders.h"
@@ -88,7 +89,7 @@ TEST_F(AnalyticsScreenTest, NumbersSwitchIsStoredAndRedrawsOnChanges) {
         button->click();
         EXPECT_EQ(button->text(), QStringLiteral("Rakamlar Gizli"));
         EXPECT_TRUE(screen.findChild<QWidget*>(QStringLiteral("monthChips"))->isHidden());
-        EXPECT_EQ(settings.getBool(AnalyticsScreen::kShowNumbersKey), false);
+        EXPECT_FALSE(settings.value(SettingKeys::showExpenseNumbers));
     }
     AnalyticsScreen again(repository, theme, settings);
     EXPECT_FALSE(again.showNumbers());

@@ -20,7 +20,7 @@ namespace {
 class CalendarAnalyticsRenderTest : public UiFixture {
 protected:
     CalendarAnalyticsRenderTest() {
-        DefaultDataService(db.helper(), settings).seedDefaultDataIfEmpty();
+        DefaultDataService(db, settings).seedDefaultDataIfEmpty();
         repository.reloadAfterSync();
     }
     ~CalendarAnalyticsRenderTest() override { qApp->setStyleSheet(QString()); }

@@ -1,5 +1,6 @@
 #include "ui/screens/analytics_screen.h"
 
+#include "core/config/setting_keys.h"
 #include "core/theme/theme_provider.h"
 #include "core/utils/clock.h"
 #include "core/utils/currency_formatter.h"
@@ -74,7 +75,7 @@ AnalyticsScreen::AnalyticsScreen(PaymentRepository& repository, ThemeProvider& t
     , m_theme(theme)
     , m_settings(settings)
     , m_year(Clock::today().year())
-    , m_showNumbers(settings.getBool(kShowNumbersKey).value_or(true)) {
+    , m_showNumbers(settings.value(SettingKeys::showExpenseNumbers)) {
     setObjectName(QStringLiteral("analyticsScreen"));
     setAttribute(Qt::WA_StyledBackground);
     Style::setRole(this, Style::Role::page);
@@ -294,7 +295,7 @@ void AnalyticsScreen::setCategoryFilter(const std::optional<QString>& categoryId
 void AnalyticsScreen::toggleShowNumbers() {
     m_showNumbers = !m_showNumbers;
     refresh();
-    m_settings.setBool(kShowNumbersKey, m_showNumbers);
+    m_settings.set(SettingKeys::showExpenseNumbers, m_showNumbers);
 }
 
 void AnalyticsScreen::applyTheme() {

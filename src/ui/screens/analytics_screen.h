@@ -26,8 +26,6 @@ class AnalyticsScreen : public QWidget {
     Q_OBJECT
 
 public:
-    static inline const QString kShowNumbersKey = QStringLiteral("show_expense_numbers");
-
     AnalyticsScreen(PaymentRepository& repository, ThemeProvider& theme, SettingsStore& settings,
                     QWidget* parent = nullptr);
 
