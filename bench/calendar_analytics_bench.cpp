@@ -1,6 +1,7 @@
 // The calendar and analytics tabs over a large data set: opening each (built, laid out and
 // painted) and stepping a month or a year.
 
+#include "bench_services.h"
 #include "dataset_generator.h"
 
 #include "core/theme/theme_provider.h"
@@ -15,7 +16,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPixmap>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -26,19 +26,15 @@
 namespace {
 
 struct Data {
-    QTemporaryDir dir;
-    SqliteHelper store;
-    MemorySettingsStore settings;
-    ThemeProvider theme;
-    PaymentRepository repository;
+    BenchServices services;
+    ThemeProvider theme{services->settings()};
+    PaymentRepository& repository = services->repository();
+    SettingsStore& settings = services->settings();
 
-    explicit Data(int plans)
-        : store(dir.filePath(QStringLiteral("kavrel.db")))
-        , theme(settings)
-        , repository(store) {
+    explicit Data(int plans) {
         for (const Category& category : Category::defaultCategories())
-            store.insertCategory(category);
-        writePlans(store, generatePlans(plans));
+            services->store().insertCategory(category);
+        writePlans(services->store(), generatePlans(plans));
         repository.initialize();
     }
 };
@@ -101,8 +97,28 @@ void stepYear(benchmark::State& state) {
     state.SetLabel(std::to_string(screen.analysis().scannedCount) + " instalments in the year");
 }
 
+// The figures alone, without widgets.
+void buildMonth(benchmark::State& state) {
+    Data data(int(state.range(0)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(CalendarMonths::build(data.repository.items(),
+                                                       data.repository.categories(),
+                                                       QDate(2025, 3, 1), QDate(2025, 3, 15)));
+    }
+}
+
+void analyseYear(benchmark::State& state) {
+    Data data(int(state.range(0)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ExpenseAnalyses::analyse(
+            data.repository.items(), data.repository.categories(), 2025, std::nullopt));
+    }
+}
+
 } // namespace
 
+BENCHMARK(buildMonth)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(analyseYear)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(openCalendar)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(stepMonth)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(openAnalytics)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);

@@ -7,6 +7,7 @@
 #include "core/utils/settings_store.h"
 #include "data/repositories/payment_repository.h"
 #include "ui/charts/expense_charts.h"
+#include "ui/screens/analytics_rows.h"
 #include "ui/screens/payment_display.h"
 #include "ui/style/chart_style.h"
 #include "ui/style/colors.h"
@@ -48,15 +49,6 @@ QLabel* label(const char* role, QWidget* parent, const char* name = nullptr) {
     if (name)
         text->setObjectName(QString::fromLatin1(name));
     return text;
-}
-
-// Deletes every child widget and layout item of `container`'s layout.
-void clear(QWidget* container) {
-    QLayout* layout = container->layout();
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
 }
 
 QFrame* divider(QWidget* parent) {
@@ -368,7 +360,7 @@ void AnalyticsScreen::refreshBars() {
         data.gridValues.append(value);
         data.gridLabels.append(ExpenseAnalyses::axisLabel(value));
     }
-    clear(m_monthChips);
+    int chips = 0;
     for (int month = 1; month <= 12; ++month) {
         const double total = a.monthTotals[size_t(month - 1)];
         const QString name = ExpenseAnalyses::monthName(month);
@@ -379,13 +371,15 @@ void AnalyticsScreen::refreshBars() {
                                  .arg(name, lira(total).toHtmlEscaped()));
         description.append(name + QStringLiteral(": ") + lira(total));
         if (m_showNumbers && total > 0) {
-            auto* chip = label(Style::Role::chip, m_monthChips);
+            QLabel* chip = reusedRow<QLabel>(m_monthChips, chips++, [](QWidget* parent) {
+                return label(Style::Role::chip, parent);
+            });
             chip->setText(ExpenseAnalyses::shortMonthName(month) + QStringLiteral(": ~") +
                           lira(total));
-            m_monthChips->layout()->addWidget(chip);
         }
     }
-    const bool anyChip = m_monthChips->layout()->count() > 0;
+    hideRowsFrom(m_monthChips, chips);
+    const bool anyChip = chips > 0;
     m_monthChips->setVisible(anyChip);
     m_monthDivider->setVisible(anyChip);
     if (m_barChart) {
@@ -403,8 +397,8 @@ void AnalyticsScreen::refreshCategories() {
 
     QList<RingSection> sections;
     QStringList description;
-    clear(m_legendChips);
-    clear(m_categoryList);
+    int chips = 0;
+    int rows = 0;
     for (const CategoryShare& share : a.categoryShares) {
         const QColor color = share.category.color();
         const QString name = share.category.name;
@@ -413,49 +407,22 @@ void AnalyticsScreen::refreshCategories() {
         if (share.amountTRY > 0) {
             description.append(name + QStringLiteral(": ") + lira(share.amountTRY) +
                                QStringLiteral(" (") + percent(share.percent, 1) + QLatin1Char(')'));
-            auto* chip = label(Style::Role::caption, m_legendChips);
-            chip->setTextFormat(Qt::RichText);
+            QLabel* chip = reusedRow<QLabel>(m_legendChips, chips++, [](QWidget* parent) {
+                QLabel* text = label(Style::Role::caption, parent);
+                text->setTextFormat(Qt::RichText);
+                return text;
+            });
             chip->setText(dot(color) + QLatin1Char(' ') + name.toHtmlEscaped() +
                           QStringLiteral(": ") + lira(share.amountTRY).toHtmlEscaped() +
                           QStringLiteral(" <span style=\"color:%1\">(%2)</span>")
                               .arg(AppColors::cssColor(color), percent(share.percent, 1)));
-            m_legendChips->layout()->addWidget(chip);
         }
-
-        auto* row = new QWidget(m_categoryList);
-        row->setAttribute(Qt::WA_StyledBackground);
-        Style::setRole(row, Style::Role::card);
-        auto* rowLayout = new QHBoxLayout(row);
-        rowLayout->setContentsMargins(14, 12, 14, 12);
-        rowLayout->setSpacing(12);
-        auto* badge = new IconBadge(row, 40);
-        badge->setIcon(Icons::categoryIconName(share.category.iconKey), color);
-        rowLayout->addWidget(badge);
-        auto* middle = new QVBoxLayout;
-        middle->setSpacing(6);
-        auto* title = label(Style::Role::subheading, row);
-        title->setText(name);
-        title->setWordWrap(true);
-        auto* bar = new ShareBar(row, 6);
-        bar->setValue(total > 0 ? share.amountTRY / total : 0);
-        bar->setColors(color, AppColors::withOpacity(color, 0.15));
-        middle->addWidget(title);
-        middle->addWidget(bar);
-        rowLayout->addLayout(middle, 1);
-        auto* right = new QVBoxLayout;
-        right->setSpacing(2);
-        auto* amount = label(Style::Role::subheading, row);
-        amount->setText(QLatin1Char('~') + QString::number(share.amountTRY, 'f', 2) +
-                        QStringLiteral(" ₺"));
-        amount->setAlignment(Qt::AlignRight);
-        auto* sharePercent = label(Style::Role::caption, row);
-        sharePercent->setText(percent(share.percent, 1));
-        sharePercent->setAlignment(Qt::AlignRight);
-        right->addWidget(amount);
-        right->addWidget(sharePercent);
-        rowLayout->addLayout(right);
-        m_categoryList->layout()->addWidget(row);
+        reusedRow<CategoryTotalRow>(m_categoryList, rows++, [](QWidget* parent) {
+            return new CategoryTotalRow(parent);
+        })->setShare(share, total);
     }
+    hideRowsFrom(m_legendChips, chips);
+    hideRowsFrom(m_categoryList, rows);
     if (m_ringChart) {
         m_ringChart->setSections(sections, Style::chartColors(theme));
         m_ringChart->widget()->setAccessibleDescription(description.join(QStringLiteral("; ")));
@@ -466,47 +433,11 @@ void AnalyticsScreen::refreshTopExpenses() {
     const ExpenseAnalysis& a = m_analysis;
     m_topHeading->setVisible(a.scannedCount > 0);
     m_topList->setVisible(a.scannedCount > 0);
-    clear(m_topList);
+    int rows = 0;
     for (const TopExpense& top : a.topExpenses) {
-        auto* row = new QWidget(m_topList);
-        row->setAttribute(Qt::WA_StyledBackground);
-        Style::setRole(row, Style::Role::card);
-        auto* rowLayout = new QHBoxLayout(row);
-        rowLayout->setContentsMargins(14, 12, 14, 12);
-        rowLayout->setSpacing(12);
-        auto* badge = new IconBadge(row, 40);
-        badge->setIcon(QStringLiteral("star"), AppColors::orange);
-        rowLayout->addWidget(badge);
-        auto* middle = new QVBoxLayout;
-        middle->setSpacing(2);
-        auto* title = label(Style::Role::subheading, row);
-        title->setText(top.title);
-        title->setWordWrap(true);
-        auto* subtitle = label(Style::Role::caption, row);
-        subtitle->setText(QStringLiteral("Taksit %1/%2 • %3.%4.%5")
-                              .arg(top.installmentNumber)
-                              .arg(top.totalInstallments)
-                              .arg(top.dueDate.day())
-                              .arg(top.dueDate.month())
-                              .arg(top.dueDate.year()));
-        subtitle->setWordWrap(true);
-        middle->addWidget(title);
-        middle->addWidget(subtitle);
-        rowLayout->addLayout(middle, 1);
-        auto* right = new QVBoxLayout;
-        right->setSpacing(2);
-        auto* amount = label(Style::Role::subheading, row);
-        amount->setText(QString::number(top.amount, 'f', 2) + QLatin1Char(' ') + top.currency);
-        amount->setAlignment(Qt::AlignRight);
-        right->addWidget(amount);
-        if (top.currency.toUpper() != QStringLiteral("TRY")) {
-            auto* converted = label(Style::Role::caption, row);
-            converted->setText(QStringLiteral("(~") + QString::number(top.amountTRY, 'f', 2) +
-                               QStringLiteral(" ₺)"));
-            converted->setAlignment(Qt::AlignRight);
-            right->addWidget(converted);
-        }
-        rowLayout->addLayout(right);
-        m_topList->layout()->addWidget(row);
+        reusedRow<TopExpenseRow>(m_topList, rows++, [](QWidget* parent) {
+            return new TopExpenseRow(parent);
+        })->setExpense(top);
     }
+    hideRowsFrom(m_topList, rows);
 }
