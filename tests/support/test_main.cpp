@@ -13,6 +13,9 @@ int main(int argc, char** argv) {
     tzset();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The chart module is built beside the program, not beside the tests.
+    if (qEnvironmentVariableIsEmpty("KAVREL_PLUGIN_DIR"))
+        qputenv("KAVREL_PLUGIN_DIR", KAVREL_PLUGIN_BUILD_DIR);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -2,6 +2,8 @@
 
 #include "core/theme/theme_provider.h"
 #include "data/repositories/payment_repository.h"
+#include "ui/screens/analytics_screen.h"
+#include "ui/screens/calendar_timeline_screen.h"
 #include "ui/screens/dashboard_body.h"
 #include "ui/screens/dashboard_header.h"
 #include "ui/screens/help_and_eula_screen.h"
@@ -296,6 +298,7 @@ void HomeDashboardScreen::setSelectedTabIndex(int index) {
         return;
     const bool changed = index != m_selectedTab;
     m_selectedTab = index;
+    buildTabOnFirstOpen(index);
     m_tabs->setCurrentIndex(index);
     if (auto* button = m_railGroup->button(index))
         button->setChecked(true);
@@ -304,6 +307,17 @@ void HomeDashboardScreen::setSelectedTabIndex(int index) {
     updateLayout();
     if (changed)
         Q_EMIT selectedTabChanged(index);
+}
+
+// The calendar and the analytics (with its chart module) cost nothing until first opened.
+void HomeDashboardScreen::buildTabOnFirstOpen(int index) {
+    QWidget* current = m_tabs->widget(index);
+    if (!current || !current->objectName().startsWith(QStringLiteral("tabPlaceholder")))
+        return;
+    if (index == calendarTab)
+        setTabContent(index, new CalendarTimelineScreen(m_repository, m_theme, m_tabs));
+    else if (index == analyticsTab)
+        setTabContent(index, new AnalyticsScreen(m_repository, m_theme, m_settings, m_tabs));
 }
 
 void HomeDashboardScreen::refreshDashboardBody() {

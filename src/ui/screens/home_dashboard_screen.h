@@ -73,6 +73,7 @@ private:
     QWidget* buildRail();
     QWidget* buildBottomBar();
     QWidget* placeholderPage(int index);
+    void buildTabOnFirstOpen(int index);
     QWidget* buildDashboardTab();
     void refreshDashboardBody();
     void updateLayout();

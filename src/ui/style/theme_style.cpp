@@ -86,6 +86,17 @@ QMenu::item { padding: 8px 24px 8px 12px; border-radius: 6px; }
 QMenu::item:selected { background: ${primarySoft}; }
 QMenu::icon { padding-left: 8px; }
 QDialog { background: ${card}; }
+
+/* --- Calendar and analytics --- */
+QLabel[role="chip"] { color: ${primaryText}; background: ${primarySoft}; border-radius: 10px;
+    padding: 3px 10px; font-size: ${caption}px; font-weight: 600; }
+QLabel[role="positive"] { color: ${positive}; font-weight: 700; }
+QLabel[role="bigFigure"] { color: ${primaryText}; font-size: ${bigFigure}px; font-weight: 800; }
+QToolButton[role="iconButton"] { background: transparent; border: none; border-radius: 18px;
+    padding: 6px; }
+QToolButton[role="iconButton"]:hover { background: ${primarySoft}; }
+QAbstractItemView[role="plainList"] { background: transparent; border: none; }
+/* --- end calendar and analytics --- */
 )QSS";
 
 // Form feedback and the date picker, kept apart from the general rules above.
@@ -298,6 +309,10 @@ QString styleSheet(const AppTheme& theme, double fontScale) {
         {QStringLiteral("search"), px(16)},
         {QStringLiteral("error"), cssColor(theme.isDark ? QColor(0xEF9A9A) : QColor(0xD32F2F))},
         {QStringLiteral("onPrimarySoft"), cssColor(withOpacity(theme.onPrimary, 0.18))},
+        // Calendar and analytics
+        {QStringLiteral("positive"),
+         cssColor(theme.isDark ? AppColors::success.lighter(150) : AppColors::success)},
+        {QStringLiteral("bigFigure"), px(26)},
     };
     values.insert(settingsSheetValues(theme));
     return fill(QString::fromUtf8(kSheet) + QString::fromUtf8(kFormSheet) +

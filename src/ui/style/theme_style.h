@@ -59,6 +59,13 @@ inline constexpr char statusBadge[] = "statusBadge";
 // An icon button inside a card (glyph text); `tone` "danger" makes it red, "muted" grey.
 inline constexpr char iconButton[] = "iconButton";
 // --- end of settings screens ---
+// --- Calendar and analytics ---
+inline constexpr char chip[] = "chip";         // small rounded pill, tinted with the primary colour
+inline constexpr char positive[] = "positive"; // green, semi-bold (paid figures)
+inline constexpr char bigFigure[] = "bigFigure";   // 26 px bold, primary colour (year total)
+// iconButton (above) also serves these screens
+inline constexpr char plainList[] = "plainList";   // item view without its own background
+// --- end calendar and analytics ---
 } // namespace Role
 
 // Marks a field as holding text the form cannot use (red border) or clears the mark.

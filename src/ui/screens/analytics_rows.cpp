@@ -1,0 +1,111 @@
+#include "ui/screens/analytics_rows.h"
+
+#include "ui/style/colors.h"
+#include "ui/style/icons.h"
+#include "ui/style/theme_style.h"
+#include "ui/widgets/share_bar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* label(const char* role, QWidget* parent, Qt::Alignment alignment = Qt::AlignLeft) {
+    auto* text = new QLabel(parent);
+    Style::setRole(text, role);
+    text->setAlignment(alignment);
+    return text;
+}
+
+QHBoxLayout* cardLayout(QWidget* row) {
+    row->setAttribute(Qt::WA_StyledBackground);
+    Style::setRole(row, Style::Role::card);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(14, 12, 14, 12);
+    layout->setSpacing(12);
+    return layout;
+}
+
+} // namespace
+
+CategoryTotalRow::CategoryTotalRow(QWidget* parent)
+    : QWidget(parent) {
+    QHBoxLayout* layout = cardLayout(this);
+    m_badge = new IconBadge(this, 40);
+    layout->addWidget(m_badge);
+    auto* middle = new QVBoxLayout;
+    middle->setSpacing(6);
+    m_name = label(Style::Role::subheading, this);
+    m_name->setWordWrap(true);
+    m_bar = new ShareBar(this, 6);
+    middle->addWidget(m_name);
+    middle->addWidget(m_bar);
+    layout->addLayout(middle, 1);
+    auto* right = new QVBoxLayout;
+    right->setSpacing(2);
+    m_amount = label(Style::Role::subheading, this, Qt::AlignRight);
+    m_percent = label(Style::Role::caption, this, Qt::AlignRight);
+    right->addWidget(m_amount);
+    right->addWidget(m_percent);
+    layout->addLayout(right);
+}
+
+void CategoryTotalRow::setShare(const CategoryShare& share, double scanTotal) {
+    const QColor color = share.category.color();
+    m_badge->setIcon(Icons::categoryIconName(share.category.iconKey), color);
+    m_name->setText(share.category.name);
+    m_bar->setValue(scanTotal > 0 ? share.amountTRY / scanTotal : 0);
+    m_bar->setColors(color, AppColors::withOpacity(color, 0.15));
+    m_amount->setText(QLatin1Char('~') + QString::number(share.amountTRY, 'f', 2) +
+                      QStringLiteral(" ₺"));
+    m_percent->setText(QLatin1Char('%') + ExpenseAnalyses::percentText(share.percent, 1));
+}
+
+TopExpenseRow::TopExpenseRow(QWidget* parent)
+    : QWidget(parent) {
+    QHBoxLayout* layout = cardLayout(this);
+    auto* badge = new IconBadge(this, 40);
+    badge->setIcon(QStringLiteral("star"), AppColors::orange);
+    layout->addWidget(badge);
+    auto* middle = new QVBoxLayout;
+    middle->setSpacing(2);
+    m_title = label(Style::Role::subheading, this);
+    m_title->setWordWrap(true);
+    m_subtitle = label(Style::Role::caption, this);
+    middle->addWidget(m_title);
+    middle->addWidget(m_subtitle);
+    layout->addLayout(middle, 1);
+    auto* right = new QVBoxLayout;
+    right->setSpacing(2);
+    m_amount = label(Style::Role::subheading, this, Qt::AlignRight);
+    m_converted = label(Style::Role::caption, this, Qt::AlignRight);
+    right->addWidget(m_amount);
+    right->addWidget(m_converted);
+    layout->addLayout(right);
+}
+
+void TopExpenseRow::setExpense(const TopExpense& expense) {
+    m_title->setText(expense.title);
+    m_subtitle->setText(QStringLiteral("Taksit %1/%2 • %3.%4.%5")
+                            .arg(expense.installmentNumber)
+                            .arg(expense.totalInstallments)
+                            .arg(expense.dueDate.day())
+                            .arg(expense.dueDate.month())
+                            .arg(expense.dueDate.year()));
+    m_amount->setText(QString::number(expense.amount, 'f', 2) + QLatin1Char(' ') +
+                      expense.currency);
+    const bool converted = expense.currency.toUpper() != QStringLiteral("TRY");
+    m_converted->setVisible(converted);
+    if (converted)
+        m_converted->setText(QStringLiteral("(~") + QString::number(expense.amountTRY, 'f', 2) +
+                             QStringLiteral(" ₺)"));
+}
+
+void hideRowsFrom(QWidget* container, int index) {
+    QLayout* layout = container->layout();
+    for (int i = index; i < layout->count(); ++i) {
+        if (QWidget* row = layout->itemAt(i)->widget())
+            row->setVisible(false);
+    }
+}
