@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-material-design-icons-iconfont fonts-noto-core fonts-noto-color-emoji
   dbus xvfb xauth clang-format dunst
+  desktop-file-utils appstream
 )
 
 missing=()

@@ -16,26 +16,35 @@
 #include "platform/connectivity_monitor.h"
 #include "platform/credential_store.h"
 #include "platform/file_manager.h"
+#include "platform/installer_verifier.h"
 #include "platform/local_time_zone.h"
 #include "platform/notifier.h"
+#include "platform/package_installer.h"
+#include "platform/reminder_timer.h"
 #include "platform/system_appearance.h"
 #include "services/auth_service.h"
 #include "services/backup_service.h"
 #include "services/default_data_service.h"
 #include "services/notification_service.h"
 #include "services/reminder_notifications.h"
+#include "services/reminder_pass.h"
+#include "services/reminder_timer_service.h"
 #include "services/sync_service.h"
 #include "services/tessar_cloud_auth_service.h"
+#include "services/update_service.h"
 #include "ui/screens/dashboard_body.h"
 #include "ui/screens/home_dashboard_screen.h"
 #include "ui/screens/transfer_commands.h"
+#include "ui/screens/update_presenter.h"
 #include "ui/widgets/qt_file_dialogs.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QTranslator>
 
@@ -161,6 +170,33 @@ void installTurkishLocale(QApplication& app) {
                       QStringLiteral("qtbase_tr translation not found"));
 }
 
+// The `kavrel` found on the program path is this one: menu entries, the timer and the
+// autostart entry all start it by that name.
+bool isInstalledProgram() {
+    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("kavrel"));
+    return !onPath.isEmpty() &&
+           QFileInfo(onPath).canonicalFilePath() ==
+               QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
+}
+
+// `kavrel --remind`: one reminder pass without a window (the autostart entry at login).
+int runReminderPassOnly(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("kavrel"));
+    SqliteHelper database(AppPaths::databasePath());
+    QSettingsStore settings(AppPaths::settingsFilePath());
+    const std::unique_ptr<Notifier> notifier = createNotifier();
+    NotificationService service(*notifier, settings);
+    QList<PaymentItem> items = database.getAllPaymentItems(false);
+    const ReminderPassResult result =
+        QCoro::waitFor(runReminderPass(*notifier, service, std::move(items)));
+    if (!result.initialized) {
+        logDiagnostic(QStringLiteral("Reminder pass error"), result.error);
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 namespace Startup {
@@ -210,9 +246,14 @@ QCoro::Task<> start(AppContext& context, StartupHooks hooks, std::unique_ptr<Kav
 
 int runKavrel(int argc, char** argv) {
     pinLocalTimeZone();
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--remind") == 0)
+            return runReminderPassOnly(argc, argv);
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kavrel"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tessar Orvanta Pro"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.tessar.kavrel"));
     installTurkishLocale(app);
 
     prepareDatabaseEngine();
@@ -240,6 +281,11 @@ int runKavrel(int argc, char** argv) {
     AuthService authService(settings, *biometrics);
     AuthLock lock(authService);
 
+    std::unique_ptr<InstallerVerifier> updateVerifier =
+        createInstallerVerifier(AppConfig::updatePublicKey());
+    std::unique_ptr<PackageInstaller> packageInstaller = createPackageInstaller();
+    UpdateService updates(*updateVerifier, *packageInstaller);
+
     ServiceDashboardSync dashboardSync(cloudAuth, sync);
     TransferCommands transfer(backup, fileDialogs, repository, cloudAuth, sync,
                               AppConfig::defaultAdminEmail());
@@ -247,6 +293,7 @@ int runKavrel(int argc, char** argv) {
     context.setUpMainScreen = [&](HomeDashboardScreen& home) {
         home.dashboardBody()->setSync(&dashboardSync);
         home.dashboardBody()->setTransferActions(transfer.actionsFor(home.dashboardBody()));
+        connectUpdates(home, updates);
     };
 
     DefaultDataService defaultData(database, settings);
@@ -259,6 +306,16 @@ int runKavrel(int argc, char** argv) {
     hooks.initializeSync = [service = &sync] { return initializeSyncService(service); };
     hooks.seedDefaultData = [&defaultData] { defaultData.seedDefaultDataIfEmpty(); };
     hooks.initializeRepository = [&repository] { repository.initialize(); };
+
+    // Reminders while closed: switched on once, for the installed program only (a build tree's
+    // program must not leave timers behind that start another one).
+    ReminderTimers reminderWays = createReminderTimers();
+    ReminderTimerService reminderTimer(settings, reminderWays.preferred.get(),
+                                       reminderWays.fallback.get());
+    if (isInstalledProgram()) {
+        QTimer::singleShot(Startup::kNotificationDelay, &reminderTimer,
+                           [&reminderTimer] { reminderTimer.setUpOnFirstStart(); });
+    }
 
     std::unique_ptr<KavrelApp> root;
     start(context, hooks, root);
