@@ -1,5 +1,11 @@
 # Installs the build into a scratch folder and checks the tree as a desktop would read it.
 # Run by CTest (install_tree_is_valid) after the programs are built.
+foreach(tool DESKTOP_FILE_VALIDATE APPSTREAMCLI)
+    if(NOT EXISTS "${${tool}}")
+        message(FATAL_ERROR "${tool} not found: run scripts/install-deps.sh "
+                            "(desktop-file-utils, appstream)")
+    endif()
+endforeach()
 file(REMOVE_RECURSE ${DESTDIR})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${DESTDIR}/usr
     RESULT_VARIABLE result OUTPUT_QUIET)

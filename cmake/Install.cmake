@@ -22,8 +22,9 @@ if(UNIX AND NOT APPLE)
         DESTINATION lib/systemd/user)
 
     if(KAVREL_BUILD_TESTS)
-        find_program(DESKTOP_FILE_VALIDATE desktop-file-validate REQUIRED)
-        find_program(APPSTREAMCLI appstreamcli REQUIRED)
+        # Missing tools fail the test, not the configuration (scripts/install-deps.sh has them).
+        find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
+        find_program(APPSTREAMCLI appstreamcli)
         add_test(NAME install_tree_is_valid
             COMMAND ${CMAKE_COMMAND}
                 -DBUILD_DIR=${CMAKE_BINARY_DIR}

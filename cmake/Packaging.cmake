@@ -19,6 +19,6 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "qt6-qpa-plugins, qt6-translations-l10n, libqt6svg6, fonts-material-design-icons-iconfont, fonts-noto-core, fonts-noto-color-emoji")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "dbus-user-session, libsqlite3-0")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "dbus-user-session")
 
 include(CPack)

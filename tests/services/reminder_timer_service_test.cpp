@@ -67,7 +67,7 @@ TEST_F(ReminderTimerServiceTest, WithoutASystemdUserSessionAnAutostartEntryRunsT
     QFile entry(autostart.entryPath());
     ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(entry.readAll());
-    EXPECT_TRUE(text.contains(QStringLiteral("\nExec=kavrel --remind\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\nExec=kavrel --remind\nTryExec=kavrel\n")));
     EXPECT_TRUE(text.startsWith(QStringLiteral("[Desktop Entry]\n")));
     EXPECT_EQ(QCoro::waitFor(service.activeMechanism()),
               ReminderTimerService::Mechanism::autostart);

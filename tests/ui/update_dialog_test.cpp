@@ -19,6 +19,7 @@
 #include "ui/widgets/update_banner.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -140,6 +141,24 @@ TEST_F(UpdateDialogTest, FirstFrameStartsTheCheckThatOpensTheDialogAndTheBanner)
 
     screen.reset();
     EXPECT_FALSE(updates.isPeriodicCheckRunning());
+}
+
+TEST_F(UpdateDialogTest, TheCheckWaitsUntilTheAgreementIsAccepted) {
+    settings.remove(EulaDialog::kAcceptedKey);
+    UpdateService updates(*verifier, installer, config);
+    openScreen(updates);
+    EulaDialog* agreement = nullptr;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (agreement = topLevel<EulaDialog>("eulaDialog")); }, 5000));
+    QTest::qWait(100);
+    EXPECT_FALSE(updates.isPeriodicCheckRunning());
+    EXPECT_TRUE(site.requests().empty());
+
+    agreement->checkBox()->setChecked(true);
+    QTest::mouseClick(agreement->acceptButton(), Qt::LeftButton);
+    EXPECT_TRUE(updates.isPeriodicCheckRunning());
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return topLevel<QDialog>("updateDialog") != nullptr; }, 5000));
 }
 
 TEST_F(UpdateDialogTest, UpdateNowDownloadsVerifiesAndOffersTheInstallCommand) {

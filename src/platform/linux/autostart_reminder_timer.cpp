@@ -14,6 +14,8 @@ const char kEntry[] = "[Desktop Entry]\n"
                       "Name=Kavrel hatırlatmaları\n"
                       "Comment=Bugünün ödeme hatırlatmalarını ve özet bildirimini gösterir\n"
                       "Exec=kavrel --remind\n"
+                      // Skipped by the desktop once the program is removed.
+                      "TryExec=kavrel\n"
                       "Icon=com.tessar.kavrel\n"
                       "Terminal=false\n"
                       "NoDisplay=true\n"
