@@ -83,10 +83,10 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    HomeDashboardScreen& openScreen(UpdateService& updates) {
+    HomeDashboardScreen& openScreen(UpdateService& updates, int width = 900) {
         screen = std::make_unique<HomeDashboardScreen>(theme, repository, settings);
         connectUpdates(*screen, updates);
-        screen->resize(900, 700);
+        screen->resize(width, 700);
         screen->show();
         return *screen;
     }
@@ -203,6 +203,20 @@ TEST_F(UpdateDialogTest, AFailedDownloadClosesTheProgressAndShowsTheReason) {
     EXPECT_EQ(topLevel<UpdateProgressDialog>("updateProgressDialog"), nullptr);
     EXPECT_TRUE(installer.installed.isEmpty());
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(UpdateDialogTest, NarrowWindowKeepsTheBannerAndTheDialogInside) {
+    UpdateService updates(*verifier, installer, config);
+    HomeDashboardScreen& home = openScreen(updates, 380);
+    QDialog* dialog = nullptr;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (dialog = topLevel<QDialog>("updateDialog")); }, 5000));
+    EXPECT_LE(dialog->width(), home.width()) << home.width();
+    EXPECT_EQ(home.width(), 380);
+    auto* install = home.findChild<QPushButton*>(QStringLiteral("updateBannerInstall"));
+    EXPECT_LE(install->geometry().right(), home.updateBanner()->width());
+    saveShot(&home, QStringLiteral("update_banner_narrow.png"));
+    saveShot(dialog, QStringLiteral("update_dialog_narrow.png"));
 }
 
 TEST(UpdateProgressDialogTest, BusyAtZeroThenFilledWithThePercentage) {

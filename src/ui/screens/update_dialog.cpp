@@ -23,12 +23,21 @@
 
 #include <QCoroTimer>
 
+#include <algorithm>
+
 using namespace std::chrono_literals;
 
 namespace {
 
 QWidget* dialogParent(QWidget* context) {
     return context ? context->window() : nullptr;
+}
+
+// Comfortable on a wide window, still inside a narrow (380 px) one.
+int dialogWidth(QWidget* parent, int preferred) {
+    if (!parent)
+        return preferred;
+    return std::clamp(parent->width() - 24, 300, preferred);
 }
 
 QLabel* wrappedLabel(const QString& text, QWidget* parent) {
@@ -44,7 +53,8 @@ void showManualInstall(QWidget* context, const QString& packagePath, const QStri
     dialog->setWindowTitle(QStringLiteral("Güncelleme Hazır"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
-    dialog->setMinimumWidth(440);
+    dialog->setMinimumWidth(dialogWidth(dialog->parentWidget(), 520));
+    dialog->setMaximumWidth(dialogWidth(dialog->parentWidget(), 640));
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(10);
@@ -59,6 +69,7 @@ void showManualInstall(QWidget* context, const QString& packagePath, const QStri
     auto* line = new QLineEdit(command, dialog);
     line->setObjectName(QStringLiteral("updateInstallCommand"));
     line->setReadOnly(true);
+    line->setCursorPosition(0);
     layout->addWidget(line);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -129,8 +140,8 @@ void showUpdateDialog(QWidget* context, UpdateService& service, const UpdateInfo
     dialog->setWindowTitle(QStringLiteral("Yeni Sürüm Mevcut!"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
-    dialog->setMinimumWidth(420);
-    dialog->setMaximumWidth(520);
+    dialog->setMinimumWidth(dialogWidth(dialog->parentWidget(), 420));
+    dialog->setMaximumWidth(dialogWidth(dialog->parentWidget(), 520));
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(12);
@@ -140,6 +151,7 @@ void showUpdateDialog(QWidget* context, UpdateService& service, const UpdateInfo
                                     QStringLiteral(" ➔ Yeni: v") + info.latestVersion,
                                 dialog);
     versions->setObjectName(QStringLiteral("updateVersions"));
+    versions->setWordWrap(true);
     Style::setRole(versions, Style::Role::successBox);
     layout->addWidget(versions);
     layout->addWidget(
@@ -152,8 +164,6 @@ void showUpdateDialog(QWidget* context, UpdateService& service, const UpdateInfo
     Style::setRole(hint, Style::Role::muted);
     layout->addWidget(hint);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
     QPushButton* later = makeFlatButton(QStringLiteral("Daha Sonra"), dialog);
     later->setObjectName(QStringLiteral("updateLaterButton"));
     QPushButton* now =
@@ -161,9 +171,18 @@ void showUpdateDialog(QWidget* context, UpdateService& service, const UpdateInfo
     now->setObjectName(QStringLiteral("updateNowButton"));
     now->setIcon(Icons::icon(QStringLiteral("download"), Qt::white));
     now->setDefault(true);
-    buttons->addWidget(later);
-    buttons->addWidget(now);
-    layout->addLayout(buttons);
+    // Side by side when there is room, else stacked with the main action on top.
+    if (dialogWidth(dialog->parentWidget(), 420) >= 400) {
+        auto* buttons = new QHBoxLayout;
+        buttons->addStretch(1);
+        buttons->addWidget(later);
+        buttons->addWidget(now);
+        layout->addLayout(buttons);
+    } else {
+        layout->setContentsMargins(16, 16, 16, 12);
+        layout->addWidget(now);
+        layout->addWidget(later);
+    }
 
     UpdateService* target = &service;
     QObject::connect(dialog, &QDialog::finished, target,
@@ -192,7 +211,7 @@ UpdateProgressDialog::UpdateProgressDialog(QWidget* parent)
                    ~(Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::WindowModal);
-    setMinimumWidth(380);
+    setMinimumWidth(dialogWidth(parent, 380));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 20);
     layout->setSpacing(12);
