@@ -1,5 +1,6 @@
 #include "services/reminder_timer_service.h"
 
+#include "core/config/setting_keys.h"
 #include "core/utils/diagnostic_log.h"
 #include "core/utils/errors.h"
 #include "core/utils/settings_store.h"
@@ -8,10 +9,6 @@
 namespace {
 
 const QString kErrorContext = QStringLiteral("Reminder timer error");
-
-QString key(const char* name) {
-    return QString::fromLatin1(name);
-}
 
 } // namespace
 
@@ -23,11 +20,11 @@ ReminderTimerService::ReminderTimerService(SettingsStore& settings, ReminderTime
     , m_fallback(fallback) {}
 
 bool ReminderTimerService::isEnabled() const {
-    return m_settings.getBool(key(kEnabledKey)).value_or(true);
+    return m_settings.value(SettingKeys::reminderTimerEnabled);
 }
 
 QCoro::Task<std::optional<QString>> ReminderTimerService::setEnabled(bool enabled) {
-    m_settings.setBool(key(kEnabledKey), enabled);
+    m_settings.set(SettingKeys::reminderTimerEnabled, enabled);
     std::optional<QString> failure;
     try {
         if (enabled) {
@@ -60,15 +57,15 @@ QCoro::Task<std::optional<QString>> ReminderTimerService::setEnabled(bool enable
 }
 
 QCoro::Task<> ReminderTimerService::setUpOnFirstStart() {
-    if (m_settings.getBool(key(kSetUpKey)).value_or(false))
+    if (m_settings.value(SettingKeys::reminderTimerSetUp))
         co_return;
     if (!isEnabled()) {
-        m_settings.setBool(key(kSetUpKey), true);
+        m_settings.set(SettingKeys::reminderTimerSetUp, true);
         co_return;
     }
     const std::optional<QString> failure = co_await setEnabled(true);
     if (!failure)
-        m_settings.setBool(key(kSetUpKey), true);
+        m_settings.set(SettingKeys::reminderTimerSetUp, true);
 }
 
 QCoro::Task<ReminderTimerService::Mechanism> ReminderTimerService::activeMechanism() {

@@ -16,9 +16,6 @@ class ReminderTimerService final : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr const char* kEnabledKey = "app_reminder_timer_enabled"; // default true
-    static constexpr const char* kSetUpKey = "app_reminder_timer_set_up";
-
     enum class Mechanism { none, systemdTimer, autostart };
 
     // `preferred` and `fallback` may be null (a platform without them).

@@ -1,13 +1,14 @@
 // The dashboard's side of updates: the periodic check after the first frame, the banner, the
 // dialog with its postponement, and the download with its progress dialog.
 
+#include "core/config/setting_keys.h"
 #include "core/theme/theme_provider.h"
 #include "core/utils/settings_store.h"
 #include "data/repositories/payment_repository.h"
 #include "platform/installer_verifier.h"
 #include "platform/package_installer.h"
 #include "services/update_service.h"
-#include "support/temp_database.h"
+#include "support/test_services.h"
 #include "support/test_signing_key.h"
 #include "support/update_site_test_server.h"
 #include "ui/screens/home_dashboard_screen.h"
@@ -64,7 +65,7 @@ void saveShot(QWidget* widget, const QString& name) {
 class UpdateDialogTest : public ::testing::Test {
 protected:
     UpdateDialogTest() {
-        settings.setBool(EulaDialog::kAcceptedKey, true);
+        settings.set(SettingKeys::eulaAccepted, true);
         const QByteArray package(200 * 1024, 'k');
         site.put("/linux.json", QByteArray(R"([{"product_code":"orvanta-pro","version":"1.4.0",)"
                                            R"("download_url":"/indir/kavrel.deb"}])"));
@@ -97,9 +98,9 @@ protected:
     ManualInstaller installer;
     QTemporaryDir folder;
     UpdateConfig config;
-    TempDatabase database;
-    PaymentRepository repository{database.helper()};
-    MemorySettingsStore settings;
+    TestServices services;
+    PaymentRepository& repository = services->repository();
+    SettingsStore& settings = services->settings();
     ThemeProvider theme{settings};
     ThemeApplier applier{theme};
     std::unique_ptr<HomeDashboardScreen> screen;
@@ -144,7 +145,7 @@ TEST_F(UpdateDialogTest, FirstFrameStartsTheCheckThatOpensTheDialogAndTheBanner)
 }
 
 TEST_F(UpdateDialogTest, TheCheckWaitsUntilTheAgreementIsAccepted) {
-    settings.remove(EulaDialog::kAcceptedKey);
+    settings.unset(SettingKeys::eulaAccepted);
     UpdateService updates(*verifier, installer, config);
     openScreen(updates);
     EulaDialog* agreement = nullptr;

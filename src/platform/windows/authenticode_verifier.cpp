@@ -4,11 +4,12 @@
 
 // clang-format off
 #include <windows.h>
-#include <softpub.h>
 #include <wincrypt.h>
 #include <wintrust.h>
+#include <softpub.h>
 // clang-format on
 
+#include <iterator>
 #include <vector>
 
 namespace {
