@@ -13,6 +13,7 @@ packages=(
   fonts-material-design-icons-iconfont fonts-noto-core fonts-noto-color-emoji
   dbus xvfb xauth clang-format dunst gnome-keyring
   clang libclang-rt-14-dev
+  desktop-file-utils appstream
 )
 
 missing=()

@@ -7,24 +7,34 @@
 #include "core/theme/theme_provider.h"
 #include "core/utils/diagnostic_log.h"
 #include "core/utils/errors.h"
+#include "data/database/sqlite_helper.h"
 #include "data/repositories/payment_repository.h"
+#include "platform/installer_verifier.h"
 #include "platform/local_time_zone.h"
+#include "platform/package_installer.h"
 #include "platform/platform_services.h"
+#include "platform/reminder_timer.h"
 #include "services/app_services.h"
 #include "services/default_data_service.h"
 #include "services/notification_service.h"
+#include "services/reminder_pass.h"
+#include "services/reminder_timer_service.h"
 #include "services/sync_service.h"
+#include "services/update_service.h"
 #include "ui/screens/dashboard_body.h"
 #include "ui/screens/home_dashboard_screen.h"
 #include "ui/screens/settings_backup_screen.h"
 #include "ui/screens/transfer_commands.h"
+#include "ui/screens/update_presenter.h"
 #include "ui/widgets/qt_file_dialogs.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QTranslator>
 
@@ -149,6 +159,32 @@ void installTurkishLocale(QApplication& app) {
                       QStringLiteral("qtbase_tr translation not found"));
 }
 
+// The `kavrel` found on the program path is this one: menu entries, the timer and the
+// autostart entry all start it by that name.
+bool isInstalledProgram() {
+    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("kavrel"));
+    return !onPath.isEmpty() &&
+           QFileInfo(onPath).canonicalFilePath() ==
+               QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
+}
+
+// `kavrel --remind`: one reminder pass without a window (the autostart entry at login).
+int runReminderPassOnly(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("kavrel"));
+    AppServicesSetup setup = AppServicesSetup::forDataFolder(Platform::headless());
+    setup.oneShot = true;
+    AppServices services(std::move(setup));
+    QList<PaymentItem> items = services.store().getAllPaymentItems(false);
+    const ReminderPassResult result = QCoro::waitFor(
+        runReminderPass(*services.platform().notifier, services.notifications(), std::move(items)));
+    if (!result.initialized) {
+        logDiagnostic(QStringLiteral("Reminder pass error"), result.error);
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 namespace Startup {
@@ -198,9 +234,14 @@ QCoro::Task<> start(AppContext& context, StartupHooks hooks, std::unique_ptr<Kav
 
 int runKavrel(int argc, char** argv) {
     pinLocalTimeZone();
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--remind") == 0)
+            return runReminderPassOnly(argc, argv);
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kavrel"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tessar Orvanta Pro"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.tessar.kavrel"));
     installTurkishLocale(app);
 
     prepareDatabaseEngine();
@@ -213,6 +254,10 @@ int runKavrel(int argc, char** argv) {
 
     ThemeProvider theme(services.settings());
     AuthLock lock(services.auth());
+    std::unique_ptr<InstallerVerifier> updateVerifier =
+        createInstallerVerifier(AppConfig::updatePublicKey());
+    std::unique_ptr<PackageInstaller> packageInstaller = createPackageInstaller();
+    UpdateService updates(*updateVerifier, *packageInstaller);
     ServiceDashboardSync dashboardSync(services.cloudAuth(), services.sync());
     TransferCommands transfer(services.backup(), fileDialogs, services.repository(),
                               services.cloudAuth(), services.sync());
@@ -237,7 +282,10 @@ int runKavrel(int argc, char** argv) {
                                                      services.notifications(),
                                                      AppConfig::defaultAdminEmail(),
                                                      AppConfig::websiteUrl(),
-                                                     {}}));
+                                                     [&updates](QWidget* screen) {
+                                                         checkForUpdatesFrom(screen, updates);
+                                                     }}));
+        connectUpdates(home, updates);
     };
 
     StartupHooks hooks;
@@ -249,6 +297,16 @@ int runKavrel(int argc, char** argv) {
     hooks.seedDefaultData = [&services] { services.defaultData().seedDefaultDataIfEmpty(); };
     // Read on a thread of its own: the loading page is painted and stays live meanwhile.
     hooks.initializeRepository = [&services] { services.repository().initializeInBackground(); };
+
+    // Reminders while closed: switched on once, for the installed program only (a build tree's
+    // program must not leave timers behind that start another one).
+    ReminderTimers reminderWays = createReminderTimers();
+    ReminderTimerService reminderTimer(services.settings(), reminderWays.preferred.get(),
+                                       reminderWays.fallback.get());
+    if (isInstalledProgram()) {
+        QTimer::singleShot(Startup::kNotificationDelay, &reminderTimer,
+                           [&reminderTimer] { reminderTimer.setUpOnFirstStart(); });
+    }
 
     std::unique_ptr<KavrelApp> root;
     start(context, hooks, root);

@@ -57,6 +57,11 @@ inline constexpr Setting<qint64> lastBackgroundTime{"security_last_background_ti
 // Analytics
 inline constexpr Setting<bool> showExpenseNumbers{"show_expense_numbers", true};
 
+// Reminders while the program is closed: the settings screen's switch, and whether the first
+// start of the installed program has set up the session's daily pass.
+inline constexpr Setting<bool> reminderTimerEnabled{"app_reminder_timer_enabled", true};
+inline constexpr Setting<bool> reminderTimerSetUp{"app_reminder_timer_set_up", false};
+
 // Licence agreement
 inline constexpr Setting<bool> eulaAccepted{"eula_accepted_v1", false};
 

@@ -372,7 +372,11 @@ bool HomeDashboardScreen::event(QEvent* event) {
 }
 
 void HomeDashboardScreen::onFirstFrame() {
-    EulaDialog::checkAndShow(this, m_settings);
+    // The update check waits for the agreement, so its dialog never covers it.
+    if (EulaDialog* agreement = EulaDialog::checkAndShow(this, m_settings)) {
+        connect(agreement, &QDialog::accepted, this, &HomeDashboardScreen::firstFrameShown);
+        return;
+    }
     Q_EMIT firstFrameShown();
 }
 

@@ -62,7 +62,8 @@ Q_SIGNALS:
     // A tap on a plan of the dashboard: the detail screen of that item.
     void openItemRequested(const QString& itemId);
     void selectedTabChanged(int index);
-    // After the first frame and the agreement check: the moment to start the update check.
+    // After the first frame, once the agreement is accepted: the moment to start the update
+    // check.
     void firstFrameShown();
 
 protected:

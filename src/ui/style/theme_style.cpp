@@ -70,6 +70,8 @@ QPushButton[role="textButton"]:hover { background: ${primarySoft}; border-radius
 
 *[role="banner"] { background: ${bannerBg}; border: none; }
 *[role="banner"] QLabel { color: ${bannerFg}; background: transparent; }
+QLabel[role="successBox"] { color: ${successFg}; background: ${successBg};
+    border: 1px solid ${successBorder}; border-radius: 10px; padding: 10px 12px; font-weight: 700; }
 
 QLineEdit, QPlainTextEdit, QTextEdit, QSpinBox, QDoubleSpinBox, QDateEdit, QTimeEdit, QComboBox {
     background: ${input}; border: 1px solid ${inputBorder}; border-radius: 8px; padding: 6px 8px;
@@ -296,6 +298,10 @@ QString styleSheet(const AppTheme& theme, double fontScale) {
         {QStringLiteral("navHover"), cssColor(withOpacity(theme.onSurface, 0.06))},
         {QStringLiteral("bannerBg"), cssColor(theme.isDark ? QColor(0x1E3A5F) : QColor(0xE3F2FD))},
         {QStringLiteral("bannerFg"), cssColor(theme.isDark ? QColor(0xE3F2FD) : QColor(0x0D47A1))},
+        {QStringLiteral("successFg"),
+         cssColor(theme.isDark ? AppColors::success.lighter(170) : AppColors::successDark)},
+        {QStringLiteral("successBg"), cssColor(withOpacity(AppColors::success, 0.12))},
+        {QStringLiteral("successBorder"), cssColor(withOpacity(AppColors::success, 0.45))},
         {QStringLiteral("input"), cssColor(theme.inputBackground)},
         {QStringLiteral("inputBorder"), cssColor(theme.divider)},
         {QStringLiteral("tooltipBg"), cssColor(theme.isDark ? QColor(0xE2E8F0) : QColor(0x334155))},

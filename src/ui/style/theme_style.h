@@ -30,7 +30,8 @@ inline constexpr char appHeader[] = "appHeader"; // header bar; its labels and b
 inline constexpr char divider[] = "divider";     // 1-pixel line (QFrame)
 inline constexpr char navRail[] = "navRail";
 inline constexpr char navBar[] = "navBar";
-inline constexpr char banner[] = "banner"; // the new-version banner
+inline constexpr char banner[] = "banner";         // the new-version banner
+inline constexpr char successBox[] = "successBox"; // green tinted box with green bold text
 // Buttons and inputs
 inline constexpr char primaryButton[] = "primaryButton"; // filled with the primary colour
 inline constexpr char textButton[] = "textButton";       // flat, primary colour text

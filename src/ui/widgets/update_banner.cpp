@@ -22,6 +22,7 @@ UpdateBanner::UpdateBanner(QWidget* parent)
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("updateBannerTitle"));
     m_title->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    m_title->setWordWrap(true);
     texts->addWidget(m_title);
     auto* line = new QLabel(
         QStringLiteral("Programınızı en son özelliklerle hemen güncellemek için tıklayın."), this);
