@@ -10,8 +10,9 @@ packages=(
   qcoro-qt6-dev libsqlite3-dev sqlite3 nlohmann-json3-dev libxlsxwriter-dev
   qtkeychain-qt6-dev libssl-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-material-design-icons-iconfont fonts-noto-core fonts-noto-color-emoji
-  dbus xvfb xauth clang-format dunst
+  fonts-noto-core fonts-noto-color-emoji
+  dbus xvfb xauth x11-utils xdotool clang-format dunst
+  g++-mingw-w64-x86-64-posix
 )
 
 missing=()
