@@ -69,6 +69,11 @@ done
 export CXX_CMD="$cxx ${flags[*]}"
 log=$(mktemp -d)
 trap 'rm -rf "$shim" "$log"' EXIT
+
+# The Linux Qt headers must take their Windows paths, or the check proves nothing.
+printf '#include <QtGlobal>\n#if !defined(Q_OS_WIN) || defined(Q_OS_LINUX)\n#error not Windows\n#endif\n' \
+  >"$log/os.cpp"
+$CXX_CMD "$log/os.cpp" || { echo "check-windows: Qt does not see Windows" >&2; exit 1; }
 # One compiler per file, as many at once as there are cores; each writes its own log.
 printf '%s\n' "${checked[@]}" |
   xargs -P "$(nproc)" -I{} sh -c \
