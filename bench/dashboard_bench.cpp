@@ -1,6 +1,7 @@
 // The dashboard over a large data set: first appearance, redraw after one paid instalment,
 // expanding every group, and painting while scrolling.
 
+#include "bench_services.h"
 #include "dataset_generator.h"
 
 #include "core/theme/theme_provider.h"
@@ -28,17 +29,12 @@ namespace {
 
 // A loaded repository over a generated data set of `plans` plans.
 struct Data {
-    QTemporaryDir dir;
-    SqliteHelper store;
-    MemorySettingsStore settings;
-    ThemeProvider theme;
-    PaymentRepository repository;
+    BenchServices services;
+    ThemeProvider theme{services->settings()};
+    PaymentRepository& repository = services->repository();
 
-    explicit Data(int plans)
-        : store(dir.filePath(QStringLiteral("kavrel.db")))
-        , theme(settings)
-        , repository(store) {
-        writePlans(store, generatePlans(plans));
+    explicit Data(int plans) {
+        writePlans(services->store(), generatePlans(plans));
         repository.initialize();
     }
 

@@ -1,5 +1,6 @@
 // What the dashboard recomputes on every repository change, and schedule generation.
 
+#include "bench_services.h"
 #include "dataset_generator.h"
 
 #include "core/utils/clock.h"
@@ -18,19 +19,14 @@ namespace {
 
 // A repository loaded with the generated plans, shared by the benchmarks of one size.
 PaymentRepository& loadedRepository(int plans) {
-    static std::map<int,
-                    std::pair<std::unique_ptr<SqliteHelper>, std::unique_ptr<PaymentRepository>>>
-        cache;
-    static QTemporaryDir dir;
+    static std::map<int, std::unique_ptr<BenchServices>> cache;
     auto& entry = cache[plans];
-    if (!entry.second) {
-        entry.first =
-            std::make_unique<SqliteHelper>(dir.filePath(QStringLiteral("kavrel-%1.db").arg(plans)));
-        writePlans(*entry.first, generatePlans(plans));
-        entry.second = std::make_unique<PaymentRepository>(*entry.first);
-        entry.second->reloadAfterSync();
+    if (!entry) {
+        entry = std::make_unique<BenchServices>();
+        writePlans((*entry)->store(), generatePlans(plans));
+        (*entry)->repository().reloadAfterSync();
     }
-    return *entry.second;
+    return (*entry)->repository();
 }
 
 void filteredItems(benchmark::State& state) {

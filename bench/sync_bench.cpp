@@ -1,11 +1,9 @@
 // One cloud sync of a whole data set (list, merge, update) against the in-process test server.
 
+#include "bench_services.h"
 #include "dataset_generator.h"
 
-#include "core/utils/settings_store.h"
 #include "data/database/sqlite_helper.h"
-#include "platform/connectivity_monitor.h"
-#include "platform/credential_store.h"
 #include "services/backup_service.h"
 #include "services/sync_service.h"
 #include "services/tessar_cloud_auth_service.h"
@@ -21,31 +19,17 @@
 
 namespace {
 
-class NoCredentials final : public CredentialStore {
-public:
-    QCoro::Task<std::optional<QString>> readSecret(const QString&) override {
-        co_return std::nullopt;
-    }
-    QCoro::Task<bool> writeSecret(const QString&, const QString&) override { co_return false; }
-    QCoro::Task<> deleteSecret(const QString&) override { co_return; }
-};
-
 void syncData(benchmark::State& state) {
     const int plans = int(state.range(0));
     PocketBaseTestServer server;
     server.addUser("bench@example.com", "parola");
-    QTemporaryDir dir;
-    SqliteHelper store(dir.filePath(QStringLiteral("kavrel.db")));
-    writePlans(store, generatePlans(plans));
-    MemorySettingsStore settings;
-    NoCredentials credentials;
-    ConnectivityMonitor connectivity;
     SyncConfig config;
     config.serverUrl = server.url();
     config.listTimeout = config.writeTimeout = std::chrono::minutes(2);
-    BackupService backup(store, settings);
-    TessarCloudAuthService auth(settings, credentials, config);
-    SyncService sync(backup, store, auth, settings, connectivity);
+    BenchServices services(config);
+    writePlans(services->store(), generatePlans(plans));
+    TessarCloudAuthService& auth = services->cloudAuth();
+    SyncService& sync = services->sync();
     sync.initialize();
     sync.setAutoSyncEnabled(false);
     if (QCoro::waitFor(auth.login(QStringLiteral("bench@example.com"), QStringLiteral("parola"))))
@@ -66,11 +50,9 @@ void syncData(benchmark::State& state) {
 
 // The local parts of a sync without the network: export, merge of an equal document, dump.
 void syncLocalParts(benchmark::State& state) {
-    QTemporaryDir dir;
-    SqliteHelper store(dir.filePath(QStringLiteral("kavrel.db")));
-    writePlans(store, generatePlans(int(state.range(0))));
-    MemorySettingsStore settings;
-    BackupService backup(store, settings);
+    BenchServices services;
+    writePlans(services->store(), generatePlans(int(state.range(0))));
+    BackupService& backup = services->backup();
     const RowMap remote = backup.exportDataMap();
     const std::string text = remote.dump();
     QElapsedTimer timer;

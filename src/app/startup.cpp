@@ -6,26 +6,15 @@
 #include "app/service_dashboard_sync.h"
 #include "core/config/app_config.h"
 #include "core/theme/theme_provider.h"
-#include "core/utils/app_paths.h"
 #include "core/utils/diagnostic_log.h"
 #include "core/utils/errors.h"
-#include "core/utils/settings_store.h"
-#include "data/database/sqlite_helper.h"
 #include "data/repositories/payment_repository.h"
-#include "platform/biometric_authenticator.h"
-#include "platform/connectivity_monitor.h"
-#include "platform/credential_store.h"
-#include "platform/file_manager.h"
 #include "platform/local_time_zone.h"
-#include "platform/notifier.h"
-#include "platform/system_appearance.h"
-#include "services/auth_service.h"
-#include "services/backup_service.h"
+#include "platform/platform_services.h"
+#include "services/app_services.h"
 #include "services/default_data_service.h"
 #include "services/notification_service.h"
-#include "services/reminder_notifications.h"
 #include "services/sync_service.h"
-#include "services/tessar_cloud_auth_service.h"
 #include "ui/screens/dashboard_body.h"
 #include "ui/screens/home_dashboard_screen.h"
 #include "ui/screens/transfer_commands.h"
@@ -216,49 +205,39 @@ int runKavrel(int argc, char** argv) {
     installTurkishLocale(app);
 
     prepareDatabaseEngine();
-    SqliteHelper database(AppPaths::databasePath());
-    QSettingsStore settings(AppPaths::settingsFilePath());
-
-    std::unique_ptr<Notifier> notifier = createNotifier();
-    NotificationService notifications(*notifier, settings);
-    ReminderNotifications reminders(notifications);
-
     QtFileDialogs fileDialogs;
-    std::unique_ptr<FileManager> fileManager = FileManager::create();
-    BackupService backup(database, settings, &fileDialogs, fileManager.get());
+    AppServicesSetup setup = AppServicesSetup::forDataFolder(Platform::desktop());
+    setup.fileDialogs = &fileDialogs;
+    AppServices services(std::move(setup));
+    // Before the first load, so that nothing another process commits from now on is missed.
+    services.watchExternalChanges();
 
-    KeychainCredentialStore credentials;
-    QNetworkConnectivityMonitor connectivity;
-    TessarCloudAuthService cloudAuth(settings, credentials);
-    SyncService sync(backup, database, cloudAuth, settings, connectivity);
-
-    PaymentRepository repository(database, &reminders, &sync, &backup);
-    ThemeProvider theme(settings);
-    std::unique_ptr<SystemAppearance> appearance = createSystemAppearance();
-
-    std::unique_ptr<BiometricAuthenticator> biometrics = createBiometricAuthenticator();
-    AuthService authService(settings, *biometrics);
-    AuthLock lock(authService);
-
-    ServiceDashboardSync dashboardSync(cloudAuth, sync);
-    TransferCommands transfer(backup, fileDialogs, repository, cloudAuth, sync,
+    ThemeProvider theme(services.settings());
+    AuthLock lock(services.auth());
+    ServiceDashboardSync dashboardSync(services.cloudAuth(), services.sync());
+    TransferCommands transfer(services.backup(), fileDialogs, services.repository(),
+                              services.cloudAuth(), services.sync(),
                               AppConfig::defaultAdminEmail());
-    AppContext context{settings, database, theme, repository, *appearance, &lock, {}};
+    AppContext context{services.settings(),
+                       services.store(),
+                       theme,
+                       services.repository(),
+                       *services.platform().appearance,
+                       &lock,
+                       {}};
     context.setUpMainScreen = [&](HomeDashboardScreen& home) {
         home.dashboardBody()->setSync(&dashboardSync);
         home.dashboardBody()->setTransferActions(transfer.actionsFor(home.dashboardBody()));
     };
 
-    DefaultDataService defaultData(database, settings);
-
     StartupHooks hooks;
     hooks.isSecurityRequired = [&lock] { return lock.isSecurityRequired(); };
-    hooks.initializeNotifications = [service = &notifications] {
+    hooks.initializeNotifications = [service = &services.notifications()] {
         return initializeNotificationService(service);
     };
-    hooks.initializeSync = [service = &sync] { return initializeSyncService(service); };
-    hooks.seedDefaultData = [&defaultData] { defaultData.seedDefaultDataIfEmpty(); };
-    hooks.initializeRepository = [&repository] { repository.initialize(); };
+    hooks.initializeSync = [service = &services.sync()] { return initializeSyncService(service); };
+    hooks.seedDefaultData = [&services] { services.defaultData().seedDefaultDataIfEmpty(); };
+    hooks.initializeRepository = [&services] { services.repository().initialize(); };
 
     std::unique_ptr<KavrelApp> root;
     start(context, hooks, root);

@@ -1,8 +1,8 @@
 #include "cli/cli_command.h"
 
-#include "core/utils/app_paths.h"
-#include "core/utils/settings_store.h"
-#include "data/database/sqlite_helper.h"
+#include "data/repositories/payment_repository.h"
+#include "platform/platform_services.h"
+#include "services/app_services.h"
 
 #include <cstdio>
 
@@ -19,16 +19,19 @@ CliContext::CliContext()
 
 CliContext::~CliContext() = default;
 
-SqliteHelper& CliContext::database() {
-    if (!m_database)
-        m_database = std::make_unique<SqliteHelper>(AppPaths::databasePath());
-    return *m_database;
+AppServices& CliContext::services() {
+    if (!m_services) {
+        AppServicesSetup setup = AppServicesSetup::forDataFolder(Platform::headless());
+        setup.oneShot = true;
+        m_services = std::make_unique<AppServices>(std::move(setup));
+    }
+    return *m_services;
 }
 
-SettingsStore& CliContext::settings() {
-    if (!m_settings)
-        m_settings = std::make_unique<QSettingsStore>(AppPaths::settingsFilePath());
-    return *m_settings;
+PaymentRepository& CliContext::loadedRepository() {
+    PaymentRepository& repository = services().repository();
+    repository.reloadAfterSync();
+    return repository;
 }
 
 CliArgs::CliArgs(const QStringList& args, const QStringList& valueOptions,

@@ -9,23 +9,25 @@
 #include <memory>
 #include <optional>
 
-class SqliteHelper;
-class SettingsStore;
+class AppServices;
+class PaymentRepository;
 
-// What every command may use: the data folder's store and settings, and the output streams.
+// What every command may use: the program's services over the data folder (built on first
+// use, as the window builds them) and the output streams.
 class CliContext {
 public:
     CliContext();
     ~CliContext();
 
-    SqliteHelper& database();
-    SettingsStore& settings();
+    AppServices& services();
+    // The repository with the records loaded; changes go through it, so they journal, keep
+    // tombstones and record the local-change time exactly as the window does.
+    PaymentRepository& loadedRepository();
     QTextStream& out() { return m_out; }
     QTextStream& err() { return m_err; }
 
 private:
-    std::unique_ptr<SqliteHelper> m_database;
-    std::unique_ptr<SettingsStore> m_settings;
+    std::unique_ptr<AppServices> m_services;
     QTextStream m_out;
     QTextStream m_err;
 };

@@ -3,6 +3,7 @@
 #include "cli/cli_command.h"
 
 #include "core/utils/errors.h"
+#include "services/app_services.h"
 #include "services/backup_service.h"
 #include "services/document_io.h"
 
@@ -26,14 +27,14 @@ QString absolute(const QString& path) {
 
 int backup(CliContext& context, const QStringList& args) {
     const QString path = absolute(fileArgument(args));
-    BackupService(context.database(), context.settings()).writeJsonBackup(path);
+    context.services().backup().writeJsonBackup(path);
     context.out() << path << '\n';
     return kExitOk;
 }
 
 int restore(CliContext& context, const QStringList& args) {
     const QByteArray text = document_io::readFile(fileArgument(args));
-    const int count = BackupService(context.database(), context.settings()).restoreJsonBackup(text);
+    const int count = context.services().backup().restoreJsonBackup(text);
     if (count < 0) {
         context.err() << "kavrelctl restore: yedek geri yüklenemedi; veriler değişmedi\n";
         return kExitFailure;
@@ -48,15 +49,14 @@ int exportData(CliContext& context, const QStringList& args) {
         throw CliUsageError{parsed.error()};
     if (!parsed.positional().isEmpty())
         throw CliUsageError{QStringLiteral("fazla argüman: ") + parsed.positional().first()};
-    const RowMap document = BackupService(context.database(), context.settings()).exportDataMap();
+    const RowMap document = context.services().backup().exportDataMap();
     context.out() << QString::fromUtf8(document_io::encodeJson(document)) << '\n';
     return kExitOk;
 }
 
 int merge(CliContext& context, const QStringList& args) {
     const RowMap document = document_io::parseJson(document_io::readFile(fileArgument(args)));
-    const bool merged =
-        BackupService(context.database(), context.settings()).smartMergeFromRemote(document);
+    const bool merged = context.services().backup().smartMergeFromRemote(document);
     context.out() << (merged ? "true" : "false") << '\n';
     return merged ? kExitOk : kExitFailure;
 }
@@ -77,7 +77,7 @@ int exportReport(CliContext& context, const QStringList& args) {
     if (bool(csv) == bool(xlsx))
         throw CliUsageError{QStringLiteral("--csv ya da --xlsx seçeneklerinden biri gerekli")};
 
-    BackupService service(context.database(), context.settings());
+    BackupService& service = context.services().backup();
     const QString path = absolute(csv ? *csv : *xlsx);
     if (csv)
         service.writeCsvReport(year, path);

@@ -2,10 +2,7 @@
 
 #include "cli/cli_command.h"
 
-#include "data/database/sqlite_helper.h"
-#include "platform/connectivity_monitor.h"
-#include "platform/credential_store.h"
-#include "services/backup_service.h"
+#include "services/app_services.h"
 #include "services/sync_service.h"
 #include "services/tessar_cloud_auth_service.h"
 
@@ -38,8 +35,7 @@ int login(CliContext& context, const QStringList& args) {
     if (email.isEmpty() || password.isEmpty())
         throw CliUsageError{QStringLiteral("e-posta ve (standart girdiden) şifre gerekli")};
 
-    KeychainCredentialStore credentials;
-    TessarCloudAuthService auth(context.settings(), credentials);
+    TessarCloudAuthService& auth = context.services().cloudAuth();
     auth.initialize();
     const std::optional<QString> failure = QCoro::waitFor(auth.login(email, password));
     if (failure) {
@@ -54,8 +50,7 @@ int login(CliContext& context, const QStringList& args) {
 
 int logout(CliContext& context, const QStringList& args) {
     positionalOnly(args, {}, 0);
-    KeychainCredentialStore credentials;
-    TessarCloudAuthService auth(context.settings(), credentials);
+    TessarCloudAuthService& auth = context.services().cloudAuth();
     auth.initialize();
     QCoro::waitFor(auth.logout());
     context.out() << "Oturum kapatıldı.\n";
@@ -66,11 +61,8 @@ enum class CloudAction { sync, push, wipe };
 
 // One sync, push or wipe with the program's own services; prints the status and message.
 int runCloudAction(CliContext& context, CloudAction action) {
-    KeychainCredentialStore credentials;
-    ConnectivityMonitor connectivity; // reports nothing: one run, no automatic syncs
-    BackupService backup(context.database(), context.settings());
-    TessarCloudAuthService auth(context.settings(), credentials);
-    SyncService sync(backup, context.database(), auth, context.settings(), connectivity);
+    // The headless platform reports no connectivity: one run, no automatic syncs.
+    SyncService& sync = context.services().sync();
     sync.initialize();
     switch (action) {
     case CloudAction::sync:

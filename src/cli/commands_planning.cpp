@@ -8,6 +8,7 @@
 #include "core/utils/uuid.h"
 #include "data/database/sqlite_helper.h"
 #include "data/repositories/payment_repository.h"
+#include "services/app_services.h"
 #include "services/default_data_service.h"
 
 #include <algorithm>
@@ -99,17 +100,8 @@ std::optional<QString> optionalText(const CliArgs& args, const QString& name,
     return value.isEmpty() ? std::nullopt : std::optional<QString>(value);
 }
 
-// A repository over the data folder's store, loaded, without notifications or sync.
-struct LoadedRepository {
-    explicit LoadedRepository(CliContext& context)
-        : repository(context.database()) {
-        repository.reloadAfterSync();
-    }
-    PaymentRepository repository;
-};
-
 PaymentItem requireItem(CliContext& context, const QString& id) {
-    for (const PaymentItem& item : context.database().getAllPaymentItems(true)) {
+    for (const PaymentItem& item : context.services().store().getAllPaymentItems(true)) {
         if (item.id == id)
             return item;
     }
@@ -117,7 +109,7 @@ PaymentItem requireItem(CliContext& context, const QString& id) {
 }
 
 void requireInstallment(CliContext& context, const QString& id) {
-    for (const PaymentItem& item : context.database().getAllPaymentItems(true)) {
+    for (const PaymentItem& item : context.services().store().getAllPaymentItems(true)) {
         for (const Installment& installment : item.installments) {
             if (installment.id == id)
                 return;
@@ -142,7 +134,7 @@ PaymentItem buildPlan(CliContext& context, const CliArgs& args, PaymentItem base
     if (const auto category = args.value(QStringLiteral("category")))
         base.categoryId = *category;
     if (!editing || args.has(QStringLiteral("category"))) {
-        const QList<Category> categories = context.database().getCategories();
+        const QList<Category> categories = context.services().store().getCategories();
         const bool known = std::any_of(categories.begin(), categories.end(),
                                        [&](const Category& c) { return c.id == base.categoryId; });
         if (!known)
@@ -247,8 +239,7 @@ int add(CliContext& context, const QStringList& args) {
     item.id = newUuid();
     item.createdAt = Clock::nowUtc();
     item = buildPlan(context, parsed, item, false);
-    LoadedRepository loaded(context);
-    loaded.repository.addPaymentItem(item);
+    context.loadedRepository().addPaymentItem(item);
     context.out() << item.id << '\n';
     return kExitOk;
 }
@@ -257,8 +248,7 @@ int edit(CliContext& context, const QStringList& args) {
     const CliArgs parsed = parse(args, kPlanValueOptions, kPlanFlags, 1);
     const PaymentItem old = requireItem(context, parsed.positional().first());
     const PaymentItem item = buildPlan(context, parsed, old, true);
-    LoadedRepository loaded(context);
-    loaded.repository.updatePaymentItem(item);
+    context.loadedRepository().updatePaymentItem(item);
     context.out() << item.id << '\n';
     return kExitOk;
 }
@@ -271,8 +261,7 @@ CliCommand installmentCommand(const char* name, const char* summary, const char*
                 const CliArgs parsed = parse(args, {}, {}, 1);
                 const QString id = parsed.positional().first();
                 requireInstallment(context, id);
-                LoadedRepository loaded(context);
-                action(loaded.repository, id);
+                action(context.loadedRepository(), id);
                 context.out() << QString::fromUtf8(done) << '\n';
                 return int(kExitOk);
             }};
@@ -283,8 +272,7 @@ int stop(CliContext& context, const QStringList& args) {
     const PaymentItem item = requireItem(context, parsed.positional().at(0));
     const int number =
         parseInt(parsed.positional().at(1), QStringLiteral("taksit numarası"), 1, 100000);
-    LoadedRepository loaded(context);
-    loaded.repository.stopInstallmentsFromNumber(item.id, number);
+    context.loadedRepository().stopInstallmentsFromNumber(item.id, number);
     context.out() << "Plan " << number << ". taksitten itibaren durduruldu.\n";
     return kExitOk;
 }
@@ -292,8 +280,7 @@ int stop(CliContext& context, const QStringList& args) {
 int resumeItem(CliContext& context, const QStringList& args) {
     const CliArgs parsed = parse(args, {}, {}, 1);
     const PaymentItem item = requireItem(context, parsed.positional().first());
-    LoadedRepository loaded(context);
-    loaded.repository.resumePaymentItem(item.id);
+    context.loadedRepository().resumePaymentItem(item.id);
     context.out() << "Plan devam ettirildi.\n";
     return kExitOk;
 }
@@ -305,8 +292,7 @@ int archive(CliContext& context, const QStringList& args) {
         context.out() << "Plan zaten arşivde.\n";
         return kExitOk;
     }
-    LoadedRepository loaded(context);
-    loaded.repository.updatePaymentItem(item.copyWith(Clock::nowUtc(), {}, {}, true));
+    context.loadedRepository().updatePaymentItem(item.copyWith(Clock::nowUtc(), {}, {}, true));
     context.out() << "Plan arşivlendi.\n";
     return kExitOk;
 }
@@ -314,16 +300,14 @@ int archive(CliContext& context, const QStringList& args) {
 int remove(CliContext& context, const QStringList& args) {
     const CliArgs parsed = parse(args, {}, {}, 1);
     const PaymentItem item = requireItem(context, parsed.positional().first());
-    LoadedRepository loaded(context);
-    loaded.repository.deletePaymentItem(item.id);
+    context.loadedRepository().deletePaymentItem(item.id);
     context.out() << "Plan silindi.\n";
     return kExitOk;
 }
 
 int upcoming(CliContext& context, const QStringList& args) {
     const CliArgs parsed = parse(args, {}, {QStringLiteral("json")}, 0);
-    LoadedRepository loaded(context);
-    const QList<UpcomingEntry> entries = loaded.repository.upcomingInstallmentCards();
+    const QList<UpcomingEntry> entries = context.loadedRepository().upcomingInstallmentCards();
     if (parsed.has(QStringLiteral("json"))) {
         RowMap array = RowMap::array();
         for (const UpcomingEntry& entry : entries) {
@@ -354,8 +338,7 @@ int totals(CliContext& context, const QStringList& args) {
         parsed.has(QStringLiteral("year"))
             ? parseInt(*parsed.value(QStringLiteral("year")), QStringLiteral("yıl"), 1900, 9999)
             : Clock::today().year();
-    LoadedRepository loaded(context);
-    const PaymentRepository& repository = loaded.repository;
+    const PaymentRepository& repository = context.loadedRepository();
     const double estimated = repository.getEstimatedTotalInTRY(year);
     const double paid = repository.getPaidTotalInTRY(year);
     const double pending = repository.getPendingTotalInTRY(year);
@@ -401,8 +384,7 @@ int totals(CliContext& context, const QStringList& args) {
 
 int seed(CliContext& context, const QStringList& args) {
     parse(args, {}, {}, 0);
-    DefaultDataService service(context.database(), context.settings());
-    const int inserted = service.seedDefaultDataIfEmpty();
+    const int inserted = context.services().defaultData().seedDefaultDataIfEmpty();
     if (inserted > 0)
         context.out() << inserted << " örnek plan eklendi.\n";
     else
@@ -412,8 +394,7 @@ int seed(CliContext& context, const QStringList& args) {
 
 int renew(CliContext& context, const QStringList& args) {
     parse(args, {}, {}, 0);
-    LoadedRepository loaded(context);
-    const int renewed = loaded.repository.checkAndRenewAutoSubscriptions();
+    const int renewed = context.loadedRepository().checkAndRenewAutoSubscriptions();
     context.out() << renewed << " plan yenilendi.\n";
     return kExitOk;
 }

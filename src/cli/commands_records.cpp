@@ -3,6 +3,7 @@
 #include "cli/cli_command.h"
 
 #include "data/database/sqlite_helper.h"
+#include "services/app_services.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ CliArgs parse(const QStringList& args, const QStringList& flags) {
 
 int categories(CliContext& context, const QStringList& args) {
     const CliArgs parsed = parse(args, {QStringLiteral("json")});
-    const QList<Category> list = context.database().getCategories();
+    const QList<Category> list = context.services().store().getCategories();
     if (parsed.has(QStringLiteral("json"))) {
         RowMap array = RowMap::array();
         for (const Category& category : list)
@@ -37,7 +38,7 @@ int categories(CliContext& context, const QStringList& args) {
 int list(CliContext& context, const QStringList& args) {
     const CliArgs parsed = parse(args, {QStringLiteral("json"), QStringLiteral("archived")});
     const QList<PaymentItem> items =
-        context.database().getAllPaymentItems(parsed.has(QStringLiteral("archived")));
+        context.services().store().getAllPaymentItems(parsed.has(QStringLiteral("archived")));
     if (parsed.has(QStringLiteral("json"))) {
         RowMap array = RowMap::array();
         for (const PaymentItem& item : items)

@@ -4,6 +4,7 @@
 
 #include "data/database/sqlite_helper.h"
 #include "platform/notifier.h"
+#include "services/app_services.h"
 #include "services/notification_service.h"
 #include "services/reminder_pass.h"
 
@@ -16,11 +17,10 @@ int remind(CliContext& context, const QStringList& args) {
     if (!parsed.positional().isEmpty())
         throw CliUsageError{QStringLiteral("fazla argüman: ") + parsed.positional().first()};
 
-    QList<PaymentItem> items = context.database().getAllPaymentItems(false);
-    const std::unique_ptr<Notifier> notifier = createNotifier();
-    NotificationService service(*notifier, context.settings());
-    const ReminderPassResult result =
-        QCoro::waitFor(runReminderPass(*notifier, service, std::move(items)));
+    QList<PaymentItem> items = context.services().store().getAllPaymentItems(false);
+    AppServices& services = context.services();
+    const ReminderPassResult result = QCoro::waitFor(
+        runReminderPass(*services.platform().notifier, services.notifications(), std::move(items)));
     if (!result.initialized) {
         context.err() << "kavrelctl remind: masaüstü bildirim sunucusuna ulaşılamadı ("
                       << result.error << ")\n";

@@ -30,6 +30,3 @@ public:
     QCoro::Task<bool> isDeviceSupported() override { co_return false; }
     QCoro::Task<bool> authenticate(const QString&) override { co_return false; }
 };
-
-// The implementation for the running platform (fprintd on Linux, Windows Hello on Windows).
-std::unique_ptr<BiometricAuthenticator> createBiometricAuthenticator();

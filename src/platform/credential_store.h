@@ -18,6 +18,16 @@ public:
     virtual QCoro::Task<> deleteSecret(const QString& entry) = 0;
 };
 
+// Where no protected store exists: nothing is kept, so no secret ever lands in clear.
+class UnavailableCredentialStore final : public CredentialStore {
+public:
+    QCoro::Task<std::optional<QString>> readSecret(const QString&) override {
+        co_return std::nullopt;
+    }
+    QCoro::Task<bool> writeSecret(const QString&, const QString&) override { co_return false; }
+    QCoro::Task<> deleteSecret(const QString&) override { co_return; }
+};
+
 // QtKeychain over the desktop's secret service; never falls back to a plain file.
 class KeychainCredentialStore final : public CredentialStore {
 public:

@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include <memory>
-
 // Shows a written file to the user in the desktop's file manager.
 class FileManager {
 public:
@@ -11,7 +9,10 @@ public:
     // Opens the file manager with the file selected (or at least its folder). Does nothing
     // when no file exists at the path; never reports a failure.
     virtual void showFile(const QString& path) = 0;
+};
 
-    // The platform's file manager.
-    static std::unique_ptr<FileManager> create();
+// Where no file manager can be asked: written files are not shown.
+class NullFileManager final : public FileManager {
+public:
+    void showFile(const QString&) override {}
 };

@@ -1,11 +1,5 @@
 #include "platform/notifier.h"
 
-#include <QtGlobal>
-
-#if defined(Q_OS_LINUX)
-#include "platform/linux/dbus_notifier.h"
-#endif
-
 namespace {
 const char* const kUnavailable = "no notification facility on this platform";
 }
@@ -28,12 +22,4 @@ NotifierResult UnavailableNotifier::schedule(int, NotificationContent, DateTime)
 
 QCoro::Task<NotifierResult> UnavailableNotifier::cancel(int) {
     co_return NotifierResult::failure(QString::fromUtf8(kUnavailable));
-}
-
-std::unique_ptr<Notifier> createNotifier() {
-#if defined(Q_OS_LINUX)
-    return std::make_unique<DbusNotifier>();
-#else
-    return std::make_unique<UnavailableNotifier>();
-#endif
 }

@@ -52,6 +52,9 @@ public:
     // facility took them; answers how many. For facilities whose schedule dies with the
     // process (a one-shot run before exit); others hold nothing and answer 0.
     virtual QCoro::Task<int> deliverScheduledUntil(DateTime limit);
+    // Whether scheduled notifications still come after this process ended (the platform
+    // holds them); a one-shot process schedules nothing otherwise.
+    virtual bool keepsScheduleAfterExit() const { return false; }
 };
 
 // Stands in where the platform has no notification facility.
@@ -62,7 +65,3 @@ public:
     NotifierResult schedule(int number, NotificationContent content, DateTime at) override;
     QCoro::Task<NotifierResult> cancel(int number) override;
 };
-
-// The implementation for the running platform (freedesktop notifications over D-Bus on Linux;
-// UnavailableNotifier where none is written yet).
-std::unique_ptr<Notifier> createNotifier();

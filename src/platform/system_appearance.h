@@ -43,6 +43,3 @@ public:
 private:
     bool m_dark;
 };
-
-// The platform's implementation (XDG desktop portal on Linux, registry on Windows).
-std::unique_ptr<SystemAppearance> createSystemAppearance();

@@ -1,6 +1,7 @@
 #include "services/auth_service.h"
 
 #include "core/config/app_config.h"
+#include "core/config/setting_keys.h"
 #include "core/utils/clock.h"
 #include "core/utils/diagnostic_log.h"
 #include "core/utils/settings_store.h"
@@ -9,19 +10,6 @@
 #include <QCryptographicHash>
 
 #include <exception>
-
-namespace {
-
-const QString kRequiredKey = QStringLiteral("security_required");
-const QString kPinHashKey = QStringLiteral("security_pin_code_hash");
-const QString kPlainPinKey = QStringLiteral("security_pin_code");
-const QString kFailedAttemptsKey = QStringLiteral("security_failed_attempts");
-const QString kLockoutUntilKey = QStringLiteral("security_lockout_until");
-const QString kBiometricEnabledKey = QStringLiteral("security_biometric_enabled");
-const QString kLockTimeoutKey = QStringLiteral("security_lock_timeout_minutes");
-const QString kLastBackgroundKey = QStringLiteral("security_last_background_time");
-
-} // namespace
 
 AuthService::AuthService(SettingsStore& settings, BiometricAuthenticator& biometrics)
     : AuthService(settings, biometrics, AppConfig::pinSalt()) {}
@@ -46,11 +34,11 @@ bool AuthService::verifyPinCode(const QString& pin) {
         return false;
 
     bool accepted = false;
-    const QString storedHash = m_settings.getString(kPinHashKey).value_or(QString());
+    const QString storedHash = m_settings.value(SettingKeys::pinCodeHash);
     if (!storedHash.isEmpty()) {
         accepted = hashPin(pin) == storedHash;
     } else {
-        const QString plain = m_settings.getString(kPlainPinKey).value_or(QString());
+        const QString plain = m_settings.value(SettingKeys::legacyPinCode);
         if (!plain.isEmpty() && pin == plain) {
             accepted = true;
             setPinCode(pin); // replaces the plain text left by older versions with the hash
@@ -58,24 +46,24 @@ bool AuthService::verifyPinCode(const QString& pin) {
     }
 
     if (accepted) {
-        m_settings.setInt(kFailedAttemptsKey, 0);
-        m_settings.remove(kLockoutUntilKey);
+        m_settings.set(SettingKeys::failedPinAttempts, 0);
+        m_settings.unset(SettingKeys::lockoutUntil);
         return true;
     }
 
-    const qint64 failures = m_settings.getInt(kFailedAttemptsKey).value_or(0) + 1;
-    m_settings.setInt(kFailedAttemptsKey, failures);
+    const qint64 failures = m_settings.value(SettingKeys::failedPinAttempts) + 1;
+    m_settings.set(SettingKeys::failedPinAttempts, failures);
     if (failures >= kMaxFailedAttempts)
-        m_settings.setInt(kLockoutUntilKey, nowMillis() + kLockoutMillis);
+        m_settings.set(SettingKeys::lockoutUntil, nowMillis() + kLockoutMillis);
     return false;
 }
 
 void AuthService::setPinCode(const QString& pin) {
-    m_settings.setString(kPinHashKey, hashPin(pin));
-    m_settings.remove(kPlainPinKey);
-    m_settings.setInt(kFailedAttemptsKey, 0);
-    m_settings.remove(kLockoutUntilKey);
-    m_settings.setBool(kRequiredKey, true);
+    m_settings.set(SettingKeys::pinCodeHash, hashPin(pin));
+    m_settings.unset(SettingKeys::legacyPinCode);
+    m_settings.set(SettingKeys::failedPinAttempts, 0);
+    m_settings.unset(SettingKeys::lockoutUntil);
+    m_settings.set(SettingKeys::securityRequired, true);
 }
 
 bool AuthService::changePinCode(const QString& oldPin, const QString& newPin) {
@@ -86,31 +74,31 @@ bool AuthService::changePinCode(const QString& oldPin, const QString& newPin) {
 }
 
 void AuthService::disableSecurity() {
-    m_settings.remove(kPinHashKey);
-    m_settings.remove(kPlainPinKey);
-    m_settings.remove(kFailedAttemptsKey);
-    m_settings.remove(kLockoutUntilKey);
-    m_settings.setBool(kBiometricEnabledKey, false);
-    m_settings.setBool(kRequiredKey, false);
+    m_settings.unset(SettingKeys::pinCodeHash);
+    m_settings.unset(SettingKeys::legacyPinCode);
+    m_settings.unset(SettingKeys::failedPinAttempts);
+    m_settings.unset(SettingKeys::lockoutUntil);
+    m_settings.set(SettingKeys::biometricEnabled, false);
+    m_settings.set(SettingKeys::securityRequired, false);
 }
 
 bool AuthService::isSecurityRequired() const {
-    if (!m_settings.getBool(kRequiredKey).value_or(false))
+    if (!m_settings.value(SettingKeys::securityRequired))
         return false;
-    return !m_settings.getString(kPinHashKey).value_or(QString()).isEmpty() ||
-           !m_settings.getString(kPlainPinKey).value_or(QString()).isEmpty();
+    return !m_settings.value(SettingKeys::pinCodeHash).isEmpty() ||
+           !m_settings.value(SettingKeys::legacyPinCode).isEmpty();
 }
 
 void AuthService::setSecurityRequired() {
-    m_settings.setBool(kRequiredKey, true);
+    m_settings.set(SettingKeys::securityRequired, true);
 }
 
 bool AuthService::isBiometricEnabled() const {
-    return m_settings.getBool(kBiometricEnabledKey).value_or(false);
+    return m_settings.value(SettingKeys::biometricEnabled);
 }
 
 void AuthService::setBiometricEnabled(bool enabled) {
-    m_settings.setBool(kBiometricEnabledKey, enabled);
+    m_settings.set(SettingKeys::biometricEnabled, enabled);
 }
 
 QCoro::Task<bool> AuthService::isBiometricAvailable() {
@@ -142,15 +130,15 @@ void AuthService::cancelBiometric() {
 }
 
 int AuthService::getLockTimeoutMinutes() const {
-    return int(m_settings.getInt(kLockTimeoutKey).value_or(kDefaultLockTimeoutMinutes));
+    return int(m_settings.value(SettingKeys::lockTimeoutMinutes));
 }
 
 void AuthService::setLockTimeoutMinutes(int minutes) {
-    m_settings.setInt(kLockTimeoutKey, minutes);
+    m_settings.set(SettingKeys::lockTimeoutMinutes, minutes);
 }
 
 void AuthService::recordBackgroundTimestamp() {
-    m_settings.setInt(kLastBackgroundKey, nowMillis());
+    m_settings.set(SettingKeys::lastBackgroundTime, nowMillis());
 }
 
 bool AuthService::shouldLockOnResume() const {
@@ -159,7 +147,7 @@ bool AuthService::shouldLockOnResume() const {
     const int delay = getLockTimeoutMinutes();
     if (delay < 0)
         return false;
-    const std::optional<qint64> background = m_settings.getInt(kLastBackgroundKey);
+    const std::optional<qint64> background = m_settings.find(SettingKeys::lastBackgroundTime);
     if (!background)
         return false;
     const qint64 elapsed = nowMillis() - *background;
@@ -178,7 +166,7 @@ qint64 AuthService::nowMillis() {
 }
 
 qint64 AuthService::remainingLockoutMillis() {
-    const std::optional<qint64> until = m_settings.getInt(kLockoutUntilKey);
+    const std::optional<qint64> until = m_settings.find(SettingKeys::lockoutUntil);
     if (!until)
         return 0;
     const qint64 now = nowMillis();
@@ -188,7 +176,7 @@ qint64 AuthService::remainingLockoutMillis() {
     // A lockout never lasts longer than it was set for; anything farther away means the
     // clock was set back, which must not lock the user out for hours.
     if (left > kLockoutMillis) {
-        m_settings.setInt(kLockoutUntilKey, now + kLockoutMillis);
+        m_settings.set(SettingKeys::lockoutUntil, now + kLockoutMillis);
         return kLockoutMillis;
     }
     return left;

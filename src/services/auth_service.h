@@ -15,7 +15,6 @@ public:
     static constexpr int kMaxFailedAttempts = 5;
     static constexpr qint64 kLockoutMillis = 30'000;
     static constexpr qint64 kImmediateLockGraceMillis = 5'000;
-    static constexpr int kDefaultLockTimeoutMinutes = 5;
 
     // The PIN-hash salt comes from AppConfig; tests may pass their own.
     AuthService(SettingsStore& settings, BiometricAuthenticator& biometrics);

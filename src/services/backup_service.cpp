@@ -1,5 +1,6 @@
 #include "services/backup_service.h"
 
+#include "core/config/setting_keys.h"
 #include "core/utils/app_paths.h"
 #include "core/utils/clock.h"
 #include "core/utils/diagnostic_log.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-const QString kDeletedIdsKey = QStringLiteral("app_deleted_payment_ids_map");
 const char* const kItemKeys[] = {"paymentItems", "payment_items", "items", "payments", "odemeler"};
 
 // What a restore writes, read and checked in full before the store is touched.
@@ -170,10 +170,10 @@ int BackupService::restoreJsonBackup(const QByteArray& jsonText) {
 QMap<QString, QString> BackupService::getDeletedPaymentIds() {
     QMap<QString, QString> map;
     try {
-        const std::optional<QString> stored = m_settings.getString(kDeletedIdsKey);
-        if (!stored || stored->isEmpty())
+        const QString stored = m_settings.value(SettingKeys::deletedPaymentIds);
+        if (stored.isEmpty())
             return map;
-        const nlohmann::json decoded = document_io::parseUnorderedJson(stored->toUtf8());
+        const nlohmann::json decoded = document_io::parseUnorderedJson(stored.toUtf8());
         if (!decoded.is_object())
             return map;
         for (auto it = decoded.begin(); it != decoded.end(); ++it) {
@@ -196,7 +196,7 @@ void BackupService::saveDeletedPaymentIds(const QMap<QString, QString>& map) {
         nlohmann::json object = nlohmann::json::object();
         for (auto it = map.cbegin(); it != map.cend(); ++it)
             object[row::toStd(it.key())] = row::toStd(it.value());
-        m_settings.setString(kDeletedIdsKey, QString::fromStdString(object.dump()));
+        m_settings.set(SettingKeys::deletedPaymentIds, QString::fromStdString(object.dump()));
     } catch (const std::exception& error) {
         logDiagnostic(QStringLiteral("Deleted ids save error"), errorText(error));
     }

@@ -1,5 +1,6 @@
 #include "services/default_data_service.h"
 
+#include "core/config/setting_keys.h"
 #include "core/utils/clock.h"
 #include "core/utils/settings_store.h"
 #include "core/utils/uuid.h"
@@ -143,8 +144,7 @@ DefaultDataService::DefaultDataService(SqliteHelper& database, SettingsStore& se
     , m_settings(settings) {}
 
 int DefaultDataService::seedDefaultDataIfEmpty() {
-    const QString key = QString::fromLatin1(kSeededKey);
-    if (m_settings.getBool(key).value_or(false))
+    if (m_settings.value(SettingKeys::hasSeededDefaultData))
         return 0;
     int inserted = 0;
     if (m_database.getAllPaymentItems(true).isEmpty()) {
@@ -154,6 +154,6 @@ int DefaultDataService::seedDefaultDataIfEmpty() {
             ++inserted;
         }
     }
-    m_settings.setBool(key, true);
+    m_settings.set(SettingKeys::hasSeededDefaultData, true);
     return inserted;
 }

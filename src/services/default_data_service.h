@@ -6,8 +6,6 @@ class SettingsStore;
 // The six sample plans of the very first start.
 class DefaultDataService {
 public:
-    static constexpr const char* kSeededKey = "has_seeded_default_data";
-
     DefaultDataService(SqliteHelper& database, SettingsStore& settings);
 
     // Inserts the sample plans when the flag is not set and the store holds no plan (archived

@@ -1,6 +1,7 @@
 #include "services/notification_service.h"
 
 #include "core/config/app_config.h"
+#include "core/config/setting_keys.h"
 #include "core/utils/clock.h"
 #include "core/utils/diagnostic_log.h"
 #include "core/utils/settings_store.h"
@@ -83,13 +84,14 @@ QCoro::Task<bool> NotificationService::requestPermissions() {
 }
 
 NotificationAlertMode NotificationService::getAlertMode() {
-    m_alertMode = notificationAlertModeFromName(m_settings.getString(kAlertModeKey).value_or(""));
+    m_alertMode =
+        notificationAlertModeFromName(m_settings.value(SettingKeys::notificationAlertMode));
     return m_alertMode;
 }
 
 void NotificationService::setAlertMode(NotificationAlertMode mode) {
     m_alertMode = mode;
-    m_settings.setString(kAlertModeKey, notificationAlertModeName(mode));
+    m_settings.set(SettingKeys::notificationAlertMode, notificationAlertModeName(mode));
 }
 
 QCoro::Task<> NotificationService::showNotification(int number, QString title, QString body) {

@@ -29,7 +29,6 @@ class NotificationService : public QObject {
 public:
     static constexpr int kSummaryNumber = 999001;
     static constexpr int kTestNumber = 9999;
-    static inline const QString kAlertModeKey = QStringLiteral("notification_alert_mode");
     static inline const QString kAppName = QStringLiteral("Tessar Orvanta Pro");
 
     NotificationService(Notifier& notifier, SettingsStore& settings, QObject* parent = nullptr);

@@ -1,5 +1,6 @@
 #include "services/sync_service.h"
 
+#include "core/config/setting_keys.h"
 #include "core/utils/clock.h"
 #include "core/utils/diagnostic_log.h"
 #include "core/utils/errors.h"
@@ -18,10 +19,6 @@ const QString kRecordsPath = QStringLiteral("/api/collections/") +
                              QLatin1String(SyncConfig::kCollection) + QStringLiteral("/records");
 const QString kSessionMessage = QStringLiteral(
     "Oturum süresi dolmuş. Lütfen Ayarlar sayfasından şifreniz ile tekrar giriş yapın.");
-
-QString key(const char* name) {
-    return QString::fromLatin1(name);
-}
 
 QString bodyText(const HttpAnswer& answer) {
     return QString::fromUtf8(answer.body);
@@ -85,9 +82,9 @@ SyncService::~SyncService() {
 }
 
 void SyncService::initialize() {
-    m_lastSyncTime = m_settings.getString(key(kLastSyncTimeKey));
-    m_lastSyncDevice = m_settings.getString(key(kLastSyncDeviceKey));
-    m_autoSyncEnabled = m_settings.getBool(key(kAutoSyncKey)).value_or(true);
+    m_lastSyncTime = m_settings.find(SettingKeys::lastSyncTime);
+    m_lastSyncDevice = m_settings.find(SettingKeys::lastSyncDevice);
+    m_autoSyncEnabled = m_settings.value(SettingKeys::autoSyncEnabled);
     m_auth.initialize();
 
     disconnect(m_connectivityConnection);
@@ -97,9 +94,11 @@ void SyncService::initialize() {
                                        });
     m_timer.stop();
     m_timer.start(m_auth.config().periodicInterval);
+    m_running = true;
 }
 
 void SyncService::shutdown() {
+    m_running = false;
     disconnect(m_connectivityConnection);
     m_timer.stop();
 }
@@ -121,9 +120,9 @@ void SyncService::onTimer() {
 }
 
 void SyncService::notifyLocalMutation() {
-    m_settings.setString(key(kLastMutationKey), Clock::nowUtc().toIso());
+    m_settings.set(SettingKeys::lastLocalMutationTime, Clock::nowUtc().toIso());
     m_pendingChange = true;
-    if (m_autoSyncEnabled && m_auth.isLoggedIn() && m_status != SyncStatus::syncing)
+    if (m_running && m_autoSyncEnabled && m_auth.isLoggedIn() && m_status != SyncStatus::syncing)
         startSync();
 }
 
@@ -143,7 +142,7 @@ void SyncService::startSync() {
 
 void SyncService::setAutoSyncEnabled(bool enabled) {
     m_autoSyncEnabled = enabled;
-    m_settings.setBool(key(kAutoSyncKey), enabled);
+    m_settings.set(SettingKeys::autoSyncEnabled, enabled);
     Q_EMIT changed();
 }
 
@@ -157,15 +156,15 @@ void SyncService::setStatus(SyncStatus status, std::optional<QString> message) {
 
 void SyncService::recordSyncTime(bool withDevice) {
     m_lastSyncTime = Clock::now().toIso();
-    m_settings.setString(key(kLastSyncTimeKey), *m_lastSyncTime);
+    m_settings.set(SettingKeys::lastSyncTime, *m_lastSyncTime);
     if (withDevice) {
         m_lastSyncDevice = QString::fromLatin1(kDeviceName);
-        m_settings.setString(key(kLastSyncDeviceKey), *m_lastSyncDevice);
+        m_settings.set(SettingKeys::lastSyncDevice, *m_lastSyncDevice);
     }
 }
 
 void SyncService::finishWithSuccess() {
-    m_settings.remove(key(kLastMutationKey));
+    m_settings.unset(SettingKeys::lastLocalMutationTime);
     recordSyncTime(true);
     setStatus(SyncStatus::success);
 }
@@ -301,7 +300,8 @@ QCoro::Task<bool> SyncService::runSync() {
         const std::optional<DateTime> wipeTime =
             DateTime::parse(row::toQString(wipedAt->get<std::string>()));
         if (wipeTime) {
-            const std::optional<QString> mutationText = m_settings.getString(key(kLastMutationKey));
+            const std::optional<QString> mutationText =
+                m_settings.find(SettingKeys::lastLocalMutationTime);
             const std::optional<DateTime> mutation =
                 mutationText ? DateTime::parse(*mutationText) : std::nullopt;
             wipe = !mutation || *wipeTime > *mutation;
@@ -311,7 +311,7 @@ QCoro::Task<bool> SyncService::runSync() {
     if (wipe) {
         m_database.clearAllData();
         m_documents.saveDeletedPaymentIds({});
-        m_settings.remove(key(kLastMutationKey));
+        m_settings.unset(SettingKeys::lastLocalMutationTime);
         recordSyncTime(true);
         if (m_onDataChanged)
             m_onDataChanged();
@@ -378,7 +378,7 @@ QCoro::Task<bool> SyncService::wipeAllDataLocallyAndOnCloud() {
     try {
         m_database.clearAllData();
         m_documents.saveDeletedPaymentIds({});
-        m_settings.remove(key(kLastMutationKey));
+        m_settings.unset(SettingKeys::lastLocalMutationTime);
 
         co_await m_auth.ensureValidSession();
         if (m_auth.isLoggedIn() && !m_auth.userId().isEmpty()) {

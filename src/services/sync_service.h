@@ -37,10 +37,6 @@ Q_SIGNALS:
 class SyncService final : public QObject, public SyncHooks {
     Q_OBJECT
 public:
-    static constexpr const char* kLastSyncTimeKey = "last_sync_time";
-    static constexpr const char* kLastSyncDeviceKey = "last_sync_device";
-    static constexpr const char* kAutoSyncKey = "auto_sync_enabled";
-    static constexpr const char* kLastMutationKey = "last_local_mutation_time";
     static constexpr const char* kDeviceName = "Windows PC";
 
     SyncService(SyncDocumentStore& documents, SqliteHelper& database, TessarCloudAuthService& auth,
@@ -49,6 +45,7 @@ public:
     ~SyncService() override;
 
     // Loads the stored state, restores the session, listens to connectivity, starts the timer.
+    // Until then local changes are only recorded, never synced in the background.
     void initialize();
     // True when the local and remote data sets were brought in step.
     QCoro::Task<bool> syncData();
@@ -103,6 +100,8 @@ private:
     std::optional<QString> m_lastSyncDevice;
     bool m_autoSyncEnabled = true;
     bool m_pendingChange = false;
+    // Between initialize and shutdown; a one-shot process only records its changes.
+    bool m_running = false;
     QPointer<SyncCompleter> m_completer;
     std::function<void()> m_onDataChanged;
     std::function<void()> m_successListener;

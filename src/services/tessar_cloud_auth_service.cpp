@@ -1,5 +1,6 @@
 #include "services/tessar_cloud_auth_service.h"
 
+#include "core/config/setting_keys.h"
 #include "core/utils/diagnostic_log.h"
 #include "core/utils/settings_store.h"
 #include "platform/credential_store.h"
@@ -52,10 +53,10 @@ TessarCloudAuthService::TessarCloudAuthService(SettingsStore& settings,
     , m_config(std::move(config)) {}
 
 void TessarCloudAuthService::initialize() {
-    m_token = m_settings.getString(key(kTokenKey)).value_or(QString());
-    m_userId = m_settings.getString(key(kUserIdKey)).value_or(QString());
-    m_email = m_settings.getString(key(kEmailKey)).value_or(QString());
-    m_name = m_settings.getString(key(kNameKey)).value_or(QString());
+    m_token = m_settings.value(SettingKeys::cloudToken);
+    m_userId = m_settings.value(SettingKeys::cloudUserId);
+    m_email = m_settings.value(SettingKeys::cloudEmail);
+    m_name = m_settings.value(SettingKeys::cloudName);
     Q_EMIT changed();
 }
 
@@ -112,10 +113,10 @@ void TessarCloudAuthService::adoptLoginAnswer(const QByteArray& body, const QStr
     m_userId = textOf(record, "id");
     m_email = textOf(record, "email");
     m_name = hasName ? textOf(record, "name") : trimmedEmail;
-    m_settings.setString(key(kTokenKey), m_token);
-    m_settings.setString(key(kUserIdKey), m_userId);
-    m_settings.setString(key(kEmailKey), m_email);
-    m_settings.setString(key(kNameKey), m_name);
+    m_settings.set(SettingKeys::cloudToken, m_token);
+    m_settings.set(SettingKeys::cloudUserId, m_userId);
+    m_settings.set(SettingKeys::cloudEmail, m_email);
+    m_settings.set(SettingKeys::cloudName, m_name);
 }
 
 QCoro::Task<bool> TessarCloudAuthService::ensureValidSession() {
@@ -132,7 +133,7 @@ QCoro::Task<bool> TessarCloudAuthService::ensureValidSession() {
             const QString token = newTokenOf(answer.body);
             if (!token.isEmpty()) {
                 m_token = token;
-                m_settings.setString(key(kTokenKey), m_token);
+                m_settings.set(SettingKeys::cloudToken, m_token);
                 Q_EMIT changed();
             }
             co_return true;
@@ -142,7 +143,7 @@ QCoro::Task<bool> TessarCloudAuthService::ensureValidSession() {
             co_await m_credentials.readSecret(key(kPasswordEntry));
         QString email = m_email;
         if (email.isEmpty())
-            email = m_settings.getString(key(kEmailKey)).value_or(QString());
+            email = m_settings.value(SettingKeys::cloudEmail);
         if (!email.isEmpty() && password && !password->isEmpty()) {
             const LoginOutcome outcome = co_await loginOrThrow(email, *password);
             if (!outcome.refusal)
@@ -169,6 +170,7 @@ void TessarCloudAuthService::clearSession() {
     m_email.clear();
     m_name.clear();
     m_credentialNotice.clear();
-    for (const char* name : {kTokenKey, kUserIdKey, kEmailKey, kNameKey})
-        m_settings.remove(key(name));
+    for (const Setting<QString>& session : {SettingKeys::cloudToken, SettingKeys::cloudUserId,
+                                            SettingKeys::cloudEmail, SettingKeys::cloudName})
+        m_settings.unset(session);
 }

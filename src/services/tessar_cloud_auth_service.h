@@ -18,10 +18,6 @@ class SettingsStore;
 class TessarCloudAuthService final : public QObject {
     Q_OBJECT
 public:
-    static constexpr const char* kTokenKey = "tessar_pb_token";
-    static constexpr const char* kUserIdKey = "tessar_pb_user_id";
-    static constexpr const char* kEmailKey = "tessar_pb_email";
-    static constexpr const char* kNameKey = "tessar_pb_name";
     static constexpr const char* kPasswordEntry = "tessar_pb_password";
 
     TessarCloudAuthService(SettingsStore& settings, CredentialStore& credentials,

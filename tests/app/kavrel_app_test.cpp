@@ -1,12 +1,13 @@
 #include "app/app_lock.h"
 #include "app/kavrel_app.h"
 #include "app/startup.h"
+#include "core/config/setting_keys.h"
 #include "core/theme/theme_provider.h"
 #include "core/utils/diagnostic_log.h"
 #include "core/utils/settings_store.h"
 #include "data/repositories/payment_repository.h"
 #include "platform/system_appearance.h"
-#include "support/temp_database.h"
+#include "support/test_services.h"
 #include "ui/screens/home_dashboard_screen.h"
 #include "ui/widgets/eula_dialog.h"
 #include "ui/widgets/screen_stack.h"
@@ -95,15 +96,17 @@ public:
 
 class KavrelAppTest : public ::testing::Test {
 protected:
-    KavrelAppTest() { settings.setBool(EulaDialog::kAcceptedKey, true); }
+    KavrelAppTest() { settings.setBool(SettingKeys::eulaAccepted.key(), true); }
 
-    TempDatabase database;
-    PaymentRepository repository{database.helper()};
-    MemorySettingsStore settings;
+    TestServices services;
+    SettingsStore& settings = services->settings();
+    // The unavailable platform's appearance is the fixed one the test switches.
+    FixedSystemAppearance& appearance =
+        static_cast<FixedSystemAppearance&>(*services->platform().appearance);
     ThemeProvider theme{settings};
-    FixedSystemAppearance appearance;
     FakeLock fakeLock;
-    AppContext context{settings, database.helper(), theme, repository, appearance, &fakeLock, {}};
+    AppContext context{settings,   services->store(), theme, services->repository(),
+                       appearance, &fakeLock,         {}};
 };
 
 TEST_F(KavrelAppTest, noLockShowsTheMainWindowAndStillRecordsBackgroundTime) {

@@ -1,5 +1,6 @@
 // kavrelctl's cloud commands run as a separate process against the test server.
 
+#include "core/config/setting_keys.h"
 #include "support/pocketbase_test_server.h"
 
 #include <QCoreApplication>
@@ -59,7 +60,7 @@ TEST_F(CloudCommandsTest, LoginReadsThePasswordFromStandardInputAndNeverStoresIt
         run({QStringLiteral("login"), QStringLiteral("ayse@example.com")}, "parola 123\n");
     EXPECT_EQ(ok.exitCode, 0) << ok.err.toStdString();
     EXPECT_TRUE(ok.out.contains(QStringLiteral("Ayşe"))) << ok.out.toStdString();
-    EXPECT_TRUE(settingsText().contains(QStringLiteral("tessar_pb_token")));
+    EXPECT_TRUE(settingsText().contains(SettingKeys::cloudToken.key()));
     EXPECT_FALSE(settingsText().contains(QStringLiteral("parola 123")));
     EXPECT_FALSE(ok.out.contains(QStringLiteral("parola")));
     EXPECT_FALSE(ok.err.contains(QStringLiteral("parola 123")));

@@ -1,3 +1,4 @@
+#include "core/config/setting_keys.h"
 #include "core/theme/theme_provider.h"
 #include "core/utils/settings_store.h"
 
@@ -43,12 +44,12 @@ TEST_P(ThemeProviderLoad, readsStoredValuesWithFallbacks) {
 
 void nothing(SettingsStore&) {}
 
-const QString kMode = QStringLiteral("app_theme_mode");
-const QString kColor = QStringLiteral("app_color_theme_index");
-const QString kView = QStringLiteral("app_dashboard_view_mode");
-const QString kHeader = QStringLiteral("app_header_style");
-const QString kPlain = QStringLiteral("app_plain_fixed_sections");
-const QString kScale = QStringLiteral("app_font_scale");
+const QString kMode = SettingKeys::themeMode.key();
+const QString kColor = SettingKeys::colorThemeIndex.key();
+const QString kView = SettingKeys::dashboardViewMode.key();
+const QString kHeader = SettingKeys::headerStyle.key();
+const QString kPlain = SettingKeys::plainFixedSections.key();
+const QString kScale = SettingKeys::fontScale.key();
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ThemeProviderLoad,

@@ -72,6 +72,13 @@ QList<int> numbersOf(const QList<Reminder>& reminders) {
     return numbers;
 }
 
+// A repository always has its three hooks: one left out does not compile.
+static_assert(!std::is_constructible_v<PaymentRepository, SqliteHelper&>);
+static_assert(
+    !std::is_constructible_v<PaymentRepository, SqliteHelper&, ReminderScheduler&, SyncHooks&>);
+static_assert(!std::is_constructible_v<PaymentRepository, SqliteHelper&, std::nullptr_t,
+                                       std::nullptr_t, std::nullptr_t>);
+
 class PaymentRepositoryTest : public ::testing::Test {
 protected:
     PaymentRepositoryTest() { deletions.repository = &repository; }
@@ -84,7 +91,7 @@ protected:
     RecordingReminders reminders;
     RecordingSync sync;
     RecordingDeletions deletions;
-    PaymentRepository repository{db.helper(), &reminders, &sync, &deletions};
+    PaymentRepository repository{db.helper(), reminders, sync, deletions};
 };
 
 TEST_F(PaymentRepositoryTest, InitializeLoadsStartsSyncAndReplacesItsListener) {
@@ -116,7 +123,9 @@ TEST_F(PaymentRepositoryTest, InitializeLoadsStartsSyncAndReplacesItsListener) {
 TEST_F(PaymentRepositoryTest, ListenersAreRemovedWithTheRepository) {
     RecordingSync ownSync;
     {
-        PaymentRepository shortLived(db.helper(), nullptr, &ownSync);
+        NullReminderScheduler noReminders;
+        NullDeletionRecorder noDeletions;
+        PaymentRepository shortLived(db.helper(), noReminders, ownSync, noDeletions);
         shortLived.initialize();
         ASSERT_TRUE(ownSync.successListener);
     }
@@ -127,7 +136,9 @@ TEST_F(PaymentRepositoryTest, ListenersAreRemovedWithTheRepository) {
 TEST_F(PaymentRepositoryTest, FailedInitializeStopsLoadingAndExposesTheError) {
     QTemporaryDir dir;
     SqliteHelper broken(dir.path()); // a folder, not a database file
-    PaymentRepository failing(broken, nullptr, &sync);
+    NullReminderScheduler noReminders;
+    NullDeletionRecorder noDeletions;
+    PaymentRepository failing(broken, noReminders, sync, noDeletions);
     EXPECT_ANY_THROW(failing.initialize());
     EXPECT_FALSE(failing.isLoading());
     EXPECT_FALSE(failing.loadError().isEmpty());
@@ -312,7 +323,7 @@ TEST_F(PaymentRepositoryTest, CustomAlertSchedulesOrCancelsTheVoiceAlert) {
 TEST_F(PaymentRepositoryTest, StoreFailureStopsTheOperationBeforeLaterSteps) {
     QTemporaryDir dir;
     SqliteHelper broken(dir.path());
-    PaymentRepository failing(broken, &reminders, &sync, &deletions);
+    PaymentRepository failing(broken, reminders, sync, deletions);
     EXPECT_ANY_THROW(failing.addPaymentItem(makeItem(QStringLiteral("a"), 1, {2025, 4, 1})));
     EXPECT_ANY_THROW(failing.deletePaymentItem(QStringLiteral("a")));
     EXPECT_TRUE(reminders.scheduled.isEmpty());
@@ -417,3 +428,38 @@ TEST_F(FilteredItemsTest, CategoryAndSearchFilters) {
 }
 
 } // namespace
+
+TEST_F(PaymentRepositoryTest, ChangesOfAnotherProcessReloadAndKeepRemindersInStep) {
+    const PaymentItem gone = makeItem(QStringLiteral("gone"), 2, {2025, 4, 1}, {3, 0});
+    for (const PaymentItem& item :
+         {makeItem(QStringLiteral("kept"), 2, {2025, 4, 1}, {3, 0}),
+          makeItem(QStringLiteral("paid"), 2, {2025, 4, 1}, {3, 0}), gone})
+        store(item);
+    load();
+
+    // Another connection to the same file, as kavrelctl or a second window has.
+    SqliteHelper other(db.path());
+    other.updateInstallmentPaidStatus(QStringLiteral("paid-i1"), true);
+    other.deletePaymentItem(QStringLiteral("gone"));
+    other.insertPaymentItem(makeItem(QStringLiteral("added"), 1, {2025, 5, 1}));
+
+    int notified = 0;
+    QObject::connect(&repository, &PaymentRepository::changed, [&] { ++notified; });
+    repository.reloadAfterExternalChange();
+
+    EXPECT_GE(notified, 1);
+    ASSERT_TRUE(repository.findItem(QStringLiteral("paid")));
+    EXPECT_TRUE(repository.findItem(QStringLiteral("paid"))->installments[0].isPaid);
+    EXPECT_FALSE(repository.findItem(QStringLiteral("gone")));
+    QStringList scheduled;
+    for (const PaymentItem& item : reminders.scheduled)
+        scheduled.append(item.id);
+    scheduled.sort();
+    // The unchanged plan is left alone; the summary of the start is not shown again.
+    EXPECT_EQ(scheduled, (QStringList{QStringLiteral("added"), QStringLiteral("paid")}));
+    EXPECT_EQ(reminders.cancelled, numbersOf(gone.reminders));
+    EXPECT_TRUE(reminders.rescheduledAll.isEmpty());
+    // Nothing of this is a local change: no journal entry for the sync, no tombstone.
+    EXPECT_EQ(sync.mutations, 0);
+    EXPECT_TRUE(deletions.ids.isEmpty());
+}

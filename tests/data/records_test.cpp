@@ -77,6 +77,16 @@ TEST(PaymentItemReading, wrongTypesFailWithTheFieldName) {
     }
 }
 
+TEST(PaymentItemReading, typeErrorsReadAsTurkish) {
+    try {
+        readItem(R"({"installmentCount":2.0})");
+        ADD_FAILURE() << "accepted a real count";
+    } catch (const FormatError& error) {
+        EXPECT_EQ(error.message(),
+                  QStringLiteral("'installmentCount' tam sayı olmalı, number bulundu"));
+    }
+}
+
 TEST(PaymentItemReading, nestedListsFromJsonTextOrArguments) {
     const PaymentItem item = readItem(
         R"({"id":"p","installments":"[{\"id\":\"a\",\"isPaid\":\"1\"},{\"id\":\"b\",\"isPaid\":1}]"})");

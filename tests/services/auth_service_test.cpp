@@ -1,3 +1,4 @@
+#include "core/config/setting_keys.h"
 #include "services/auth_service.h"
 
 #include "core/utils/settings_store.h"
@@ -8,14 +9,14 @@
 
 namespace {
 
-const QString kRequired = QStringLiteral("security_required");
-const QString kHash = QStringLiteral("security_pin_code_hash");
-const QString kPlain = QStringLiteral("security_pin_code");
-const QString kAttempts = QStringLiteral("security_failed_attempts");
-const QString kLockoutUntil = QStringLiteral("security_lockout_until");
-const QString kBiometric = QStringLiteral("security_biometric_enabled");
-const QString kTimeout = QStringLiteral("security_lock_timeout_minutes");
-const QString kBackground = QStringLiteral("security_last_background_time");
+const QString kRequired = SettingKeys::securityRequired.key();
+const QString kHash = SettingKeys::pinCodeHash.key();
+const QString kPlain = SettingKeys::legacyPinCode.key();
+const QString kAttempts = SettingKeys::failedPinAttempts.key();
+const QString kLockoutUntil = SettingKeys::lockoutUntil.key();
+const QString kBiometric = SettingKeys::biometricEnabled.key();
+const QString kTimeout = SettingKeys::lockTimeoutMinutes.key();
+const QString kBackground = SettingKeys::lastBackgroundTime.key();
 
 class AuthServiceTest : public ::testing::Test {
 protected:

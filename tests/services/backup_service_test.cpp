@@ -1,4 +1,5 @@
 #include "backup_fixture.h"
+#include "core/config/setting_keys.h"
 
 #include "core/utils/errors.h"
 #include "services/document_io.h"
@@ -105,7 +106,7 @@ TEST_F(BackupFixture, restoreStampsItemsAndInstalmentsButKeepsTheRest) {
     const PaymentItem original = makeItem(QStringLiteral("a"), 3, QDate(2025, 5, 1));
     const Category category = makeCategory(QStringLiteral("x"), QStringLiteral("X"),
                                            DateTime::parse(u"2024-06-01T08:00:00.000Z").value());
-    settings.setString(QStringLiteral("app_deleted_payment_ids_map"), R"({"gone":"2025-01-01"})");
+    settings.setString(SettingKeys::deletedPaymentIds.key(), R"({"gone":"2025-01-01"})");
     clock.set(DateTime::utc(QDate(2025, 4, 2), 1'234'567));
 
     const std::string document = R"({"categories": [)" + category.toMap().dump() +
@@ -181,7 +182,7 @@ TEST_F(BackupFixture, restoreThatFailsInTheStoreRollsBack) {
 // ---- deleted-item map ----
 
 TEST_F(BackupFixture, deletedMapReadsTolerantly) {
-    const QString key = QStringLiteral("app_deleted_payment_ids_map");
+    const QString key = SettingKeys::deletedPaymentIds.key();
     settings.setString(key, QStringLiteral("not json"));
     EXPECT_TRUE(service.getDeletedPaymentIds().isEmpty());
     settings.setString(key, QStringLiteral("[1, 2]"));

@@ -1,3 +1,4 @@
+#include "core/config/setting_keys.h"
 #include "core/utils/settings_store.h"
 #include "services/default_data_service.h"
 #include "support/clock_fixture.h"
@@ -16,7 +17,7 @@ protected:
     DefaultDataService service{db.helper(), settings};
 
     bool flag() const {
-        return settings.getBool(QStringLiteral("has_seeded_default_data")).value_or(false);
+        return settings.getBool(SettingKeys::hasSeededDefaultData.key()).value_or(false);
     }
     PaymentItem byTitle(const char* title) {
         for (const PaymentItem& item : db->getAllPaymentItems(true)) {

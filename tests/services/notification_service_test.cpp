@@ -1,3 +1,4 @@
+#include "core/config/setting_keys.h"
 #include "services/notification_service.h"
 
 #include "core/utils/diagnostic_log.h"
@@ -113,7 +114,7 @@ TEST_F(NotificationServiceTest, StoredAlertModeDecidesTheSound) {
         SCOPED_TRACE(c.stored.value_or(QStringLiteral("<absent>")).toStdString());
         MemorySettingsStore store;
         if (c.stored)
-            store.setString(QStringLiteral("notification_alert_mode"), *c.stored);
+            store.setString(SettingKeys::notificationAlertMode.key(), *c.stored);
         RecordingNotifier recorder;
         NotificationService fresh(recorder, store);
         // The mode is read at initialisation, which the first use runs.
@@ -132,11 +133,11 @@ TEST_F(NotificationServiceTest, StoredAlertModeDecidesTheSound) {
 TEST_F(NotificationServiceTest, SetAlertModeIsStoredAndAppliesToLaterNotifications) {
     QCoro::waitFor(service.showNotification(1, QStringLiteral("T"), QStringLiteral("B")));
     service.setAlertMode(NotificationAlertMode::silent);
-    EXPECT_EQ(settings.getString(QStringLiteral("notification_alert_mode")),
+    EXPECT_EQ(settings.getString(SettingKeys::notificationAlertMode.key()),
               QStringLiteral("silent"));
     QCoro::waitFor(service.showNotification(2, QStringLiteral("T"), QStringLiteral("B")));
     service.setAlertMode(NotificationAlertMode::vibrate);
-    EXPECT_EQ(settings.getString(QStringLiteral("notification_alert_mode")),
+    EXPECT_EQ(settings.getString(SettingKeys::notificationAlertMode.key()),
               QStringLiteral("vibrate"));
     QCoro::waitFor(service.showNotification(3, QStringLiteral("T"), QStringLiteral("B")));
 

@@ -1,4 +1,5 @@
 #include "backup_fixture.h"
+#include "core/config/setting_keys.h"
 
 #include "support/record_builders.h"
 
@@ -55,7 +56,7 @@ TEST_F(Merge, markerDecidesWhetherTheDocumentIsOurs) {
     document["app"] = 5;
     EXPECT_FALSE(service.smartMergeFromRemote(document));
     EXPECT_TRUE(itemIds().isEmpty());
-    EXPECT_FALSE(settings.contains(QStringLiteral("app_deleted_payment_ids_map")));
+    EXPECT_FALSE(settings.contains(SettingKeys::deletedPaymentIds.key()));
 
     document["app"] = nullptr;
     EXPECT_TRUE(service.smartMergeFromRemote(document));

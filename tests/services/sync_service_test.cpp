@@ -1,3 +1,4 @@
+#include "core/config/setting_keys.h"
 #include "core/utils/diagnostic_log.h"
 #include "core/utils/settings_store.h"
 #include "services/sync_service.h"
@@ -76,7 +77,7 @@ TEST_F(SyncTest, FirstSyncCreatesTheRecordAndLaterSyncsMergeAndUpdateIt) {
     ScopedClock clock(DateTime::local(2025, 3, 5, 14, 30, 0));
     start();
     documents.exported["marker"] = "ilk";
-    settings.setString(QStringLiteral("last_local_mutation_time"),
+    settings.setString(SettingKeys::lastLocalMutationTime.key(),
                        QStringLiteral("2025-03-05T11:00:00.000Z"));
 
     ASSERT_TRUE(syncNow());
@@ -94,10 +95,10 @@ TEST_F(SyncTest, FirstSyncCreatesTheRecordAndLaterSyncsMergeAndUpdateIt) {
     EXPECT_EQ((*record)["last_modified"], "2025-03-05T11:30:00.000Z");
     EXPECT_TRUE(documents.merged.empty());
     EXPECT_EQ(sync->lastSyncTime(), QStringLiteral("2025-03-05T14:30:00.000"));
-    EXPECT_EQ(settings.getString(QStringLiteral("last_sync_time")),
+    EXPECT_EQ(settings.getString(SettingKeys::lastSyncTime.key()),
               QStringLiteral("2025-03-05T14:30:00.000"));
-    EXPECT_EQ(settings.getString(QStringLiteral("last_sync_device")), QStringLiteral("Windows PC"));
-    EXPECT_FALSE(settings.contains(QStringLiteral("last_local_mutation_time")));
+    EXPECT_EQ(settings.getString(SettingKeys::lastSyncDevice.key()), QStringLiteral("Windows PC"));
+    EXPECT_FALSE(settings.contains(SettingKeys::lastLocalMutationTime.key()));
 
     // The phone changes the record; the next sync merges it and writes the local set back.
     server.setRecordField((*record)["id"], "data", Json{{"marker", "telefon"}});
@@ -160,7 +161,7 @@ TEST_F(SyncTest, RefusedListGivesTheMessageForItsStatusAndUploadsNothing) {
         {429, R"({"message":null})", QStringLiteral("Bulut sunucu hatası (Kod: 429)")},
     };
     start();
-    settings.setString(QStringLiteral("last_local_mutation_time"),
+    settings.setString(SettingKeys::lastLocalMutationTime.key(),
                        QStringLiteral("2025-01-01T00:00:00.000Z"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.status);
@@ -170,7 +171,7 @@ TEST_F(SyncTest, RefusedListGivesTheMessageForItsStatusAndUploadsNothing) {
         EXPECT_EQ(sync->errorMessage(), c.message);
     }
     EXPECT_EQ(creates() + updates(), 0);
-    EXPECT_TRUE(settings.contains(QStringLiteral("last_local_mutation_time")));
+    EXPECT_TRUE(settings.contains(SettingKeys::lastLocalMutationTime.key()));
 
     // A real missing collection answers the same way.
     server.setCollectionPresent(false);
@@ -188,7 +189,7 @@ TEST_F(SyncTest, WithoutASessionTheSyncStaysIdleAndSendsNothing) {
     // A local change while logged out is remembered but sends nothing.
     sync->notifyLocalMutation();
     pump(400ms);
-    EXPECT_TRUE(settings.contains(QStringLiteral("last_local_mutation_time")));
+    EXPECT_TRUE(settings.contains(SettingKeys::lastLocalMutationTime.key()));
     EXPECT_TRUE(sync->hasPendingChange());
     EXPECT_TRUE(server.requests().empty());
 
@@ -250,9 +251,9 @@ TEST_F(SyncTest, WipeMarkDecidesBetweenLocalWipeAndMerge) {
         server.setRecordField(id, "data",
                               Json{{"wipedAt", c.wipedAt}, {"paymentItems", Json::array()}});
         if (c.mutation)
-            settings.setString(QStringLiteral("last_local_mutation_time"), *c.mutation);
+            settings.setString(SettingKeys::lastLocalMutationTime.key(), *c.mutation);
         else
-            settings.remove(QStringLiteral("last_local_mutation_time"));
+            settings.remove(SettingKeys::lastLocalMutationTime.key());
         documents.merged.clear();
         documents.deleted = {{QStringLiteral("x"), QStringLiteral("2025-01-01T00:00:00.000Z")}};
         int reloads = 0;
@@ -261,7 +262,7 @@ TEST_F(SyncTest, WipeMarkDecidesBetweenLocalWipeAndMerge) {
 
         EXPECT_TRUE(syncNow());
         EXPECT_EQ(sync->status(), SyncStatus::success);
-        EXPECT_FALSE(settings.contains(QStringLiteral("last_local_mutation_time")));
+        EXPECT_FALSE(settings.contains(SettingKeys::lastLocalMutationTime.key()));
         if (c.wipes) {
             EXPECT_TRUE(database->getAllPaymentItems(true).isEmpty());
             EXPECT_TRUE(documents.deleted.isEmpty());
@@ -306,7 +307,7 @@ TEST_F(SyncTest, FailedMergeStillUploadsAndSuccessfulMergeReloads) {
 TEST_F(SyncTest, RefusedOrTimedOutUploadEndsInErrorAndKeepsTheLocalChange) {
     start();
     server.insertRecord(userId, Json::object());
-    settings.setString(QStringLiteral("last_local_mutation_time"),
+    settings.setString(SettingKeys::lastLocalMutationTime.key(),
                        QStringLiteral("2025-01-01T00:00:00.000Z"));
 
     // Too big for the server's JSON field.
@@ -335,7 +336,7 @@ TEST_F(SyncTest, RefusedOrTimedOutUploadEndsInErrorAndKeepsTheLocalChange) {
     EXPECT_TRUE(sync->errorMessage()->contains(QStringLiteral("zaman aşımı")))
         << sync->errorMessage()->toStdString();
     EXPECT_TRUE(diagnostics.last().startsWith(QStringLiteral("Sync hatası: ")));
-    EXPECT_TRUE(settings.contains(QStringLiteral("last_local_mutation_time")));
+    EXPECT_TRUE(settings.contains(SettingKeys::lastLocalMutationTime.key()));
 
     // A refused first upload.
     server.setRecordField(server.records().front()["id"], "user_id", Json("başkası"));
@@ -349,7 +350,7 @@ TEST_F(SyncTest, LocalChangesSyncAtOnceAndOnceMoreAfterwards) {
     start();
     server.insertRecord(userId, Json::object());
     sync->notifyLocalMutation();
-    EXPECT_TRUE(settings.contains(QStringLiteral("last_local_mutation_time")));
+    EXPECT_TRUE(settings.contains(SettingKeys::lastLocalMutationTime.key()));
     pump(1500ms);
     EXPECT_EQ(lists(), 2); // the immediate sync and its follow-up
     EXPECT_EQ(updates(), 2);
@@ -371,7 +372,7 @@ TEST_F(SyncTest, AutoSyncOffStopsTimerChangeAndConnectivitySyncsButNotManualOnes
     start();
     server.insertRecord(userId, Json::object());
     sync->setAutoSyncEnabled(false);
-    EXPECT_EQ(settings.getBool(QStringLiteral("auto_sync_enabled")), false);
+    EXPECT_EQ(settings.getBool(SettingKeys::autoSyncEnabled.key()), false);
 
     sync->notifyLocalMutation();
     connectivity.report({ConnectionKind::wifi});
@@ -429,14 +430,14 @@ TEST_F(SyncTest, WipeClearsBothSidesAndLeavesAMarkForOtherDevices) {
     server.insertRecord(userId, Json{{"marker", "bulut"}});
     database->insertPaymentItem(makeItem(QStringLiteral("p1"), 2, QDate(2025, 4, 1)), false);
     documents.deleted = {{QStringLiteral("x"), QStringLiteral("2025-01-01T00:00:00.000Z")}};
-    settings.setString(QStringLiteral("last_local_mutation_time"),
+    settings.setString(SettingKeys::lastLocalMutationTime.key(),
                        QStringLiteral("2025-03-05T11:00:00.000Z"));
 
     EXPECT_TRUE(QCoro::waitFor(sync->wipeAllDataLocallyAndOnCloud()));
     EXPECT_EQ(sync->status(), SyncStatus::success);
     EXPECT_TRUE(database->getAllPaymentItems(true).isEmpty());
     EXPECT_TRUE(documents.deleted.isEmpty());
-    EXPECT_FALSE(settings.contains(QStringLiteral("last_local_mutation_time")));
+    EXPECT_FALSE(settings.contains(SettingKeys::lastLocalMutationTime.key()));
     EXPECT_EQ(server.countRequests("DELETE", "/records/"), 1);
     EXPECT_EQ(server.requests()[1].param("perPage"), "50");
     const auto records = server.records();

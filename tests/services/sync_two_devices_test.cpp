@@ -1,14 +1,13 @@
 // Two devices with their own data folders syncing through one server.
 
-#include "core/utils/settings_store.h"
-#include "services/backup_service.h"
+#include "data/repositories/payment_repository.h"
 #include "services/sync_service.h"
 #include "services/tessar_cloud_auth_service.h"
 #include "support/clock_fixture.h"
 #include "support/cloud_doubles.h"
 #include "support/pocketbase_test_server.h"
 #include "support/record_builders.h"
-#include "support/temp_database.h"
+#include "support/test_services.h"
 
 #include <QCoroTask>
 
@@ -18,16 +17,24 @@ using namespace std::chrono_literals;
 
 namespace {
 
+SyncConfig cloudAt(const QString& url) {
+    SyncConfig config;
+    config.serverUrl = url;
+    return config;
+}
+
+PlatformServices withMemoryCredentials() {
+    PlatformServices platform = Platform::unavailable();
+    platform.credentials = std::make_unique<MemoryCredentialStore>();
+    return platform;
+}
+
+// One device: the program's services over its own data folder.
 struct Device {
     explicit Device(const QString& url)
-        : config([&] {
-            SyncConfig c;
-            c.serverUrl = url;
-            return c;
-        }())
-        , backup(database.helper(), settings)
-        , auth(settings, credentials, config)
-        , sync(backup, database.helper(), auth, settings, connectivity) {
+        : services(cloudAt(url), withMemoryCredentials())
+        , auth(services->cloudAuth())
+        , sync(services->sync()) {
         sync.initialize();
         sync.setAutoSyncEnabled(false); // the test decides when each device syncs
     }
@@ -37,32 +44,21 @@ struct Device {
             auth.login(QStringLiteral("ayse@example.com"), QStringLiteral("parola-123")));
     }
     bool syncNow() { return QCoro::waitFor(sync.syncData()); }
-    // A local change as the repository makes it: write, then tell the sync.
     void addPlan(const QString& id) {
-        database->insertPaymentItem(makeItem(id, 3, QDate(2025, 4, 1)));
-        sync.notifyLocalMutation();
+        services->repository().addPaymentItem(makeItem(id, 3, QDate(2025, 4, 1)));
     }
-    void deletePlan(const QString& id) {
-        database->deletePaymentItem(id);
-        backup.recordDeletedPaymentId(id);
-        sync.notifyLocalMutation();
-    }
+    void deletePlan(const QString& id) { services->repository().deletePaymentItem(id); }
     QStringList planIds() {
         QStringList ids;
-        for (const PaymentItem& item : database->getAllPaymentItems(true))
+        for (const PaymentItem& item : services->store().getAllPaymentItems(true))
             ids.append(item.id);
         ids.sort();
         return ids;
     }
 
-    SyncConfig config;
-    TempDatabase database;
-    MemorySettingsStore settings;
-    MemoryCredentialStore credentials;
-    FakeConnectivityMonitor connectivity;
-    BackupService backup;
-    TessarCloudAuthService auth;
-    SyncService sync;
+    TestServices services;
+    TessarCloudAuthService& auth;
+    SyncService& sync;
 };
 
 TEST(SyncTwoDevicesTest, AddsDeletionsAndWipesTravelBetweenDevices) {

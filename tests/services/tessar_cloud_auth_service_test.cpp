@@ -1,3 +1,4 @@
+#include "core/config/setting_keys.h"
 #include "core/utils/diagnostic_log.h"
 #include "core/utils/settings_store.h"
 #include "services/tessar_cloud_auth_service.h"
@@ -12,10 +13,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString kTokenKey = QStringLiteral("tessar_pb_token");
-const QString kUserKey = QStringLiteral("tessar_pb_user_id");
-const QString kEmailKey = QStringLiteral("tessar_pb_email");
-const QString kNameKey = QStringLiteral("tessar_pb_name");
+const QString kTokenKey = SettingKeys::cloudToken.key();
+const QString kUserKey = SettingKeys::cloudUserId.key();
+const QString kEmailKey = SettingKeys::cloudEmail.key();
+const QString kNameKey = SettingKeys::cloudName.key();
 const QString kPasswordEntry = QStringLiteral("tessar_pb_password");
 
 class AuthTest : public ::testing::Test {

@@ -253,7 +253,7 @@ TEST_F(AddEditPaymentScreenTest, BlankTitleIsRefused) {
 TEST_F(AddEditPaymentScreenTest, StoreFailureKeepsFormOpenWithMessage) {
     open();
     type("titleField", QStringLiteral("Kasko"));
-    db->database().exec("DROP TABLE installments");
+    db.database().exec("DROP TABLE installments");
     EXPECT_FALSE(screen().savePaymentItem());
     QLabel* snack = Snack::current(&screen());
     ASSERT_NE(snack, nullptr);

@@ -1,3 +1,4 @@
+#include "core/config/setting_keys.h"
 #include "ui/screens/auth_screen.h"
 
 #include "core/utils/settings_store.h"
@@ -120,7 +121,7 @@ TEST_F(AuthScreenTest, TypedDigitsAndBackspaceWork) {
 }
 
 TEST_F(AuthScreenTest, FifthWrongPinCountsDownFromThirtyWithAnInertKeypad) {
-    settings.setInt(QStringLiteral("security_failed_attempts"), 4);
+    settings.setInt(SettingKeys::failedPinAttempts.key(), 4);
     open();
     typeOnKeypad(QStringLiteral("12"));
     typeOnKeypad(QStringLiteral("00"));
@@ -153,7 +154,7 @@ TEST_F(AuthScreenTest, FifthWrongPinCountsDownFromThirtyWithAnInertKeypad) {
 }
 
 TEST_F(AuthScreenTest, RefusalDuringARunningLockoutRestartsTheCountdownWithWhatIsLeft) {
-    settings.setInt(QStringLiteral("security_failed_attempts"), 4);
+    settings.setInt(SettingKeys::failedPinAttempts.key(), 4);
     open();
     typeOnKeypad(QStringLiteral("0000"));
     // The countdown on screen ends early (say the machine slept); the service still refuses.

@@ -36,7 +36,7 @@ protected:
         config.listTimeout = 3s;
         config.writeTimeout = 3s;
         auth = std::make_unique<TessarCloudAuthService>(settings, credentials, config);
-        sync = std::make_unique<SyncService>(documents, db.helper(), *auth, settings, connectivity);
+        sync = std::make_unique<SyncService>(documents, db, *auth, settings, connectivity);
         sync->initialize();
         screen->resize(800, 600);
         screen->show();
@@ -115,7 +115,7 @@ TEST_F(CloudLoginDialogTest, SuccessfulLoginClosesReloadsAndReportsTheFirstSync)
             server.addFault({"GET", "/records", 500, {}, "application/json", 0ms, 1});
         // Only the reload after the login brings this item into the repository.
         const QString itemId = QStringLiteral("yeni-") + QString::fromLatin1(c.name);
-        db->insertPaymentItem(makeItem(itemId, 2, QDate(2025, 4, 1)));
+        db.insertPaymentItem(makeItem(itemId, 2, QDate(2025, 4, 1)));
         openDialog();
         // Surrounding spaces are not part of the address.
         fill(QStringLiteral("  ") + kEmail + QStringLiteral(" "), kPassword);

@@ -5,7 +5,7 @@
 #include "data/repositories/payment_repository.h"
 #include "support/clock_fixture.h"
 #include "support/record_builders.h"
-#include "support/temp_database.h"
+#include "support/test_services.h"
 #include "ui/screens/dashboard_body.h"
 #include "ui/screens/payment_list_section.h"
 #include "ui/screens/payment_list_view.h"
@@ -22,11 +22,15 @@ class DashboardFixture : public ::testing::Test {
 protected:
     static inline const QDate kToday{2026, 3, 10};
 
+    explicit DashboardFixture(SyncConfig cloud = {})
+        : services(std::move(cloud)) {}
+
     ScopedClock clock{DateTime::local(2026, 3, 10, 10, 0, 0)};
-    TempDatabase db;
-    MemorySettingsStore settings;
+    TestServices services;
+    SqliteHelper& db = services->store();
+    SettingsStore& settings = services->settings();
     ThemeProvider theme{settings};
-    PaymentRepository repository{db.helper()};
+    PaymentRepository& repository = services->repository();
     std::unique_ptr<DashboardBody> body;
 
     // An item titled `title` in `categoryId` with `count` monthly instalments of 100 from
@@ -45,7 +49,7 @@ protected:
 
     void store(const QList<PaymentItem>& items) {
         for (const PaymentItem& item : items)
-            db->insertPaymentItem(item);
+            db.insertPaymentItem(item);
     }
 
     DashboardBody& open(int width = 1000, int height = 900) {

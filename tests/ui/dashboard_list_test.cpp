@@ -279,7 +279,7 @@ TEST_F(DashboardListTest, ArchiveCountsEverySelectedIdAndHidesTheItems) {
     ASSERT_EQ(repository.items().size(), 1);
     EXPECT_EQ(repository.items().first().id, QStringLiteral("sub"));
     // Archived, not deleted.
-    EXPECT_EQ(db->getAllPaymentItems(true).size(), 3);
+    EXPECT_EQ(db.getAllPaymentItems(true).size(), 3);
     EXPECT_EQ(list().countLabel()->text(), QStringLiteral("1 kalem"));
 }
 

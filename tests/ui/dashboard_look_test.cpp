@@ -2,6 +2,7 @@
 // wide and narrow. Checks that no text of the dashboard is cut; with KAVREL_SCREENSHOT_DIR set
 // it also saves each picture there.
 
+#include "core/config/setting_keys.h"
 #include "services/default_data_service.h"
 #include "support/look_checks.h"
 #include "ui/screens/dashboard_header.h"
@@ -26,8 +27,8 @@ namespace {
 class DashboardLookTest : public DashboardFixture {
 protected:
     void SetUp() override {
-        settings.setBool(EulaDialog::kAcceptedKey, true);
-        DefaultDataService(db.helper(), settings).seedDefaultDataIfEmpty();
+        settings.setBool(SettingKeys::eulaAccepted.key(), true);
+        services->defaultData().seedDefaultDataIfEmpty();
         repository.initialize();
     }
     void TearDown() override {

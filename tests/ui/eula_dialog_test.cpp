@@ -1,3 +1,4 @@
+#include "core/config/setting_keys.h"
 #include "core/utils/settings_store.h"
 #include "ui/widgets/eula_dialog.h"
 
@@ -27,12 +28,12 @@ TEST(EulaDialog, buttonWorksOnlyWhileTheBoxIsChecked) {
     EXPECT_TRUE(dialog->acceptButton()->isEnabled());
     dialog->checkBox()->click();
     EXPECT_FALSE(dialog->acceptButton()->isEnabled());
-    EXPECT_FALSE(settings.contains(EulaDialog::kAcceptedKey));
+    EXPECT_FALSE(settings.contains(SettingKeys::eulaAccepted.key()));
 
     dialog->checkBox()->click();
     dialog->acceptButton()->click();
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(settings.getBool(EulaDialog::kAcceptedKey), true);
+    EXPECT_EQ(settings.getBool(SettingKeys::eulaAccepted.key()), true);
 
     // Accepted once: later starts open nothing.
     EXPECT_EQ(EulaDialog::checkAndShow(&window, settings), nullptr);
@@ -52,13 +53,13 @@ TEST(EulaDialog, escapeCloseAndRejectLeaveItOpen) {
     EXPECT_FALSE(dialog->close());
     QApplication::processEvents();
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_FALSE(settings.contains(EulaDialog::kAcceptedKey));
+    EXPECT_FALSE(settings.contains(SettingKeys::eulaAccepted.key()));
     EXPECT_TRUE(dialog->isModal() || dialog->windowModality() != Qt::NonModal);
 }
 
 TEST(EulaDialog, notAcceptedWhenTheStoredValueIsFalse) {
     MemorySettingsStore settings;
-    settings.setBool(EulaDialog::kAcceptedKey, false);
+    settings.setBool(SettingKeys::eulaAccepted.key(), false);
     QWidget window;
     window.show();
     EulaDialog* dialog = EulaDialog::checkAndShow(&window, settings);

@@ -1,7 +1,8 @@
+#include "core/config/setting_keys.h"
 #include "core/theme/theme_provider.h"
 #include "core/utils/settings_store.h"
 #include "data/repositories/payment_repository.h"
-#include "support/temp_database.h"
+#include "support/test_services.h"
 #include "ui/screens/dashboard_header.h"
 #include "ui/screens/history_archive_screen.h"
 #include "ui/screens/home_dashboard_screen.h"
@@ -23,7 +24,7 @@ class HomeDashboardScreenTest : public ::testing::Test {
 protected:
     HomeDashboardScreenTest() {
         // The agreement is accepted so that no dialog opens over the tests.
-        settings.setBool(EulaDialog::kAcceptedKey, true);
+        settings.setBool(SettingKeys::eulaAccepted.key(), true);
     }
 
     HomeDashboardScreen& openScreen(int width) {
@@ -34,9 +35,9 @@ protected:
         return *screen;
     }
 
-    TempDatabase database;
-    PaymentRepository repository{database.helper()};
-    MemorySettingsStore settings;
+    TestServices services;
+    PaymentRepository& repository = services->repository();
+    SettingsStore& settings = services->settings();
     ThemeProvider theme{settings};
     ThemeApplier applier{theme};
     std::unique_ptr<HomeDashboardScreen> screen;

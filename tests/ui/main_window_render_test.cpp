@@ -1,10 +1,11 @@
 // Renders the main window in every header style, light and dark, wide and narrow, and checks
 // the header's colour in the picture. With KAVREL_SCREENSHOT_DIR set the pictures are kept.
 
+#include "core/config/setting_keys.h"
 #include "core/theme/theme_provider.h"
 #include "core/utils/settings_store.h"
 #include "data/repositories/payment_repository.h"
-#include "support/temp_database.h"
+#include "support/test_services.h"
 #include "ui/screens/dashboard_header.h"
 #include "ui/screens/help_and_eula_screen.h"
 #include "ui/screens/home_dashboard_screen.h"
@@ -39,10 +40,10 @@ class MainWindowRender : public ::testing::TestWithParam<RenderCase> {};
 
 TEST_P(MainWindowRender, headerShowsTheThemeColour) {
     const RenderCase& c = GetParam();
-    TempDatabase database;
-    PaymentRepository repository(database.helper());
-    MemorySettingsStore settings;
-    settings.setBool(EulaDialog::kAcceptedKey, true);
+    TestServices services;
+    PaymentRepository& repository = services->repository();
+    SettingsStore& settings = services->settings();
+    settings.setBool(SettingKeys::eulaAccepted.key(), true);
     ThemeProvider theme(settings);
     ThemeApplier applier(theme);
     theme.setThemeMode(c.mode);

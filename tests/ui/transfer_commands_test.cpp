@@ -5,7 +5,7 @@
 #include "services/tessar_cloud_auth_service.h"
 #include "support/cloud_doubles.h"
 #include "support/record_builders.h"
-#include "support/temp_database.h"
+#include "support/test_services.h"
 #include "ui/screens/cloud_login_dialog.h"
 #include "ui/screens/transfer_commands.h"
 #include "ui/style/colors.h"
@@ -32,15 +32,14 @@ protected:
 
     // A backup file written from another data set holding `itemCount` items.
     QString backupFileWith(int itemCount) {
-        TempDatabase source;
+        TestServices source;
         for (const Category& category : Category::defaultCategories())
-            source->insertCategory(category);
+            source->store().insertCategory(category);
         for (int i = 0; i < itemCount; ++i)
-            source->insertPaymentItem(
+            source->store().insertPaymentItem(
                 makeItem(QStringLiteral("restored-%1").arg(i), 3, QDate(2025, 4, 1)));
-        MemorySettingsStore sourceSettings;
         const QString path = files.filePath(QStringLiteral("yedek-%1.json").arg(itemCount));
-        BackupService(source.helper(), sourceSettings).writeJsonBackup(path);
+        source->backup().writeJsonBackup(path);
         return path;
     }
     QString writeFile(const QString& name, const QByteArray& content) {
@@ -53,15 +52,10 @@ protected:
     QLabel* snack() { return Snack::current(screen.get()); }
 
     QTemporaryDir files;
-    MemorySettingsStore settings;
-    PresetFileDialogs dialogs;
-    BackupService backup{db.helper(), settings, &dialogs};
-    MemoryCredentialStore credentials;
-    FakeConnectivityMonitor connectivity;
-    TessarCloudAuthService auth{settings, credentials};
-    SyncService sync{backup, db.helper(), auth, settings, connectivity};
-    TransferCommands commands{backup, dialogs, repository,
-                              auth,   sync,    QStringLiteral("yonetici@example.com")};
+    PresetFileDialogs& dialogs = services.dialogs();
+    TransferCommands commands{services->backup(), dialogs,
+                              repository,         services->cloudAuth(),
+                              services->sync(),   QStringLiteral("yonetici@example.com")};
     std::unique_ptr<QWidget> screen = std::make_unique<QWidget>();
 };
 
@@ -140,7 +134,7 @@ TEST_F(TransferCommandsTest, RestoreThatRestoresNothingStaysSilentAndKeepsTheDat
         EXPECT_EQ(snack(), nullptr);
     }
     EXPECT_EQ(reloads.size(), 0);
-    EXPECT_EQ(db->getAllPaymentItems(true).size(), 1);
+    EXPECT_EQ(db.getAllPaymentItems(true).size(), 1);
 }
 
 TEST_F(TransferCommandsTest, CloudLoginEntryOpensTheDialogOverTheScreen) {

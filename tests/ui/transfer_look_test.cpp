@@ -1,6 +1,7 @@
 // The transfer sheet with its entries wired and the cloud login dialog, light and dark, idle and
 // busy. Checks that no text is cut; with KAVREL_SCREENSHOT_DIR set it also saves the pictures.
 
+#include "core/config/setting_keys.h"
 #include "platform/file_dialogs.h"
 #include "services/backup_service.h"
 #include "services/sync_service.h"
@@ -25,10 +26,23 @@
 
 namespace {
 
-class TransferLookTest : public DashboardFixture {
+// Started before the services, which take its address.
+struct LocalCloud {
+    PocketBaseTestServer server;
+    SyncConfig config() const {
+        SyncConfig config;
+        config.serverUrl = server.url();
+        return config;
+    }
+};
+
+class TransferLookTest : public LocalCloud, public DashboardFixture {
 protected:
+    TransferLookTest()
+        : DashboardFixture(config()) {}
+
     void SetUp() override {
-        settings.setBool(EulaDialog::kAcceptedKey, true);
+        settings.setBool(SettingKeys::eulaAccepted.key(), true);
         repository.initialize();
     }
     void TearDown() override {
@@ -36,21 +50,9 @@ protected:
         QApplication::setPalette(QPalette());
     }
 
-    static SyncConfig localCloud(const PocketBaseTestServer& server) {
-        SyncConfig config;
-        config.serverUrl = server.url();
-        return config;
-    }
-
-    PocketBaseTestServer server;
-    PresetFileDialogs dialogs;
-    BackupService backup{db.helper(), settings, &dialogs};
-    MemoryCredentialStore credentials;
-    FakeConnectivityMonitor connectivity;
-    TessarCloudAuthService auth{settings, credentials, localCloud(server)};
-    SyncService sync{backup, db.helper(), auth, settings, connectivity};
-    TransferCommands commands{backup, dialogs, repository,
-                              auth,   sync,    QStringLiteral("yonetici@example.com")};
+    TransferCommands commands{services->backup(), services.dialogs(),
+                              repository,         services->cloudAuth(),
+                              services->sync(),   QStringLiteral("yonetici@example.com")};
 };
 
 TEST_F(TransferLookTest, SheetAndLoginDialogFitLightAndDark) {

@@ -3,7 +3,7 @@
 #include "data/models/category.h"
 #include "data/repositories/payment_repository.h"
 #include "support/clock_fixture.h"
-#include "support/temp_database.h"
+#include "support/test_services.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -15,14 +15,15 @@
 // 10 March 2025 14:30 local time.
 class UiFixture : public ::testing::Test {
 protected:
-    UiFixture() {
+    explicit UiFixture(SyncConfig cloud = {})
+        : services(std::move(cloud)) {
         for (const Category& category : Category::defaultCategories())
-            db->insertCategory(category);
+            db.insertCategory(category);
         repository.reloadAfterSync();
     }
 
     void store(const PaymentItem& item) {
-        db->insertPaymentItem(item);
+        db.insertPaymentItem(item);
         repository.reloadAfterSync();
     }
     PaymentItem loaded(const QString& id) const { return repository.findItem(id).value(); }
@@ -38,6 +39,7 @@ protected:
     }
 
     ScopedClock clock{DateTime::local(2025, 3, 10, 14, 30)};
-    TempDatabase db;
-    PaymentRepository repository{db.helper()};
+    TestServices services;
+    SqliteHelper& db = services->store();
+    PaymentRepository& repository = services->repository();
 };

@@ -1,5 +1,6 @@
 #include "core/theme/theme_provider.h"
 
+#include "core/config/setting_keys.h"
 #include "core/utils/diagnostic_log.h"
 #include "core/utils/settings_store.h"
 
@@ -7,13 +8,6 @@
 #include <exception>
 
 namespace {
-
-const QString kThemeModeKey = QStringLiteral("app_theme_mode");
-const QString kColorThemeKey = QStringLiteral("app_color_theme_index");
-const QString kViewModeKey = QStringLiteral("app_dashboard_view_mode");
-const QString kHeaderStyleKey = QStringLiteral("app_header_style");
-const QString kPlainSectionsKey = QStringLiteral("app_plain_fixed_sections");
-const QString kFontScaleKey = QStringLiteral("app_font_scale");
 
 // A store that throws must not take the change back: the value stays for this run.
 template <typename Write> void store(Write&& write) {
@@ -34,22 +28,22 @@ ThemeProvider::ThemeProvider(SettingsStore& settings, QObject* parent)
 
 void ThemeProvider::load() {
     try {
-        if (auto text = m_settings.getString(kThemeModeKey))
+        if (auto text = m_settings.find(SettingKeys::themeMode))
             m_themeMode = Appearance::themeModeFromName(*text).value_or(AppThemeMode::light);
-        if (auto index = m_settings.getInt(kColorThemeKey))
+        if (auto index = m_settings.find(SettingKeys::colorThemeIndex))
             m_colorTheme = Appearance::colorThemeAt(*index).value_or(AppColorTheme::navy);
-        if (auto text = m_settings.getString(kViewModeKey))
+        if (auto text = m_settings.find(SettingKeys::dashboardViewMode))
             m_viewMode = Appearance::viewModeFromName(*text).value_or(AppViewMode::minimal);
-        if (auto text = m_settings.getString(kHeaderStyleKey)) {
+        if (auto text = m_settings.find(SettingKeys::headerStyle)) {
             m_headerStyle =
                 Appearance::headerStyleFromName(*text).value_or(AppHeaderStyle::themePrimary);
         } else {
             // Older versions stored only whether the fixed sections were plain.
-            m_headerStyle = m_settings.getBool(kPlainSectionsKey).value_or(false)
+            m_headerStyle = m_settings.value(SettingKeys::plainFixedSections)
                                 ? AppHeaderStyle::softMatte
                                 : AppHeaderStyle::themePrimary;
         }
-        if (auto scale = m_settings.getReal(kFontScaleKey);
+        if (auto scale = m_settings.find(SettingKeys::fontScale);
             scale && std::isfinite(*scale) && *scale > 0)
             m_fontScale = *scale;
     } catch (const std::exception& error) {
@@ -87,32 +81,32 @@ AppTheme ThemeProvider::currentTheme() const {
 void ThemeProvider::setThemeMode(AppThemeMode mode) {
     m_themeMode = mode;
     Q_EMIT changed();
-    store([&] { m_settings.setString(kThemeModeKey, Appearance::name(mode)); });
+    store([&] { m_settings.set(SettingKeys::themeMode, Appearance::name(mode)); });
 }
 
 void ThemeProvider::setColorTheme(AppColorTheme theme) {
     m_colorTheme = theme;
     Q_EMIT changed();
-    store([&] { m_settings.setInt(kColorThemeKey, Appearance::index(theme)); });
+    store([&] { m_settings.set(SettingKeys::colorThemeIndex, Appearance::index(theme)); });
 }
 
 void ThemeProvider::setViewMode(AppViewMode mode) {
     m_viewMode = mode;
     Q_EMIT changed();
-    store([&] { m_settings.setString(kViewModeKey, Appearance::name(mode)); });
+    store([&] { m_settings.set(SettingKeys::dashboardViewMode, Appearance::name(mode)); });
 }
 
 void ThemeProvider::setHeaderStyle(AppHeaderStyle style) {
     m_headerStyle = style;
     Q_EMIT changed();
     store([&] {
-        m_settings.setString(kHeaderStyleKey, Appearance::name(style));
-        m_settings.setBool(kPlainSectionsKey, style == AppHeaderStyle::softMatte);
+        m_settings.set(SettingKeys::headerStyle, Appearance::name(style));
+        m_settings.set(SettingKeys::plainFixedSections, style == AppHeaderStyle::softMatte);
     });
 }
 
 void ThemeProvider::setFontScale(double scale) {
     m_fontScale = scale;
     Q_EMIT changed();
-    store([&] { m_settings.setReal(kFontScaleKey, scale); });
+    store([&] { m_settings.set(SettingKeys::fontScale, scale); });
 }

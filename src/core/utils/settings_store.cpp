@@ -79,6 +79,10 @@ void QSettingsStore::remove(const QString& key) {
     m_settings->sync();
 }
 
+void QSettingsStore::reload() {
+    m_settings->sync();
+}
+
 bool QSettingsStore::contains(const QString& key) const {
     return m_settings->contains(key);
 }

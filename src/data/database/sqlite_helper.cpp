@@ -290,6 +290,13 @@ QList<PaymentItem> SqliteHelper::getAllPaymentItems(bool includeArchived) {
     return items;
 }
 
+qint64 SqliteHelper::dataVersion() {
+    sqlite::Statement& statement = database().prepare("PRAGMA data_version");
+    const qint64 version = statement.step() ? statement.integer(0) : 0;
+    statement.reset();
+    return version;
+}
+
 QList<Category> SqliteHelper::getCategories() {
     Statement& statement = database().prepare("SELECT * FROM categories ORDER BY rowid ASC");
     QList<Category> categories;

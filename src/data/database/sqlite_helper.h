@@ -26,6 +26,9 @@ public:
     ~SqliteHelper();
 
     QString path() const { return m_path; }
+    // SQLite's data_version of this connection: it moves when another connection commits,
+    // never for this one's own writes.
+    qint64 dataVersion();
     // Opens the file on first use (creating or upgrading it) and returns the connection.
     sqlite::Database& database();
 

@@ -8,10 +8,11 @@ namespace row {
 
 namespace {
 
+// The expected type is a Turkish word: the literals are UTF-8, not Latin-1.
 [[noreturn]] void typeError(const char* key, const char* expected, const RowMap& value) {
     throw FormatError(QStringLiteral("'%1' %2 olmalı, %3 bulundu")
-                          .arg(QString::fromLatin1(key), QString::fromLatin1(expected),
-                               QString::fromLatin1(value.type_name())));
+                          .arg(QString::fromUtf8(key), QString::fromUtf8(expected),
+                               QString::fromUtf8(value.type_name())));
 }
 
 } // namespace
@@ -57,7 +58,7 @@ std::optional<QString> optionalAnyText(const RowMap& map, const char* key) {
 QString requiredText(const RowMap& map, const char* key) {
     const auto it = map.find(key);
     if (it == map.end())
-        throw FormatError(QStringLiteral("'%1' eksik").arg(QString::fromLatin1(key)));
+        throw FormatError(QStringLiteral("'%1' eksik").arg(QString::fromUtf8(key)));
     if (!it->is_string())
         typeError(key, "metin", *it);
     return toQString(it->get_ref<const std::string&>());

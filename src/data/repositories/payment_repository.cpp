@@ -7,6 +7,8 @@
 #include "data/database/sqlite_helper.h"
 #include "data/repositories/repository_hooks.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <exception>
 #include <numeric>
@@ -101,8 +103,8 @@ bool sortsBefore(const SortKey& a, const SortKey& b, SortOrder order) {
 
 } // namespace
 
-PaymentRepository::PaymentRepository(SqliteHelper& database, ReminderScheduler* reminders,
-                                     SyncHooks* sync, DeletionRecorder* deletions, QObject* parent)
+PaymentRepository::PaymentRepository(SqliteHelper& database, ReminderScheduler& reminders,
+                                     SyncHooks& sync, DeletionRecorder& deletions, QObject* parent)
     : QObject(parent)
     , m_database(database)
     , m_reminders(reminders)
@@ -115,9 +117,9 @@ PaymentRepository::PaymentRepository(SqliteHelper& database, ReminderScheduler* 
 
 PaymentRepository::~PaymentRepository() {
     // The sync service outlives us; it must not call back into a destroyed repository.
-    if (m_sync && m_syncListenerRegistered) {
-        m_sync->setSuccessListener(nullptr);
-        m_sync->setOnDataChanged(nullptr);
+    if (m_syncListenerRegistered) {
+        m_sync.setSuccessListener(nullptr);
+        m_sync.setOnDataChanged(nullptr);
     }
 }
 
@@ -182,19 +184,17 @@ void PaymentRepository::initialize() {
 
     m_backgroundTimer.start();
 
-    if (!m_sync)
-        return;
     // Each call replaces the previous listener, so it stays registered exactly once.
-    m_sync->setSuccessListener([this] {
+    m_sync.setSuccessListener([this] {
         try {
             reloadAfterSync();
         } catch (const std::exception& error) {
             logDiagnostic(QStringLiteral("PaymentRepository reload error"), errorText(error));
         }
     });
-    m_sync->setOnDataChanged([this] { reloadAfterSync(); });
+    m_sync.setOnDataChanged([this] { reloadAfterSync(); });
     m_syncListenerRegistered = true;
-    m_sync->startSync();
+    m_sync.startSync();
 }
 
 void PaymentRepository::fetchPaymentItems() {
@@ -207,6 +207,43 @@ void PaymentRepository::reloadAfterSync() {
     m_items = m_database.getAllPaymentItems(false);
     m_categories = std::move(categories);
     Q_EMIT changed();
+}
+
+void PaymentRepository::reloadAfterExternalChange() {
+    QHash<QString, PaymentItem> before;
+    before.reserve(m_items.size());
+    for (const PaymentItem& item : std::as_const(m_items))
+        before.insert(item.id, item);
+    reloadAfterSync();
+
+    QList<Reminder> gone;
+    for (const PaymentItem& item : std::as_const(m_items)) {
+        const auto old = before.constFind(item.id);
+        if (old != before.cend() && *old == item) {
+            before.erase(old);
+            continue;
+        }
+        if (old != before.cend()) {
+            // Reminders the other process dropped from a plan it changed.
+            for (const Reminder& reminder : old->reminders) {
+                const bool kept =
+                    std::any_of(item.reminders.begin(), item.reminders.end(),
+                                [&](const Reminder& r) { return r.id == reminder.id; });
+                if (!kept)
+                    gone.append(reminder);
+            }
+            before.erase(old);
+        }
+        // The store marks the reminders of cancelled and stopped instalments cancelled, so
+        // scheduling the item cancels those and schedules the rest.
+        if (item.isArchived)
+            cancelReminders(item.reminders);
+        else
+            scheduleItem(item);
+    }
+    for (const PaymentItem& removed : std::as_const(before))
+        gone.append(removed.reminders);
+    cancelReminders(gone);
 }
 
 void PaymentRepository::addPaymentItem(const PaymentItem& item) {
@@ -250,8 +287,7 @@ void PaymentRepository::deletePaymentItem(const QString& itemId) {
     if (const std::optional<PaymentItem> item = findItem(itemId))
         cancelReminders(item->reminders);
     m_database.deletePaymentItem(itemId);
-    if (m_deletions)
-        m_deletions->recordDeletedPaymentId(itemId);
+    m_deletions.recordDeletedPaymentId(itemId);
     fetchPaymentItems();
     tellSync();
 }
@@ -358,8 +394,7 @@ void PaymentRepository::updateInstallmentCustomAlert(const QString& installmentI
                                                      bool isEmailAlertEnabled) {
     m_database.updateInstallmentCustomAlert(installmentId, customAlertDate, alertEmail,
                                             isVoiceAlertEnabled, isEmailAlertEnabled);
-    if (m_reminders)
-        m_reminders->updateVoiceAlert(installmentId, customAlertDate, isVoiceAlertEnabled);
+    m_reminders.updateVoiceAlert(installmentId, customAlertDate, isVoiceAlertEnabled);
     fetchPaymentItems();
     tellSync();
 }
@@ -455,24 +490,22 @@ void PaymentRepository::runBackgroundUpkeep() {
         logDiagnostic(QStringLiteral("Auto subscription renew error"), errorText(error));
     }
     try {
-        if (m_reminders)
-            m_reminders->rescheduleAllAndCheckDueNotifications(m_items);
+        m_reminders.rescheduleAllAndCheckDueNotifications(m_items);
     } catch (const std::exception& error) {
         logDiagnostic(QStringLiteral("Notification reschedule error"), errorText(error));
     }
 }
 
 void PaymentRepository::scheduleItem(const std::optional<PaymentItem>& item) {
-    if (m_reminders && item)
-        m_reminders->scheduleNotificationsForItem(*item);
+    if (item)
+        m_reminders.scheduleNotificationsForItem(*item);
 }
 
 void PaymentRepository::cancelReminders(const QList<Reminder>& reminders) {
-    if (m_reminders && !reminders.isEmpty())
-        m_reminders->cancelNotifications(notificationNumbers(reminders));
+    if (!reminders.isEmpty())
+        m_reminders.cancelNotifications(notificationNumbers(reminders));
 }
 
 void PaymentRepository::tellSync() {
-    if (m_sync)
-        m_sync->notifyLocalMutation();
+    m_sync.notifyLocalMutation();
 }

@@ -33,10 +33,9 @@ public:
     // Delay of the background upkeep (renewal, rescheduling) after initialize.
     static constexpr int kBackgroundDelayMs = 2000;
 
-    // The hooks are optional; a missing one skips its steps. They must outlive the repository.
-    explicit PaymentRepository(SqliteHelper& database, ReminderScheduler* reminders = nullptr,
-                               SyncHooks* sync = nullptr, DeletionRecorder* deletions = nullptr,
-                               QObject* parent = nullptr);
+    // The hooks must outlive the repository (null objects in repository_hooks.h).
+    PaymentRepository(SqliteHelper& database, ReminderScheduler& reminders, SyncHooks& sync,
+                      DeletionRecorder& deletions, QObject* parent = nullptr);
     ~PaymentRepository() override;
 
     // State.
@@ -61,6 +60,9 @@ public:
     void initialize();
     void fetchPaymentItems();
     void reloadAfterSync();
+    // Another process changed the store: reload, then bring the reminders of the plans that
+    // changed, appeared or went away in step. No renewal, no start-up summary, no sync.
+    void reloadAfterExternalChange();
 
     // Changes.
     void addPaymentItem(const PaymentItem& item);
@@ -119,9 +121,9 @@ private:
     void tellSync();
 
     SqliteHelper& m_database;
-    ReminderScheduler* m_reminders;
-    SyncHooks* m_sync;
-    DeletionRecorder* m_deletions;
+    ReminderScheduler& m_reminders;
+    SyncHooks& m_sync;
+    DeletionRecorder& m_deletions;
 
     QList<PaymentItem> m_items;
     QList<Category> m_categories;

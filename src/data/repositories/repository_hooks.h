@@ -8,8 +8,8 @@
 
 #include <functional>
 
-// The services the payment repository talks to without depending on them. Each hook is
-// optional: a repository without one skips the step.
+// The services the payment repository talks to without depending on them. Every repository
+// has all three; the null objects at the end serve tests and processes that want none.
 
 // Reminder notifications of the records (the notification service implements it).
 class ReminderScheduler {
@@ -45,4 +45,28 @@ class DeletionRecorder {
 public:
     virtual ~DeletionRecorder() = default;
     virtual void recordDeletedPaymentId(const QString& id) = 0;
+};
+
+// Schedules nothing (a process whose notifications would end with it).
+class NullReminderScheduler final : public ReminderScheduler {
+public:
+    void scheduleNotificationsForItem(const PaymentItem&) override {}
+    void cancelNotifications(const QList<int>&) override {}
+    void rescheduleAllAndCheckDueNotifications(const QList<PaymentItem>&) override {}
+    void updateVoiceAlert(const QString&, const DateTime&, bool) override {}
+};
+
+// No cloud: local changes are not recorded for a sync.
+class NullSyncHooks final : public SyncHooks {
+public:
+    void notifyLocalMutation() override {}
+    void setSuccessListener(std::function<void()>) override {}
+    void setOnDataChanged(std::function<void()>) override {}
+    void startSync() override {}
+};
+
+// Keeps no tombstones.
+class NullDeletionRecorder final : public DeletionRecorder {
+public:
+    void recordDeletedPaymentId(const QString&) override {}
 };

@@ -14,10 +14,6 @@ constexpr int kCallTimeoutMs = 10'000;
 
 } // namespace
 
-std::unique_ptr<FileManager> FileManager::create() {
-    return std::make_unique<LinuxFileManager>();
-}
-
 LinuxFileManager::LinuxFileManager()
     : LinuxFileManager(QDBusConnection::sessionBus(),
                        [](const QUrl& folder) { return QDesktopServices::openUrl(folder); }) {}

@@ -1,5 +1,6 @@
 #include "ui/widgets/eula_dialog.h"
 
+#include "core/config/setting_keys.h"
 #include "core/utils/diagnostic_log.h"
 #include "core/utils/settings_store.h"
 #include "ui/style/icons.h"
@@ -36,7 +37,7 @@ değiştirmek veya güvenlik mekanizmalarına müdahale etmek yasaktır.</p>
 EulaDialog* EulaDialog::checkAndShow(QWidget* context, SettingsStore& settings) {
     bool accepted = false;
     try {
-        accepted = settings.getBool(kAcceptedKey).value_or(false);
+        accepted = settings.value(SettingKeys::eulaAccepted);
     } catch (const std::exception& error) {
         logDiagnostic(QStringLiteral("EulaDialog read error"), QString::fromUtf8(error.what()));
     }
@@ -104,7 +105,7 @@ void EulaDialog::acceptAgreement() {
     if (!m_check->isChecked())
         return;
     try {
-        m_settings.setBool(kAcceptedKey, true);
+        m_settings.set(SettingKeys::eulaAccepted, true);
     } catch (const std::exception& error) {
         // Not stored: the dialog comes back next start, but this run goes on.
         logDiagnostic(QStringLiteral("EulaDialog save error"), QString::fromUtf8(error.what()));

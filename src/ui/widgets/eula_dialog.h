@@ -12,8 +12,6 @@ class EulaDialog : public QDialog {
     Q_OBJECT
 
 public:
-    static inline const QString kAcceptedKey = QStringLiteral("eula_accepted_v1");
-
     // Opens the dialog over `context` unless the agreement was accepted; returns at once (the
     // dialog is window-modal and deletes itself when accepted). Null when nothing was opened.
     static EulaDialog* checkAndShow(QWidget* context, SettingsStore& settings);

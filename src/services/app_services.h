@@ -1,0 +1,80 @@
+#pragma once
+
+#include "core/utils/settings_store.h"
+#include "platform/platform_services.h"
+#include "services/cloud_http.h"
+
+#include <QString>
+
+#include <memory>
+
+class AuthService;
+class BackupService;
+class DefaultDataService;
+class ExternalChangeWatcher;
+class FileDialogs;
+class NotificationService;
+class PaymentRepository;
+class ReminderNotifications;
+class ReminderScheduler;
+class SqliteHelper;
+class SyncService;
+class TessarCloudAuthService;
+
+// What the services are built over.
+struct AppServicesSetup {
+    QString databasePath;
+    std::unique_ptr<SettingsStore> settings;
+    PlatformServices platform;
+    // The window's file dialogs; programs without a window have none (backups need a path).
+    FileDialogs* fileDialogs = nullptr;
+    SyncConfig cloud;
+    // The process ends after one command (kavrelctl): reminders are scheduled only where the
+    // platform keeps them after the process ends, and nothing runs in the background.
+    bool oneShot = false;
+
+    // The program's data folder (KAVREL_DATA_DIR, else the user's folders).
+    static AppServicesSetup forDataFolder(PlatformServices platform);
+};
+
+// The one place that builds and wires the program's shared objects: the record store, the
+// settings, the payment repository with its hooks, backup, notifications and reminders,
+// the cloud account and sync, the app lock and the first-start data. The window, kavrelctl,
+// the benchmarks and the tests get them from here; nothing else constructs them.
+class AppServices {
+public:
+    explicit AppServices(AppServicesSetup setup);
+    ~AppServices();
+    AppServices(const AppServices&) = delete;
+    AppServices& operator=(const AppServices&) = delete;
+
+    PlatformServices& platform() { return m_platform; }
+    SettingsStore& settings() { return *m_settings; }
+    SqliteHelper& store() { return *m_store; }
+    PaymentRepository& repository() { return *m_repository; }
+    BackupService& backup() { return *m_backup; }
+    NotificationService& notifications() { return *m_notifications; }
+    TessarCloudAuthService& cloudAuth() { return *m_cloudAuth; }
+    SyncService& sync() { return *m_sync; }
+    AuthService& auth() { return *m_auth; }
+    DefaultDataService& defaultData() { return *m_defaultData; }
+
+    // Starts noticing changes that other processes (kavrelctl, another window) make to the
+    // data folder: the repository reloads and its reminders follow. Long-running programs only.
+    void watchExternalChanges();
+
+private:
+    PlatformServices m_platform;
+    bool m_oneShot;
+    std::unique_ptr<SettingsStore> m_settings;
+    std::unique_ptr<SqliteHelper> m_store;
+    std::unique_ptr<NotificationService> m_notifications;
+    std::unique_ptr<ReminderScheduler> m_reminders;
+    std::unique_ptr<BackupService> m_backup;
+    std::unique_ptr<TessarCloudAuthService> m_cloudAuth;
+    std::unique_ptr<SyncService> m_sync;
+    std::unique_ptr<PaymentRepository> m_repository;
+    std::unique_ptr<AuthService> m_auth;
+    std::unique_ptr<DefaultDataService> m_defaultData;
+    std::unique_ptr<ExternalChangeWatcher> m_externalChanges;
+};
