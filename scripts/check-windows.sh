@@ -4,7 +4,9 @@
 # moc files), so code that would not compile on Windows fails here first. Linking and running
 # on Windows are not checked.
 #
-#   scripts/check-windows.sh [BUILD_DIR]      (default build/ci; it must have been built)
+#   scripts/check-windows.sh [BUILD_DIR [SOURCE...]]
+#     BUILD_DIR defaults to build/ci and must have been built; SOURCEs limit the check to
+#     those files (while working on them), otherwise every Windows source is checked.
 #
 # The Qt headers are the Linux ones; the compiler defines _WIN32, so Qt's own detection takes
 # every Q_OS_WIN path, and the win32-g++ mkspec replaces the Linux one.
@@ -12,6 +14,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build_dir=${1:-build/ci}
+only=("${@:2}")
 cxx=x86_64-w64-mingw32-g++-posix
 
 # Sources that need headers mingw-w64 does not have; they build only with the Windows SDK.
@@ -57,7 +60,11 @@ done
 flags+=(-isystem /usr/include/qcoro6 -isystem /usr/include/qcoro6/qcoro
   -isystem /usr/include/qcoro6/QCoro -isystem "$shim")
 
-mapfile -t all < <(find src -name '*.cpp' -not -path 'src/platform/linux/*' | sort)
+if ((${#only[@]})); then
+  all=("${only[@]}")
+else
+  mapfile -t all < <(find src -name '*.cpp' -not -path 'src/platform/linux/*' | sort)
+fi
 checked=()
 for f in "${all[@]}"; do
   [[ -n "${needs_sdk[$f]+set}" ]] || checked+=("$f")

@@ -12,10 +12,6 @@
 #include <objbase.h>
 #include <shlobj.h>
 
-std::unique_ptr<FileManager> FileManager::create() {
-    return std::make_unique<WindowsFileManager>();
-}
-
 namespace {
 
 // The shell call needs COM on this thread. Qt's GUI thread has it already (S_FALSE);
