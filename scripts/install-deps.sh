@@ -10,10 +10,11 @@ packages=(
   qcoro-qt6-dev libsqlite3-dev sqlite3 nlohmann-json3-dev libxlsxwriter-dev
   qtkeychain-qt6-dev libssl-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-material-design-icons-iconfont fonts-noto-core fonts-noto-color-emoji
-  dbus xvfb xauth clang-format dunst gnome-keyring
+  fonts-noto-core fonts-noto-color-emoji
+  dbus xvfb xauth x11-utils xdotool clang-format dunst gnome-keyring
   clang libclang-rt-14-dev
   desktop-file-utils appstream
+  g++-mingw-w64-x86-64-posix
 )
 
 missing=()

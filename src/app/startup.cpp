@@ -271,20 +271,13 @@ int runKavrel(int argc, char** argv) {
     context.setUpMainScreen = [&](HomeDashboardScreen& home) {
         home.dashboardBody()->setSync(&dashboardSync);
         home.dashboardBody()->setTransferActions(transfer.actionsFor(home.dashboardBody()));
-        home.setTabContent(HomeDashboardScreen::settingsTab,
-                           new SettingsBackupScreen({theme,
-                                                     services.repository(),
-                                                     services.backup(),
-                                                     fileDialogs,
-                                                     services.cloudAuth(),
-                                                     services.sync(),
-                                                     services.auth(),
-                                                     services.notifications(),
-                                                     AppConfig::defaultAdminEmail(),
-                                                     AppConfig::websiteUrl(),
-                                                     [&updates](QWidget* screen) {
-                                                         checkForUpdatesFrom(screen, updates);
-                                                     }}));
+        home.setTabFactory(HomeDashboardScreen::settingsTab, [&] {
+            return new SettingsBackupScreen(
+                {theme, services.repository(), services.backup(), fileDialogs, services.cloudAuth(),
+                 services.sync(), services.auth(), services.notifications(),
+                 AppConfig::defaultAdminEmail(), AppConfig::websiteUrl(),
+                 [&updates](QWidget* screen) { checkForUpdatesFrom(screen, updates); }});
+        });
         connectUpdates(home, updates);
     };
 

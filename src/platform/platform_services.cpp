@@ -8,6 +8,7 @@
 #include "platform/linux/fprintd_authenticator.h"
 #include "platform/linux/portal_system_appearance.h"
 #elif defined(Q_OS_WIN)
+#include "platform/windows/windows_file_manager.h"
 #include "platform/windows/windows_hello_authenticator.h"
 #include "platform/windows/windows_system_appearance.h"
 #endif
@@ -26,7 +27,7 @@ std::unique_ptr<FileManager> platformFileManager() {
 #if defined(Q_OS_LINUX)
     return std::make_unique<LinuxFileManager>();
 #elif defined(Q_OS_WIN)
-    return std::make_unique<NullFileManager>(); // WindowsFileManager once it is written
+    return std::make_unique<WindowsFileManager>();
 #else
     return std::make_unique<NullFileManager>();
 #endif

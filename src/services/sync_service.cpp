@@ -244,10 +244,9 @@ QCoro::Task<HttpAnswer> SyncService::listRecords(const QString& perPage, bool so
 QCoro::Task<HttpAnswer> SyncService::viewRecord(QString recordId) {
     const QString path =
         kRecordsPath + u'/' + QString::fromLatin1(QUrl::toPercentEncoding(recordId));
-    co_return co_await sendCloudRequest(m_network, QByteArrayLiteral("GET"),
-                                        m_auth.config().serverUrl, path, {}, authHeaders(),
-                                        std::nullopt, m_auth.config().listTimeout,
-                                        m_auth.config().maxRecordAnswerBytes);
+    co_return co_await sendCloudRequest(
+        m_network, QByteArrayLiteral("GET"), m_auth.config().serverUrl, path, {}, authHeaders(),
+        std::nullopt, m_auth.config().listTimeout, m_auth.config().maxRecordAnswerBytes);
 }
 
 // The bodies are put together from the document's text, in the key order and bytes that
@@ -258,10 +257,9 @@ QCoro::Task<HttpAnswer> SyncService::createRecord(QByteArray document) {
                             ",\"device_name\":\"" + kDeviceName + "\"}";
     document.clear();
     const QueryItems query = answerOnlyIdAndUpdated();
-    co_return co_await sendCloudRequest(m_network, QByteArrayLiteral("POST"),
-                                        m_auth.config().serverUrl, kRecordsPath, query,
-                                        authHeaders(), body, m_auth.config().writeTimeout,
-                                        m_auth.config().maxRecordAnswerBytes);
+    co_return co_await sendCloudRequest(
+        m_network, QByteArrayLiteral("POST"), m_auth.config().serverUrl, kRecordsPath, query,
+        authHeaders(), body, m_auth.config().writeTimeout, m_auth.config().maxRecordAnswerBytes);
 }
 
 QCoro::Task<HttpAnswer> SyncService::updateRecord(QString recordId, QByteArray document) {
@@ -272,10 +270,9 @@ QCoro::Task<HttpAnswer> SyncService::updateRecord(QString recordId, QByteArray d
     const QString path =
         kRecordsPath + u'/' + QString::fromLatin1(QUrl::toPercentEncoding(recordId));
     const QueryItems query = answerOnlyIdAndUpdated();
-    co_return co_await sendCloudRequest(m_network, QByteArrayLiteral("PATCH"),
-                                        m_auth.config().serverUrl, path, query, authHeaders(), body,
-                                        m_auth.config().writeTimeout,
-                                        m_auth.config().maxRecordAnswerBytes);
+    co_return co_await sendCloudRequest(
+        m_network, QByteArrayLiteral("PATCH"), m_auth.config().serverUrl, path, query,
+        authHeaders(), body, m_auth.config().writeTimeout, m_auth.config().maxRecordAnswerBytes);
 }
 
 void SyncService::rememberStamp(const HttpAnswer& uploaded, qint64 journalMark) {

@@ -76,6 +76,33 @@ TEST_F(HomeDashboardScreenTest, addButtonFollowsTheTabOnlyInTheNarrowLayout) {
     EXPECT_TRUE(home.findChild<QToolButton*>(QStringLiteral("navItem4"))->isChecked());
 }
 
+// The first frame holds the dashboard only; a tab's screen is built once, when first opened,
+// and a factory given later builds the tab's new screen.
+TEST_F(HomeDashboardScreenTest, tabsAreBuiltWhenFirstOpened) {
+    HomeDashboardScreen& home = openScreen(1280);
+    EXPECT_EQ(home.findChild<HistoryArchiveScreen*>(), nullptr);
+    EXPECT_EQ(home.findChild<QWidget*>(QStringLiteral("tabPlaceholder1")), nullptr);
+
+    int built = 0;
+    home.setTabFactory(HomeDashboardScreen::calendarTab, [&built] {
+        ++built;
+        auto* page = new QWidget;
+        page->setObjectName(QStringLiteral("calendarPage"));
+        return page;
+    });
+    EXPECT_EQ(built, 0);
+    home.findChild<QToolButton*>(QStringLiteral("navItem1"))->click();
+    QApplication::processEvents();
+    auto* calendar = home.findChild<QWidget*>(QStringLiteral("calendarPage"));
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_TRUE(calendar->isVisible());
+    home.setSelectedTabIndex(HomeDashboardScreen::historyTab);
+    EXPECT_NE(home.findChild<HistoryArchiveScreen*>(), nullptr);
+    home.setSelectedTabIndex(HomeDashboardScreen::calendarTab);
+    EXPECT_EQ(built, 1);
+    EXPECT_EQ(home.tabContent(HomeDashboardScreen::calendarTab), calendar);
+}
+
 TEST_F(HomeDashboardScreenTest, tabsShowTheirTitleUntilTheirScreenArrives) {
     HomeDashboardScreen& home = openScreen(1280);
     for (int tab = 1; tab < HomeDashboardScreen::kTabCount; ++tab) {

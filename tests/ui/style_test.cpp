@@ -8,6 +8,8 @@
 #include "ui/style/theme_style.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QImage>
@@ -16,6 +18,8 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +80,44 @@ TEST(Icons, ligatureNamesDrawOneGlyph) {
         for (int x = 0; x < image.width(); ++x)
             red += qAlpha(image.pixel(x, y)) > 128 && qRed(image.pixel(x, y)) > 200;
     EXPECT_GT(red, 100);
+}
+
+// The icon font is the program's own: with no installed font at all (the ctest entry
+// icons_without_installed_fonts hides the font folders) a circle is still drawn as a disc,
+// not as the letters of "circle" in some fallback font, or as nothing.
+TEST(Icons, drawnFromTheBuiltInFont) {
+    if (qEnvironmentVariableIsSet("KAVREL_TEST_NO_INSTALLED_FONTS")) {
+        // Asked before the icon font is loaded: the system has no copy of it.
+        ASSERT_FALSE(QFontDatabase::families().contains(QStringLiteral("Material Icons")));
+        ASSERT_FALSE(QFile::exists(QStringLiteral(
+            "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf")));
+    }
+    const int size = 48;
+    std::unique_ptr<QLabel> glyph(Icons::label(QStringLiteral("circle"), size));
+    QPalette palette;
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    glyph->setPalette(palette);
+    glyph->setAutoFillBackground(true);
+    const QImage image = glyph->grab().toImage();
+    ASSERT_EQ(image.width(), size);
+
+    QRect ink;
+    int inked = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 128) {
+                ink |= QRect(x, y, 1, 1);
+                ++inked;
+            }
+        }
+    }
+    ASSERT_FALSE(ink.isEmpty()) << "nothing drawn";
+    // A disc: about as wide as high and filling most of its box; letters are neither.
+    EXPECT_NEAR(double(ink.width()) / ink.height(), 1.0, 0.15)
+        << ink.width() << "x" << ink.height();
+    EXPECT_GT(inked, ink.width() * ink.height() * 2 / 3);
+    EXPECT_GT(ink.width(), size / 2);
 }
 
 TEST(Icons, categoryKeys) {

@@ -110,12 +110,19 @@ HomeDashboardScreen::HomeDashboardScreen(ThemeProvider& theme, PaymentRepository
     m_tabs->setObjectName(QStringLiteral("tabPages"));
     contentLayout->addWidget(m_tabs);
     m_tabs->addWidget(buildDashboardTab());
+    // The other tabs are built when first opened; until then an empty slot holds their place.
+    m_tabFactories.resize(kTabCount);
     for (int index = 1; index < kTabCount; ++index) {
-        if (index == historyTab)
-            m_tabs->addWidget(new HistoryArchiveScreen(m_repository, m_tabs));
-        else
-            m_tabs->addWidget(placeholderPage(index));
+        m_tabs->addWidget(new QWidget(m_tabs));
+        m_tabFactories[index] = [this, index] { return placeholderPage(index); };
     }
+    setTabFactory(historyTab, [this] { return new HistoryArchiveScreen(m_repository, m_tabs); });
+    // The analytics tab loads its chart module only when first opened.
+    setTabFactory(calendarTab,
+                  [this] { return new CalendarTimelineScreen(m_repository, m_theme, m_tabs); });
+    setTabFactory(analyticsTab, [this] {
+        return new AnalyticsScreen(m_repository, m_theme, m_settings, m_tabs);
+    });
     column->addWidget(m_contentArea, 1);
     m_bottomDivider = divider(this, false);
     column->addWidget(m_bottomDivider);
@@ -280,6 +287,7 @@ void HomeDashboardScreen::setTabContent(int index, QWidget* content) {
         refreshDashboardBody();
         return;
     }
+    m_tabFactories[index] = nullptr;
     QWidget* old = m_tabs->widget(index);
     m_tabs->insertWidget(index, content);
     m_tabs->removeWidget(old);
@@ -287,9 +295,25 @@ void HomeDashboardScreen::setTabContent(int index, QWidget* content) {
     m_tabs->setCurrentIndex(m_selectedTab);
 }
 
-QWidget* HomeDashboardScreen::tabContent(int index) const {
+void HomeDashboardScreen::setTabFactory(int index, TabFactory factory) {
+    if (index <= dashboardTab || index >= kTabCount || !factory)
+        return;
+    m_tabFactories[index] = std::move(factory);
+    if (index == m_selectedTab)
+        buildTab(index);
+}
+
+void HomeDashboardScreen::buildTab(int index) {
+    if (index <= dashboardTab || index >= kTabCount || !m_tabFactories[index])
+        return;
+    const TabFactory factory = std::exchange(m_tabFactories[index], nullptr);
+    setTabContent(index, factory());
+}
+
+QWidget* HomeDashboardScreen::tabContent(int index) {
     if (index == dashboardTab)
         return m_bodyContent;
+    buildTab(index);
     return m_tabs->widget(index);
 }
 
@@ -298,7 +322,7 @@ void HomeDashboardScreen::setSelectedTabIndex(int index) {
         return;
     const bool changed = index != m_selectedTab;
     m_selectedTab = index;
-    buildTabOnFirstOpen(index);
+    buildTab(index);
     m_tabs->setCurrentIndex(index);
     if (auto* button = m_railGroup->button(index))
         button->setChecked(true);
@@ -307,17 +331,6 @@ void HomeDashboardScreen::setSelectedTabIndex(int index) {
     updateLayout();
     if (changed)
         Q_EMIT selectedTabChanged(index);
-}
-
-// The calendar and the analytics (with its chart module) cost nothing until first opened.
-void HomeDashboardScreen::buildTabOnFirstOpen(int index) {
-    QWidget* current = m_tabs->widget(index);
-    if (!current || !current->objectName().startsWith(QStringLiteral("tabPlaceholder")))
-        return;
-    if (index == calendarTab)
-        setTabContent(index, new CalendarTimelineScreen(m_repository, m_theme, m_tabs));
-    else if (index == analyticsTab)
-        setTabContent(index, new AnalyticsScreen(m_repository, m_theme, m_settings, m_tabs));
 }
 
 void HomeDashboardScreen::refreshDashboardBody() {

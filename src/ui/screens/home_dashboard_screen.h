@@ -3,6 +3,9 @@
 #include <QList>
 #include <QWidget>
 
+#include <functional>
+#include <vector>
+
 class AddEditPaymentScreen;
 class DashboardBody;
 class DashboardHeader;
@@ -19,7 +22,8 @@ class QVBoxLayout;
 
 // The main window: five tabs with a navigation rail (800 logical pixels wide or more) or a
 // bottom bar (narrower), the add button, the update banner above every tab, and the dashboard
-// tab's header. Other screens are put into their tabs with setTabContent.
+// tab's header. The other tabs' screens are built the first time their tab is opened, from the
+// factory given with setTabFactory, so the first frame holds only the dashboard.
 class HomeDashboardScreen : public QWidget {
     Q_OBJECT
 
@@ -37,10 +41,15 @@ public:
     void setSelectedTabIndex(int index);
     bool isWideLayout() const { return m_wide; }
 
-    // Replaces the placeholder of a tab (for the dashboard tab: the body under its header).
+    // Builds a tab's screen when the tab is next opened (at once for the open tab), replacing
+    // what the tab shows. Not for the dashboard tab.
+    using TabFactory = std::function<QWidget*()>;
+    void setTabFactory(int index, TabFactory factory);
+    // Replaces the contents of a tab now (for the dashboard tab: the body under its header).
     // Takes ownership; the contents live as long as the screen, side by side.
     void setTabContent(int index, QWidget* content);
-    QWidget* tabContent(int index) const;
+    // The tab's screen, built now if it was not yet.
+    QWidget* tabContent(int index);
 
     DashboardHeader* header() const { return m_header; }
     // The dashboard tab's body: totals, upcoming strip, grouped list, multi-select.
@@ -74,7 +83,7 @@ private:
     QWidget* buildRail();
     QWidget* buildBottomBar();
     QWidget* placeholderPage(int index);
-    void buildTabOnFirstOpen(int index);
+    void buildTab(int index);
     QWidget* buildDashboardTab();
     void refreshDashboardBody();
     void updateLayout();
@@ -107,4 +116,5 @@ private:
     QButtonGroup* m_railGroup = nullptr;
     QButtonGroup* m_barGroup = nullptr;
     QList<QToolButton*> m_navButtons;
+    std::vector<TabFactory> m_tabFactories; // set while the tab is not built
 };

@@ -11,10 +11,10 @@
 
 namespace {
 
-const QString kFontPath = QStringLiteral(
-    "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf");
+// Built into the program (src/ui/style/fonts), so no installed copy is needed.
+const QString kFontPath = QStringLiteral(":/fonts/MaterialIcons-Regular.ttf");
 
-// Empty when the font is missing.
+// Loaded once, on first use; empty when the font cannot be read.
 const QString& loadedFamily() {
     static const QString family = [] {
         const int id = QFontDatabase::addApplicationFont(kFontPath);

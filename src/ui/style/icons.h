@@ -13,7 +13,7 @@ class QWidget;
 // Names are the Material icon names; https://fonts.google.com/icons lists them.
 namespace Icons {
 
-// The icon font at a pixel size; loads the font file on first use.
+// The icon font at a pixel size; loads the built-in font on first use.
 QFont font(int pixelSize);
 QString fontFamily();
 // False when the font file could not be loaded (icons then draw nothing).

@@ -63,9 +63,9 @@ inline constexpr char iconButton[] = "iconButton";
 // --- Calendar and analytics ---
 inline constexpr char chip[] = "chip";         // small rounded pill, tinted with the primary colour
 inline constexpr char positive[] = "positive"; // green, semi-bold (paid figures)
-inline constexpr char bigFigure[] = "bigFigure";   // 26 px bold, primary colour (year total)
+inline constexpr char bigFigure[] = "bigFigure"; // 26 px bold, primary colour (year total)
 // iconButton (above) also serves these screens
-inline constexpr char plainList[] = "plainList";   // item view without its own background
+inline constexpr char plainList[] = "plainList"; // item view without its own background
 // --- end calendar and analytics ---
 } // namespace Role
 
