@@ -4,6 +4,8 @@
 #include "data/repositories/payment_repository.h"
 #include "support/test_services.h"
 #include "ui/screens/dashboard_header.h"
+#include "ui/screens/analytics_screen.h"
+#include "ui/screens/calendar_timeline_screen.h"
 #include "ui/screens/history_archive_screen.h"
 #include "ui/screens/home_dashboard_screen.h"
 #include "ui/style/theme_applier.h"
@@ -108,9 +110,17 @@ TEST_F(HomeDashboardScreenTest, tabsShowTheirTitleUntilTheirScreenArrives) {
     for (int tab = 1; tab < HomeDashboardScreen::kTabCount; ++tab) {
         auto* page = home.tabContent(tab);
         ASSERT_NE(page, nullptr);
+        // The window's own screens are built when first asked for.
         if (tab == HomeDashboardScreen::historyTab) {
-            // The paid history is there from the start.
             EXPECT_NE(qobject_cast<HistoryArchiveScreen*>(page), nullptr);
+            continue;
+        }
+        if (tab == HomeDashboardScreen::calendarTab) {
+            EXPECT_NE(qobject_cast<CalendarTimelineScreen*>(page), nullptr);
+            continue;
+        }
+        if (tab == HomeDashboardScreen::analyticsTab) {
+            EXPECT_NE(qobject_cast<AnalyticsScreen*>(page), nullptr);
             continue;
         }
         auto labels = page->findChildren<QLabel*>();

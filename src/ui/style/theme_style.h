@@ -50,7 +50,6 @@ inline constexpr char outlineButton[] = "outlineButton"; // framed, primary text
 inline constexpr char entryButton[] = "entryButton";     // a card-like row that opens a screen
 inline constexpr char segment[] = "segment";             // checkable part of a segmented toggle
 inline constexpr char dangerCard[] = "dangerCard";       // a card tinted red (reset)
-inline constexpr char successBox[] = "successBox";       // a box tinted green (logged in)
 inline constexpr char dangerText[] = "dangerText";       // red label
 inline constexpr char successText[] = "successText";     // green label
 inline constexpr char tag[] = "tag";                     // small grey pill ("Varsayılan")
