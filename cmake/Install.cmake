@@ -3,6 +3,13 @@
 include(GNUInstallDirs)
 
 install(TARGETS kavrel kavrelctl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The analytics chart module, loaded on first use from beside the program (Windows) or from
+# <prefix>/lib/kavrel, the folder the program looks in next to its own.
+if(WIN32)
+    install(TARGETS kavrel_charts LIBRARY DESTINATION ${CMAKE_INSTALL_BINDIR})
+else()
+    install(TARGETS kavrel_charts LIBRARY DESTINATION lib/kavrel)
+endif()
 
 if(UNIX AND NOT APPLE)
     set(kavrel_packaging ${PROJECT_SOURCE_DIR}/packaging)
