@@ -275,7 +275,7 @@ int runKavrel(int argc, char** argv) {
             return new SettingsBackupScreen(
                 {theme, services.repository(), services.backup(), fileDialogs, services.cloudAuth(),
                  services.sync(), services.auth(), services.notifications(),
-                 AppConfig::defaultAdminEmail(), AppConfig::websiteUrl(),
+                 AppConfig::websiteUrl(),
                  [&updates](QWidget* screen) { checkForUpdatesFrom(screen, updates); }});
         });
         connectUpdates(home, updates);

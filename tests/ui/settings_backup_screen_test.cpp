@@ -250,7 +250,8 @@ TEST_F(SettingsBackupScreenTest, CloudBlockFollowsLoginAndLogout) {
 
     cloud->showPanelButton()->click();
     EXPECT_TRUE(cloud->loginPanel()->isVisible());
-    EXPECT_EQ(cloud->emailField()->text(), QStringLiteral("yonetici@example.com"));
+    // No account e-mail is known yet: nothing is filled in for the user.
+    EXPECT_TRUE(cloud->emailField()->text().isEmpty());
     EXPECT_EQ(cloud->badgeText(), QStringLiteral("Boşta"));
 
     cloud->emailField()->setText(QStringLiteral(" ") + kEmail);

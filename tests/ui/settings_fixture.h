@@ -37,16 +37,14 @@ protected:
         config.writeTimeout = 3s;
         config.deleteTimeout = 3s;
         cloudAuth = std::make_unique<TessarCloudAuthService>(settings, credentials, config);
-        sync =
-            std::make_unique<SyncService>(backup, db, *cloudAuth, settings, connectivity);
+        sync = std::make_unique<SyncService>(backup, db, *cloudAuth, settings, connectivity);
         sync->initialize();
     }
 
     std::unique_ptr<SettingsBackupScreen> makeScreen(std::function<void(QWidget*)> update = {}) {
-        auto screen = std::make_unique<SettingsBackupScreen>(
-            SettingsBackupServices{theme, repository, backup, dialogs, *cloudAuth, *sync, auth,
-                                   notifications, QStringLiteral("yonetici@example.com"),
-                                   QStringLiteral("https://example.com"), std::move(update)});
+        auto screen = std::make_unique<SettingsBackupScreen>(SettingsBackupServices{
+            theme, repository, backup, dialogs, *cloudAuth, *sync, auth, notifications,
+            QStringLiteral("https://example.com"), std::move(update)});
         screen->resize(900, 900);
         screen->show();
         QApplication::processEvents();

@@ -27,6 +27,7 @@
 #include "ui/widgets/busy_indicator.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/page_parts.h"
+#include "ui/widgets/privacy_texts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -110,8 +111,8 @@ SettingsBackupScreen::SettingsBackupScreen(SettingsBackupServices services, QWid
     column->addWidget(help);
     // 3. to 11.
     column->addWidget(buildTransferCard(body));
-    m_cloud = new SettingsCloudCard(m_services.cloudAuth, m_services.sync, m_services.repository,
-                                    m_services.defaultAdminEmail, body);
+    m_cloud =
+        new SettingsCloudCard(m_services.cloudAuth, m_services.sync, m_services.repository, body);
     column->addWidget(m_cloud);
     column->addWidget(buildNotificationCard(body));
     column->addWidget(buildResetCard(body));
@@ -401,23 +402,11 @@ QDialog* SettingsBackupScreen::openPrivacyStatement() {
     auto* text = new QTextBrowser(dialog);
     text->setObjectName(QStringLiteral("privacyText"));
     text->setOpenExternalLinks(true);
-    const QStringList paragraphs{
-        QStringLiteral("1. Veri Güvenliği: Kavrel uygulamasındaki verileriniz öncelikli olarak "
-                       "cihazınızın yerel SQLite veritabanında güvenle saklanır."),
-        QStringLiteral("2. Veri Gizliliği ve Yedekleme: Finansal kayıtlarınız yabancı "
-                       "sunucularda depolanmaz; yalnızca kendi cihazınızda şifreli yerel "
-                       "veritabanında tutulur. Cihazlar arası aktarım kullanıcının kendi "
-                       "denetimindeki Google Drive veya yerel JSON dosyası ile sağlanır."),
-        QStringLiteral("3. Üçüncü Taraflar: Finansal kayıtlarınız, borç veya ödeme bilgileriniz "
-                       "kesinlikle reklam ağlarıyla veya üçüncü taraf kurumlarla paylaşılmaz ve "
-                       "satılamaz."),
-        QStringLiteral("4. Biyometrik Veriler: Parmak izi veya yüz tanıma verileri doğrudan "
-                       "işletim sisteminin güvenli donanımında (Keystore / Windows Hello) "
-                       "işlenir; uygulama bu verilere doğrudan erişemez."),
-        QStringLiteral("Daha fazla bilgi için: ") + m_services.websiteUrl,
-    };
-    QString html = QStringLiteral("<p><b>Tessar Yazılım ve Danışmanlık - Gizlilik ve Güvenlik "
-                                  "Beyanı</b><br>(KVKK ve Google Play Store Uyumlu)</p>");
+    QStringList paragraphs = PrivacyTexts::paragraphs();
+    paragraphs.append(QStringLiteral("Daha fazla bilgi için: ") + m_services.websiteUrl);
+    QString html = QStringLiteral("<p><b>") + PrivacyTexts::heading().toHtmlEscaped() +
+                   QStringLiteral("</b><br>") + PrivacyTexts::subheading().toHtmlEscaped() +
+                   QStringLiteral("</p>");
     for (const QString& part : paragraphs)
         html += QStringLiteral("<p>") + part.toHtmlEscaped() + QStringLiteral("</p>");
     text->setHtml(html);
@@ -619,12 +608,37 @@ QCoro::Task<> SettingsBackupScreen::localRestore(BackupMessage message) {
     QPointer<BusyDialog> busy = new BusyDialog(QStringLiteral("Yedek geri yükleniyor..."), this);
     busy->showNow();
     co_await letPaint();
-    int count = -1;
+    RestoreResult result;
     try {
-        count = m_services.backup.restoreJsonBackup(text);
+        result = m_services.backup.restoreBackup(text);
     } catch (const std::exception& error) {
         logDiagnostic(QStringLiteral("Restore error"), errorText(error));
     }
+    if (result.status == RestoreResult::Status::needsEmptyConfirmation) {
+        // A backup without plans would empty this device: that needs its own answer.
+        if (busy) {
+            busy->finish();
+            busy->deleteLater();
+            busy = nullptr;
+        }
+        if (!self)
+            co_return;
+        ConfirmDialog::Texts empty;
+        empty.title = QStringLiteral("Boş Yedek");
+        empty.message = QStringLiteral("Seçilen yedekte hiç ödeme kaydı yok. Geri yüklenirse "
+                                       "mevcut tüm ödeme kayıtlarınız silinir. Yine de geri "
+                                       "yüklensin mi?");
+        empty.confirmText = QStringLiteral("Verileri Sil ve Yükle");
+        empty.destructive = true;
+        if (!ConfirmDialog::ask(this, empty))
+            co_return;
+        try {
+            result = m_services.backup.restoreBackup(text, true);
+        } catch (const std::exception& error) {
+            logDiagnostic(QStringLiteral("Restore error"), errorText(error));
+        }
+    }
+    const int count = result.status == RestoreResult::Status::restored ? result.count : -1;
     SyncService& sync = m_services.sync;
     const bool push = message == BackupMessage::card || m_services.cloudAuth.isLoggedIn();
     if (count >= 0) {

@@ -33,7 +33,6 @@ struct SettingsBackupServices {
     SyncService& sync;
     AuthService& auth;
     NotificationService& notifications;
-    QString defaultAdminEmail;
     QString websiteUrl;
     // Runs the update check for the page (its messages and the update dialog included). The
     // button "Program Güncellemelerini Denetle" is shown only when this is set.

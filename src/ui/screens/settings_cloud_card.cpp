@@ -63,8 +63,7 @@ QWidget* buttonWithSpinner(QPushButton* button, BusySpinner* spinner, QWidget* p
 } // namespace
 
 SettingsCloudCard::SettingsCloudCard(TessarCloudAuthService& auth, SyncService& sync,
-                                     PaymentRepository& repository, const QString& defaultEmail,
-                                     QWidget* parent)
+                                     PaymentRepository& repository, QWidget* parent)
     : QWidget(parent)
     , m_authService(auth)
     , m_syncService(sync)
@@ -173,7 +172,8 @@ SettingsCloudCard::SettingsCloudCard(TessarCloudAuthService& auth, SyncService& 
     m_email->setObjectName(QStringLiteral("emailField"));
     m_email->setAccessibleName(QStringLiteral("Yönetici E-Posta"));
     m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    m_email->setText(auth.email().isEmpty() ? defaultEmail : auth.email());
+    // Only an account e-mail the user gave is filled in; never a built-in address.
+    m_email->setText(auth.email());
     login->addWidget(m_email);
     login->addWidget(
         textLabel(QStringLiteral("Yönetici Şifre"), Style::Role::caption, m_loginPanel));

@@ -21,8 +21,7 @@ class SettingsCloudCard : public QWidget {
 
 public:
     SettingsCloudCard(TessarCloudAuthService& auth, SyncService& sync,
-                      PaymentRepository& repository, const QString& defaultEmail,
-                      QWidget* parent = nullptr);
+                      PaymentRepository& repository, QWidget* parent = nullptr);
 
     // "Boşta", "Eşitleniyor...", ... : the sync status while logged in, else idle.
     QString badgeText() const;
