@@ -215,12 +215,13 @@ TEST_F(UpdateServiceTest, PeriodicCheckRunsFirstAfterTheDelayThenEveryIntervalUn
     updates.startPeriodicUpdateCheck([&](const UpdateInfo&) { ++presented; });
     EXPECT_TRUE(updates.isPeriodicCheckRunning());
     EXPECT_TRUE(server.requests().empty());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return server.requests().size() >= 3; }, 5000));
-    EXPECT_GE(presented, 3);
+    // The answer reaches the service after the server has counted the request.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return presented >= 3; }, 5000));
+    EXPECT_GE(server.requests().size(), 3u);
 
     updates.stopPeriodicUpdateCheck();
     EXPECT_FALSE(updates.isPeriodicCheckRunning());
-    QTest::qWait(50); // a check still in flight may land
+    QTest::qWait(200); // a check still in flight may land
     const size_t after = server.requests().size();
     QTest::qWait(300);
     EXPECT_EQ(server.requests().size(), after);
