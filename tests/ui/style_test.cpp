@@ -142,7 +142,7 @@ TEST(Snack, oneBarAtTheBottomOfTheHostReplacedByTheNext) {
     EXPECT_LE(first->geometry().bottom(), 540);
     EXPECT_EQ(first->property("snackColor").value<QColor>(), AppColors::success);
 
-    QLabel* second = Snack::show(inner, QStringLiteral("Hata"), SnackKind::errorDark, 50);
+    QLabel* second = Snack::show(inner, QStringLiteral("Hata"), SnackKind::errorDark, 5000);
     EXPECT_EQ(Snack::current(inner), second);
     EXPECT_EQ(second->property("snackColor").value<QColor>(), AppColors::errorDark);
     QApplication::processEvents();
