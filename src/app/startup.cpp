@@ -268,6 +268,11 @@ int runKavrel(int argc, char** argv) {
                        *services.platform().appearance,
                        &lock,
                        {}};
+    // Reminders while closed: switched on once, for the installed program only (a build tree's
+    // program must not leave timers behind that start another one).
+    ReminderTimers reminderWays = createReminderTimers();
+    ReminderTimerService reminderTimer(services.settings(), reminderWays.preferred.get(),
+                                       reminderWays.fallback.get());
     context.setUpMainScreen = [&](HomeDashboardScreen& home) {
         home.dashboardBody()->setSync(&dashboardSync);
         home.dashboardBody()->setTransferActions(transfer.actionsFor(home.dashboardBody()));
@@ -276,7 +281,8 @@ int runKavrel(int argc, char** argv) {
                 {theme, services.repository(), services.backup(), fileDialogs, services.cloudAuth(),
                  services.sync(), services.auth(), services.notifications(),
                  AppConfig::websiteUrl(),
-                 [&updates](QWidget* screen) { checkForUpdatesFrom(screen, updates); }});
+                 [&updates](QWidget* screen) { checkForUpdatesFrom(screen, updates); },
+                 &reminderTimer});
         });
         connectUpdates(home, updates);
     };
@@ -291,11 +297,6 @@ int runKavrel(int argc, char** argv) {
     // Read on a thread of its own: the loading page is painted and stays live meanwhile.
     hooks.initializeRepository = [&services] { services.repository().initializeInBackground(); };
 
-    // Reminders while closed: switched on once, for the installed program only (a build tree's
-    // program must not leave timers behind that start another one).
-    ReminderTimers reminderWays = createReminderTimers();
-    ReminderTimerService reminderTimer(services.settings(), reminderWays.preferred.get(),
-                                       reminderWays.fallback.get());
     if (isInstalledProgram()) {
         QTimer::singleShot(Startup::kNotificationDelay, &reminderTimer,
                            [&reminderTimer] { reminderTimer.setUpOnFirstStart(); });

@@ -1,5 +1,6 @@
 #include "core/config/setting_keys.h"
 #include "services/document_io.h"
+#include "services/reminder_timer_service.h"
 #include "support/record_builders.h"
 #include "ui/screens/pin_dialogs.h"
 #include "ui/screens/settings_cloud_card.h"
@@ -392,3 +393,24 @@ TEST_F(SettingsBackupScreenTest, AppearanceEntrySubtitleFollowsTheTheme) {
 }
 
 } // namespace
+
+TEST_F(SettingsBackupScreenTest,
+       RemindWhileClosedSwitchStoresTheChoiceAndSaysWhenTheSessionRefuses) {
+    // A session with neither a systemd user manager nor an autostart folder.
+    ReminderTimerService timer(settings, nullptr, nullptr);
+    auto screen = makeScreen({}, &timer);
+    auto* row = screen->findChild<SwitchRow*>(QStringLiteral("remindWhileClosedSwitch"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->isChecked());
+
+    row->toggle()->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !timer.isEnabled(); }, 2000));
+
+    row->toggle()->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return timer.isEnabled(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return snackText(screen.get()).contains(QStringLiteral("program açıkken")); }, 2000));
+
+    EXPECT_EQ(makeScreen()->findChild<SwitchRow*>(QStringLiteral("remindWhileClosedSwitch")),
+              nullptr);
+}

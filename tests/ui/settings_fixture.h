@@ -41,10 +41,12 @@ protected:
         sync->initialize();
     }
 
-    std::unique_ptr<SettingsBackupScreen> makeScreen(std::function<void(QWidget*)> update = {}) {
+    std::unique_ptr<SettingsBackupScreen>
+    makeScreen(std::function<void(QWidget*)> update = {},
+               ReminderTimerService* reminderTimer = nullptr) {
         auto screen = std::make_unique<SettingsBackupScreen>(SettingsBackupServices{
             theme, repository, backup, dialogs, *cloudAuth, *sync, auth, notifications,
-            QStringLiteral("https://example.com"), std::move(update)});
+            QStringLiteral("https://example.com"), std::move(update), reminderTimer});
         screen->resize(900, 900);
         screen->show();
         QApplication::processEvents();

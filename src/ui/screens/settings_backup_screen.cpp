@@ -10,6 +10,7 @@
 #include "services/backup_service.h"
 #include "services/document_io.h"
 #include "services/notification_service.h"
+#include "services/reminder_timer_service.h"
 #include "services/sync_service.h"
 #include "services/tessar_cloud_auth_service.h"
 #include "ui/screens/archived_payments_screen.h"
@@ -28,6 +29,7 @@
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/page_parts.h"
 #include "ui/widgets/privacy_texts.h"
+#include "ui/widgets/toggle_switch.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -215,7 +217,29 @@ QWidget* SettingsBackupScreen::buildNotificationCard(QWidget* parent) {
                                Style::Role::outlineButton, "testNotificationButton", card);
     connect(test, &QPushButton::clicked, this, &SettingsBackupScreen::sendTestNotification);
     layout->addWidget(test);
+    if (m_services.reminderTimer) {
+        auto* closed = new SwitchRow(QStringLiteral("Program Kapalıyken de Hatırlat"),
+                                     QStringLiteral("Her gün 09:30'da günün hatırlatmaları, "
+                                                    "pencere açık olmasa da gösterilir."),
+                                     card);
+        closed->setObjectName(QStringLiteral("remindWhileClosedSwitch"));
+        closed->setChecked(m_services.reminderTimer->isEnabled());
+        connect(closed, &SwitchRow::toggled, this, [this](bool on) { setRemindWhileClosed(on); });
+        layout->addWidget(closed);
+    }
     return card;
+}
+
+QCoro::Task<> SettingsBackupScreen::setRemindWhileClosed(bool enabled) {
+    QPointer<SettingsBackupScreen> self(this);
+    const std::optional<QString> refused = co_await m_services.reminderTimer->setEnabled(enabled);
+    if (!self)
+        co_return;
+    if (refused) {
+        if (auto* row = findChild<SwitchRow*>(QStringLiteral("remindWhileClosedSwitch")))
+            row->setChecked(m_services.reminderTimer->isEnabled());
+        Snack::show(this, *refused, SnackKind::error);
+    }
 }
 
 QWidget* SettingsBackupScreen::buildResetCard(QWidget* parent) {

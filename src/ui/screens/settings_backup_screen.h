@@ -12,6 +12,7 @@ class BottomSheet;
 class FileDialogs;
 class NotificationService;
 class PaymentRepository;
+class ReminderTimerService;
 class SettingsCloudCard;
 class SettingsSecurityCard;
 class SyncService;
@@ -37,6 +38,8 @@ struct SettingsBackupServices {
     // Runs the update check for the page (its messages and the update dialog included). The
     // button "Program Güncellemelerini Denetle" is shown only when this is set.
     std::function<void(QWidget* screen)> checkForUpdates;
+    // The daily reminder pass while the program is closed; without it the switch is not shown.
+    ReminderTimerService* reminderTimer = nullptr;
 };
 
 // The "Ayarlar" tab: appearance, help, transfer (backup, restore, update check), the cloud
@@ -85,6 +88,7 @@ public:
     QCoro::Task<> localRestore(BackupMessage message);
     void chooseAlertMode(NotificationAlertMode mode);
     QCoro::Task<> sendTestNotification();
+    QCoro::Task<> setRemindWhileClosed(bool enabled);
     QCoro::Task<> wipeAllData();
     enum class ReportKind { excel, csv };
     QCoro::Task<> writeReport(ReportKind kind);
