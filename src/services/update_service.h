@@ -28,9 +28,9 @@ struct UpdateConfig {
     std::chrono::milliseconds firstCheckDelay{3'000};
     std::chrono::milliseconds checkInterval{300'000};
     DownloadLimits manifestLimits{1024 * 1024, std::chrono::milliseconds(10'000),
-                                     std::chrono::milliseconds(10'000), 5};
+                                  std::chrono::milliseconds(10'000), 5};
     DownloadLimits packageLimits{512LL * 1024 * 1024, std::chrono::minutes(30),
-                                    std::chrono::seconds(60), 5};
+                                 std::chrono::seconds(60), 5};
     DownloadLimits signatureLimits{4096, std::chrono::seconds(30), std::chrono::seconds(30), 5};
 };
 

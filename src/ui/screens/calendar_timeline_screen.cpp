@@ -13,6 +13,7 @@
 #include "ui/style/icons.h"
 #include "ui/style/theme_style.h"
 #include "ui/widgets/month_grid.h"
+#include "ui/widgets/screen_header.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -79,16 +80,7 @@ CalendarTimelineScreen::CalendarTimelineScreen(PaymentRepository& repository, Th
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto* bar = new QWidget(this);
-    bar->setAttribute(Qt::WA_StyledBackground);
-    Style::setRole(bar, Style::Role::appHeader);
-    bar->setFixedHeight(60);
-    auto* barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(20, 0, 20, 0);
-    auto* title = new QLabel(QStringLiteral("Kavrel"), bar);
-    Style::setRole(title, Style::Role::title);
-    barLayout->addWidget(title);
-    layout->addWidget(bar);
+    layout->addWidget(makeTabHeader(QStringLiteral("Kavrel"), this));
 
     m_body = new QBoxLayout(QBoxLayout::TopToBottom);
     m_body->setSpacing(0);

@@ -187,16 +187,8 @@ HistoryArchiveScreen::HistoryArchiveScreen(PaymentRepository& repository, QWidge
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto* bar = new QWidget(this);
-    bar->setAttribute(Qt::WA_StyledBackground);
-    Style::setRole(bar, Style::Role::appHeader);
-    bar->setFixedHeight(60);
-    auto* barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(20, 0, 12, 0);
-    barLayout->setSpacing(4);
-    auto* title = new QLabel(QStringLiteral("Geçmiş Ödemeler Arşivi"), bar);
-    Style::setRole(title, Style::Role::title);
-    barLayout->addWidget(title, 1);
+    QWidget* bar = makeTabHeader(QStringLiteral("Geçmiş Ödemeler Arşivi"), this);
+    auto* barLayout = static_cast<QHBoxLayout*>(bar->layout());
     m_previous = arrowButton(QStringLiteral("chevron_left"), QStringLiteral("Önceki yıl"),
                              QStringLiteral("previousYearButton"), bar);
     m_yearLabel = new QLabel(bar);

@@ -14,6 +14,7 @@
 #include "ui/style/snack.h"
 #include "ui/style/theme_style.h"
 #include "ui/widgets/eula_dialog.h"
+#include "ui/widgets/screen_header.h"
 #include "ui/widgets/screen_stack.h"
 #include "ui/widgets/update_banner.h"
 
@@ -261,16 +262,7 @@ QWidget* HomeDashboardScreen::placeholderPage(int index) {
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* bar = new QWidget(page);
-    bar->setAttribute(Qt::WA_StyledBackground);
-    Style::setRole(bar, Style::Role::appHeader);
-    bar->setFixedHeight(60);
-    auto* barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(20, 0, 20, 0);
-    auto* title = new QLabel(tabLabel(index), bar);
-    Style::setRole(title, Style::Role::title);
-    barLayout->addWidget(title);
-    layout->addWidget(bar);
+    layout->addWidget(makeTabHeader(tabLabel(index), page));
     layout->addWidget(divider(page, false));
     layout->addStretch(1);
     return page;

@@ -29,6 +29,7 @@
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/page_parts.h"
 #include "ui/widgets/privacy_texts.h"
+#include "ui/widgets/screen_header.h"
 #include "ui/widgets/toggle_switch.h"
 
 #include <QApplication>
@@ -144,17 +145,7 @@ SettingsBackupScreen::SettingsBackupScreen(SettingsBackupServices services, QWid
 }
 
 QWidget* SettingsBackupScreen::buildHeader() {
-    auto* bar = new QWidget(this);
-    bar->setAttribute(Qt::WA_StyledBackground);
-    Style::setRole(bar, Style::Role::appHeader);
-    bar->setFixedHeight(60);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(20, 0, 12, 0);
-    auto* title = new QLabel(QStringLiteral("Ayarlar, Senkronizasyon & Yedekleme"), bar);
-    title->setObjectName(QStringLiteral("screenTitle"));
-    Style::setRole(title, Style::Role::title);
-    row->addWidget(title, 1);
-    return bar;
+    return makeTabHeader(QStringLiteral("Ayarlar, Senkronizasyon & Yedekleme"), this);
 }
 
 QWidget* SettingsBackupScreen::buildTransferCard(QWidget* parent) {

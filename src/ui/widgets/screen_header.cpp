@@ -45,6 +45,21 @@ QToolButton* makeHeaderButton(const QString& iconName, const QString& toolTip, Q
     return button;
 }
 
+QWidget* makeTabHeader(const QString& title, QWidget* parent) {
+    auto* bar = new QWidget(parent);
+    bar->setAttribute(Qt::WA_StyledBackground);
+    Style::setRole(bar, Style::Role::appHeader);
+    bar->setFixedHeight(60);
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(20, 0, 12, 0);
+    layout->setSpacing(4);
+    auto* label = new QLabel(title, bar);
+    label->setObjectName(QStringLiteral("screenTitle"));
+    Style::setRole(label, Style::Role::title);
+    layout->addWidget(label, 1);
+    return bar;
+}
+
 ScreenHeader::ScreenHeader(const QString& title, QWidget* parent)
     : QWidget(parent) {
     setAttribute(Qt::WA_StyledBackground);

@@ -27,6 +27,10 @@ private:
     QHBoxLayout* m_layout;
 };
 
+// The title bar of a tab's own screen (no back arrow): the header style of the theme and the
+// title at the left. Further widgets go into its QHBoxLayout, after the title.
+QWidget* makeTabHeader(const QString& title, QWidget* parent);
+
 // An icon button for a header: the glyph follows the header's colour.
 QToolButton* makeHeaderButton(const QString& iconName, const QString& toolTip,
                               QWidget* parent = nullptr);
