@@ -2,6 +2,7 @@
 
 #include "app/app_context.h"
 #include "app/auth_lock.h"
+#include "app/first_frame.h"
 #include "app/kavrel_app.h"
 #include "app/service_dashboard_sync.h"
 #include "core/theme/theme_provider.h"
@@ -205,13 +206,19 @@ void startBackgroundTasks(const StartupHooks& hooks) {
             initializeNotifications(initialize);
         });
     }
-    if (hooks.initializeSync)
-        initializeSync(hooks.initializeSync);
     // Seeding and loading run after the first screen is up; the repository's loading flag
     // covers the gap.
     QTimer::singleShot(0, qApp, [seed = hooks.seedDefaultData, load = hooks.initializeRepository] {
         guarded(seed, QStringLiteral("DefaultDataService seed error"));
         guarded(load, QStringLiteral("PaymentRepository init error"));
+    });
+}
+
+void startAfterFirstFrame(QWidget& window, const StartupHooks& hooks) {
+    runAfterFirstFrame(window, [watch = hooks.startSystemWatchers, sync = hooks.initializeSync] {
+        guarded(watch, QStringLiteral("Platform watchers error"));
+        if (sync)
+            initializeSync(sync);
     });
 }
 
@@ -226,6 +233,7 @@ QCoro::Task<> start(AppContext& context, StartupHooks hooks, std::unique_ptr<Kav
     root = std::make_unique<KavrelApp>(context, securityRequired);
     // 1280 x 720 logical pixels at (10, 10); Qt scales them by the monitor's DPI.
     root->setGeometry(10, 10, 1280, 720);
+    Startup::startAfterFirstFrame(*root, hooks);
     root->show();
     context.systemAppearance.applyTitleBarTheme(root->windowHandle());
 }
@@ -253,6 +261,9 @@ int runKavrel(int argc, char** argv) {
     services.watchExternalChanges();
 
     ThemeProvider theme(services.settings());
+    // The system theme colours the first frame: ask for it now, the rest after that frame.
+    if (theme.themeMode() == AppThemeMode::system)
+        services.platform().appearance->start();
     AuthLock lock(services.auth());
     std::unique_ptr<InstallerVerifier> updateVerifier =
         createInstallerVerifier(AppConfig::updatePublicKey());
@@ -292,6 +303,7 @@ int runKavrel(int argc, char** argv) {
     hooks.initializeNotifications = [service = &services.notifications()] {
         return initializeNotificationService(service);
     };
+    hooks.startSystemWatchers = [&services] { services.platform().startWatching(); };
     hooks.initializeSync = [service = &services.sync()] { return initializeSyncService(service); };
     hooks.seedDefaultData = [&services] { services.defaultData().seedDefaultDataIfEmpty(); };
     // Read on a thread of its own: the loading page is painted and stays live meanwhile.

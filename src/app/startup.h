@@ -5,6 +5,8 @@
 #include <chrono>
 #include <functional>
 
+class QWidget;
+
 // The services start-up reaches. Every slot is optional: an empty one skips its step. Each
 // step runs in its own guard: an exception becomes its diagnostic line and start-up goes on.
 struct StartupHooks {
@@ -13,7 +15,9 @@ struct StartupHooks {
     // NotificationService.initialize; started kNotificationDelay after start, waited for at
     // most kNotificationTimeout (the initialisation itself goes on).
     std::function<QCoro::Task<>()> initializeNotifications;
-    // SyncService.initialize (also restores the cloud session); not waited for.
+    // After the first frame: the system watchers (connectivity, appearance), then
+    // SyncService.initialize (also restores the cloud session), not waited for.
+    std::function<void()> startSystemWatchers;
     std::function<QCoro::Task<>()> initializeSync;
     // DefaultDataService.seedDefaultDataIfEmpty, then PaymentRepository.initialize, in order.
     std::function<void()> seedDefaultData;
@@ -31,8 +35,10 @@ inline constexpr std::chrono::milliseconds kNotificationTimeout = 4000ms;
 QCoro::Task<bool> checkSecurityRequired(std::function<QCoro::Task<bool>()> check,
                                         std::chrono::milliseconds timeout = kLockCheckTimeout);
 
-// Steps 5 to 7: the background work, none of it waited for.
+// Steps 5 to 7: the background work, none of it waited for. What the first frame does not
+// need waits for it to be painted.
 void startBackgroundTasks(const StartupHooks& hooks);
+void startAfterFirstFrame(QWidget& window, const StartupHooks& hooks);
 
 } // namespace Startup
 

@@ -9,8 +9,10 @@ bool ConnectivityMonitor::hasNetwork(const QList<ConnectionKind>& kinds) {
                        [](ConnectionKind kind) { return kind != ConnectionKind::none; });
 }
 
-QNetworkConnectivityMonitor::QNetworkConnectivityMonitor(QObject* parent)
-    : ConnectivityMonitor(parent) {
+void QNetworkConnectivityMonitor::start() {
+    if (m_started)
+        return;
+    m_started = true;
     m_available = QNetworkInformation::loadDefaultBackend();
     QNetworkInformation* info = QNetworkInformation::instance();
     if (!m_available || !info)

@@ -17,6 +17,10 @@ public:
     // True when a report names at least one kind other than `none`.
     static bool hasNetwork(const QList<ConnectionKind>& kinds);
 
+    // Begins watching the operating system; reports come only after this. Separate from
+    // construction so that the window's first frame does not wait for the backend.
+    virtual void start() {}
+
 Q_SIGNALS:
     void connectivityChanged(const QList<ConnectionKind>& kinds);
 };
@@ -26,12 +30,14 @@ Q_SIGNALS:
 class QNetworkConnectivityMonitor final : public ConnectivityMonitor {
     Q_OBJECT
 public:
-    explicit QNetworkConnectivityMonitor(QObject* parent = nullptr);
+    using ConnectivityMonitor::ConnectivityMonitor;
 
+    void start() override;
     bool isAvailable() const { return m_available; }
 
 private:
     void report();
 
+    bool m_started = false;
     bool m_available = false;
 };

@@ -18,6 +18,13 @@ struct PlatformServices {
     std::unique_ptr<FileManager> fileManager;
     std::unique_ptr<SystemAppearance> appearance;
     std::unique_ptr<BiometricAuthenticator> biometrics;
+
+    // Starts the watchers that talk to the system (connectivity, appearance); the window does
+    // this after its first frame.
+    void startWatching() {
+        connectivity->start();
+        appearance->start();
+    }
 };
 
 // The one place that picks implementations for the running platform.

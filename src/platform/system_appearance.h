@@ -15,6 +15,9 @@ public:
     using QObject::QObject;
 
     virtual bool prefersDark() const = 0;
+    // Begins asking the system where the answer takes a round trip (the portal); until then,
+    // and where nothing needs asking, prefersDark() gives what is already known.
+    virtual void start() {}
     // Matches the native title bar to the preference where the window manager lets us (on
     // Windows the immersive dark mode attribute); elsewhere nothing.
     virtual void applyTitleBarTheme(QWindow* window) { Q_UNUSED(window); }

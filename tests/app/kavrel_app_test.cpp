@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QTest>
 #include <QTimer>
 
 #include <QCoroTimer>
@@ -75,6 +76,34 @@ TEST(Startup, seedFailureStillLoadsTheRepository) {
     setDiagnosticSink(nullptr);
     EXPECT_TRUE(loaded);
     EXPECT_EQ(lines, QStringList{QStringLiteral("DefaultDataService seed error: disk full")});
+}
+
+TEST(Startup, systemWatchersAndSyncWaitForTheFirstFrame) {
+    QStringList steps;
+    StartupHooks hooks;
+    hooks.startSystemWatchers = [&steps] { steps.append(QStringLiteral("watchers")); };
+    hooks.initializeSync = [&steps]() -> QCoro::Task<> {
+        steps.append(QStringLiteral("sync"));
+        co_return;
+    };
+    QWidget window;
+    // An opaque child covering the window: the window itself may never get a paint event.
+    auto* body = new QWidget(&window);
+    body->setAutoFillBackground(true);
+    window.resize(200, 100);
+    body->resize(200, 100);
+    Startup::startAfterFirstFrame(window, hooks);
+    Startup::startBackgroundTasks(hooks);
+    QApplication::processEvents();
+    EXPECT_TRUE(steps.isEmpty()) << "nothing before the window is painted";
+
+    window.show();
+    EXPECT_TRUE(QTest::qWaitFor([&steps] { return steps.size() == 2; }, 5000));
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("watchers"), QStringLiteral("sync")}));
+    window.update();
+    body->repaint();
+    QApplication::processEvents();
+    EXPECT_EQ(steps.size(), 2) << "once only";
 }
 
 class FakeLock : public AppLock {

@@ -19,8 +19,10 @@ constexpr int kCallTimeoutMs = 2000;
 
 } // namespace
 
-PortalSystemAppearance::PortalSystemAppearance(QObject* parent)
-    : SystemAppearance(parent) {
+void PortalSystemAppearance::start() {
+    if (m_started)
+        return;
+    m_started = true;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;

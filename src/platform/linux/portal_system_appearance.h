@@ -14,7 +14,9 @@ class PortalSystemAppearance : public SystemAppearance {
     Q_OBJECT
 
 public:
-    explicit PortalSystemAppearance(QObject* parent = nullptr);
+    using SystemAppearance::SystemAppearance;
+
+    void start() override;
 
     bool prefersDark() const override { return m_dark; }
 
@@ -28,5 +30,6 @@ private:
     void readInitial(bool useReadOne);
     void setDark(bool dark);
 
+    bool m_started = false;
     bool m_dark = false;
 };
