@@ -10,6 +10,7 @@
 #include "ui/screens/home_dashboard_screen.h"
 #include "ui/screens/multi_select_header.h"
 #include "ui/screens/totals_strip.h"
+#include "ui/style/colors.h"
 #include "ui/style/theme_applier.h"
 #include "ui/style/theme_style.h"
 #include "ui/widgets/bottom_sheet.h"
@@ -148,6 +149,20 @@ TEST_F(DashboardPartsLookTest, PartsFollowThemeAccentAndFontScale) {
     theme.setThemeMode(AppThemeMode::light);
     theme.setFontScale(1.0);
     check("back to light");
+}
+
+// The group sheet's day texts take the same colour as the strip's painted day badges.
+TEST_F(DashboardPartsLookTest, DueTextMatchesTheDayColour) {
+    ThemeApplier applier(theme);
+    for (int days : {-3, 0, 7, 8, 30, 31, 400}) {
+        QLabel label(QStringLiteral("%1 gün kaldı").arg(days));
+        Style::setRole(&label, Style::Role::dueText);
+        label.setProperty("due", Style::dueTone(days));
+        label.ensurePolished();
+        EXPECT_EQ(label.palette().color(QPalette::WindowText).name(),
+                  AppColors::dayColor(days).name())
+            << days;
+    }
 }
 
 } // namespace
