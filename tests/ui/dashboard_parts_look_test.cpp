@@ -45,13 +45,16 @@ protected:
         QString name;
         int width;
     };
-    // Light and dark, full width and the narrowest window.
+    // Light and dark, full width and the narrowest window; the narrowest also with large text.
     template <typename Check> void inEveryLook(ThemeApplier& applier, Check check) {
         for (AppThemeMode mode : {AppThemeMode::light, AppThemeMode::dark}) {
-            theme.setThemeMode(mode);
-            applier.apply();
-            for (const Look& look :
-                 {Look{QStringLiteral("wide"), 1100}, {QStringLiteral("narrow"), 380}}) {
+            for (const Look& look : {Look{QStringLiteral("wide"), 1100},
+                                     {QStringLiteral("narrow"), 380},
+                                     {QStringLiteral("narrow_large"), 380}}) {
+                theme.setThemeMode(mode);
+                theme.setFontScale(look.name.endsWith(u"large") ? ThemeProvider::kLargeFontScale
+                                                                : 1.0);
+                applier.apply();
                 const QString name = Appearance::name(mode) + u'_' + look.name;
                 SCOPED_TRACE(name.toStdString());
                 check(name, look.width);
