@@ -40,7 +40,7 @@ QString percent(double value, int decimals) {
 }
 
 QString dot(const QColor& color) {
-    return QStringLiteral("<span style=\"color:%1\">●</span>").arg(AppColors::cssColor(color));
+    return Style::colorSpan(color, QStringLiteral("●"));
 }
 
 QLabel* label(const char* role, QWidget* parent, const char* name = nullptr) {
@@ -413,9 +413,8 @@ void AnalyticsScreen::refreshCategories() {
                 return text;
             });
             chip->setText(dot(color) + QLatin1Char(' ') + name.toHtmlEscaped() +
-                          QStringLiteral(": ") + lira(share.amountTRY).toHtmlEscaped() +
-                          QStringLiteral(" <span style=\"color:%1\">(%2)</span>")
-                              .arg(AppColors::cssColor(color), percent(share.percent, 1)));
+                          QStringLiteral(": ") + lira(share.amountTRY).toHtmlEscaped() + u' ' +
+                          Style::colorSpan(color, u'(' + percent(share.percent, 1) + u')'));
         }
         reusedRow<CategoryTotalRow>(m_categoryList, rows++, [](QWidget* parent) {
             return new CategoryTotalRow(parent);

@@ -3,6 +3,7 @@
 #include "core/utils/currency_formatter.h"
 #include "ui/style/colors.h"
 #include "ui/style/icons.h"
+#include "ui/style/theme_style.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -101,9 +102,7 @@ void CalendarListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     const QRect rect = option.rect;
     const Kind kind = kindOf(index);
     if (kind == Kind::heading) {
-        QFont bold = option.font;
-        bold.setPixelSize(15);
-        bold.setBold(true);
+        const QFont bold = Style::paintFont(option.font, 15, QFont::Bold);
         painter->setFont(bold);
         painter->setPen(m_colors.text);
         painter->drawText(rect.adjusted(4, 10, -4, -4), Qt::AlignLeft | Qt::AlignVCenter,
@@ -151,8 +150,7 @@ void CalendarListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         QFont bold = option.font;
         bold.setBold(true);
         const QFontMetrics boldMetrics(bold);
-        QFont small = option.font;
-        small.setPixelSize(12);
+        const QFont small = Style::paintFont(option.font, 12);
         const QFontMetrics smallMetrics(small);
         const QString amount = index.data(CalendarListModel::amountRole).toString();
         const qreal amountWidth = boldMetrics.horizontalAdvance(amount);

@@ -9,7 +9,6 @@
 #include "ui/screens/calendar_list.h"
 #include "ui/screens/payment_display.h"
 #include "ui/screens/payment_navigation.h"
-#include "ui/style/colors.h"
 #include "ui/style/icons.h"
 #include "ui/style/theme_style.h"
 #include "ui/widgets/month_grid.h"
@@ -233,9 +232,8 @@ void CalendarTimelineScreen::applyTheme() {
     const QColor dots[3] = {colors.pending, colors.allPaid, colors.today};
     const QList<QLabel*> entries = m_legend->findChildren<QLabel*>();
     for (int i = 0; i < entries.size() && i < 3; ++i) {
-        entries[i]->setText(
-            QStringLiteral("<span style=\"color:%1; font-size:15px\">●</span> %2")
-                .arg(AppColors::cssColor(dots[i]), entries[i]->property("legendText").toString()));
+        entries[i]->setText(Style::colorSpan(dots[i], QStringLiteral("●"), entries[i]->font(), 15) +
+                            u' ' + entries[i]->property("legendText").toString());
     }
     m_list->viewport()->update();
 }

@@ -10,7 +10,6 @@
 #include "ui/screens/payment_list_section.h"
 #include "ui/screens/payment_list_view.h"
 #include "ui/screens/totals_strip.h"
-#include "ui/style/colors.h"
 #include "ui/style/icons.h"
 #include "ui/style/snack.h"
 #include "ui/style/theme_style.h"
@@ -63,7 +62,7 @@ DashboardBody::DashboardBody(ThemeProvider& theme, PaymentRepository& repository
     m_pages->addWidget(buildLoadError());
     m_pages->addWidget(buildContent());
 
-    m_multiHeader = new MultiSelectHeader(theme, this);
+    m_multiHeader = new MultiSelectHeader(this);
     m_multiHeader->hide();
 
     m_refreshAction = new QAction(QStringLiteral("Yenile"), this);
@@ -114,7 +113,7 @@ QWidget* DashboardBody::buildContent() {
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(16, 14, 16, 0);
     layout->setSpacing(16);
-    m_totals = new TotalsStrip(m_theme, m_repository, column);
+    m_totals = new TotalsStrip(m_repository, column);
     layout->addWidget(m_totals);
     m_upcoming = new UpcomingSection(m_theme, column);
     layout->addWidget(m_upcoming);
@@ -133,7 +132,8 @@ QWidget* DashboardBody::buildLoadError() {
     layout->setSpacing(12);
     layout->addStretch(1);
     auto* icon = new QLabel(m_errorPage);
-    Icons::setGlyph(icon, QStringLiteral("error_outline"), 48, QColor(0xE53935));
+    Icons::setGlyph(icon, QStringLiteral("error_outline"), 48);
+    icon->setProperty("tint", QStringLiteral("urgent"));
     layout->addWidget(icon, 0, Qt::AlignHCenter);
     auto* title = new QLabel(QStringLiteral("Ödemeler yüklenemedi."), m_errorPage);
     Style::setRole(title, Style::Role::heading);

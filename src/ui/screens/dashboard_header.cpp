@@ -219,33 +219,26 @@ void DashboardHeader::applyTheme() {
 
 void DashboardHeader::rebuildSortMenu() {
     m_sortMenu->clear();
-    const AppTheme theme = m_theme.currentTheme();
     const SortOrder current = m_repository.sortOrder();
-    const QString hover = AppColors::cssColor(AppColors::withOpacity(theme.primary, 0.12));
     for (const SortEntry& entry : sortEntries()) {
         const bool isCurrent = entry.order == current;
-        const QColor color = isCurrent ? theme.primary : theme.onSurface;
         auto* action = new QWidgetAction(m_sortMenu);
         auto* row = new SortRow(action, m_sortMenu);
         row->setObjectName(QStringLiteral("sortRow"));
+        Style::setRole(row, Style::Role::menuRow);
         row->setProperty("current", isCurrent);
         row->setProperty("sortOrder", int(entry.order));
-        row->setStyleSheet(QStringLiteral("#sortRow { border-radius: 6px; }"
-                                          " #sortRow:hover { background: %1; }")
-                               .arg(hover));
         auto* rowLayout = new QHBoxLayout(row);
         rowLayout->setContentsMargins(12, 8, 12, 8);
         rowLayout->setSpacing(12);
         auto* icon = new QLabel(row);
-        Icons::setGlyph(icon, entry.iconName, 20, color);
+        Icons::setGlyph(icon, entry.iconName, 20);
         auto* text = new QLabel(entry.label, row);
-        text->setStyleSheet(QStringLiteral("color: %1; font-weight: %2;")
-                                .arg(AppColors::cssColor(color),
-                                     isCurrent ? QStringLiteral("700") : QStringLiteral("400")));
+        Style::setRole(text, Style::Role::menuText);
         rowLayout->addWidget(icon);
         rowLayout->addWidget(text, 1);
         auto* check = new QLabel(row);
-        Icons::setGlyph(check, QStringLiteral("check"), 18, theme.primary);
+        Icons::setGlyph(check, QStringLiteral("check"), 18);
         check->setVisible(isCurrent);
         rowLayout->addWidget(check);
         row->setMinimumWidth(240);

@@ -84,8 +84,7 @@ public:
         painter->drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
                           boldMetrics.elidedText(index.data(Qt::DisplayRole).toString(),
                                                  Qt::ElideRight, int(textWidth)));
-        QFont small = option.font;
-        small.setPixelSize(12);
+        const QFont small = Style::paintFont(option.font, 12);
         const QFontMetrics smallMetrics(small);
         painter->setFont(small);
         painter->setPen(pal.color(QPalette::PlaceholderText));
@@ -215,8 +214,7 @@ HistoryArchiveScreen::HistoryArchiveScreen(PaymentRepository& repository, QWidge
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setCursor(Qt::PointingHandCursor);
-    m_list->setStyleSheet(
-        QStringLiteral("QListView { background: transparent; padding: 12px 16px; }"));
+    Style::setRole(m_list, Style::Role::pageList);
     connect(m_list, &QListView::clicked, this,
             [this](const QModelIndex& index) { openRow(index.row()); });
     connect(m_list, &QListView::activated, this,
@@ -226,14 +224,13 @@ HistoryArchiveScreen::HistoryArchiveScreen(PaymentRepository& repository, QWidge
     auto* emptyLayout = new QVBoxLayout(empty);
     emptyLayout->addStretch(1);
     QLabel* icon = Icons::label(QStringLiteral("history"), 72, empty);
-    icon->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::cssColor(AppColors::grey)));
+    icon->setProperty("tint", QStringLiteral("grey"));
     emptyLayout->addWidget(icon, 0, Qt::AlignHCenter);
     m_emptyText = new QLabel(empty);
     m_emptyText->setObjectName(QStringLiteral("historyEmptyText"));
     m_emptyText->setAlignment(Qt::AlignCenter);
     m_emptyText->setWordWrap(true);
-    m_emptyText->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 15px;").arg(AppColors::cssColor(AppColors::grey)));
+    Style::setRole(m_emptyText, Style::Role::emptyText);
     emptyLayout->addWidget(m_emptyText);
     emptyLayout->addStretch(2);
     m_pages->addWidget(m_list);

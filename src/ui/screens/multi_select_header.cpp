@@ -1,7 +1,5 @@
 #include "ui/screens/multi_select_header.h"
 
-#include "core/theme/theme_provider.h"
-#include "ui/style/colors.h"
 #include "ui/style/theme_style.h"
 #include "ui/widgets/screen_header.h"
 
@@ -9,11 +7,11 @@
 #include <QLabel>
 #include <QToolButton>
 
-MultiSelectHeader::MultiSelectHeader(ThemeProvider& theme, QWidget* parent)
-    : QWidget(parent)
-    , m_theme(theme) {
+MultiSelectHeader::MultiSelectHeader(QWidget* parent)
+    : QWidget(parent) {
     setObjectName(QStringLiteral("multiSelectHeader"));
     setAttribute(Qt::WA_StyledBackground);
+    Style::setRole(this, Style::Role::selectionHeader);
     setFixedHeight(60);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 0, 8, 0);
@@ -41,8 +39,6 @@ MultiSelectHeader::MultiSelectHeader(ThemeProvider& theme, QWidget* parent)
     connect(m_selectAll, &QToolButton::clicked, this, &MultiSelectHeader::selectAllRequested);
     connect(m_archive, &QToolButton::clicked, this, &MultiSelectHeader::archiveRequested);
     connect(m_delete, &QToolButton::clicked, this, &MultiSelectHeader::deleteRequested);
-    connect(&m_theme, &ThemeProvider::changed, this, &MultiSelectHeader::applyTheme);
-    applyTheme();
 }
 
 void MultiSelectHeader::setCounts(int selected, int filteredCount) {
@@ -53,17 +49,4 @@ void MultiSelectHeader::setCounts(int selected, int filteredCount) {
         m_allSelected ? QStringLiteral("Seçimi Kaldır") : QStringLiteral("Tümünü Seç");
     m_selectAll->setToolTip(tip);
     m_selectAll->setAccessibleName(tip);
-}
-
-void MultiSelectHeader::applyTheme() {
-    const AppTheme theme = m_theme.currentTheme();
-    const QString white = AppColors::cssColor(Qt::white);
-    setStyleSheet(
-        QStringLiteral("#multiSelectHeader { background: %1; }"
-                       " #multiSelectHeader QLabel { color: %2; background: transparent; }"
-                       " #multiSelectHeader QToolButton { color: %2; background:"
-                       " transparent; border: none; border-radius: 20px; }"
-                       " #multiSelectHeader QToolButton:hover { background: %3; }")
-            .arg(AppColors::cssColor(theme.primary), white,
-                 AppColors::cssColor(AppColors::withOpacity(Qt::white, 0.16))));
 }

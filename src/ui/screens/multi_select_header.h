@@ -2,7 +2,6 @@
 
 #include <QWidget>
 
-class ThemeProvider;
 class QLabel;
 class QToolButton;
 
@@ -12,7 +11,7 @@ class MultiSelectHeader : public QWidget {
     Q_OBJECT
 
 public:
-    explicit MultiSelectHeader(ThemeProvider& theme, QWidget* parent = nullptr);
+    explicit MultiSelectHeader(QWidget* parent = nullptr);
 
     // n selected out of `filteredCount` items of the filtered list.
     void setCounts(int selected, int filteredCount);
@@ -30,9 +29,6 @@ Q_SIGNALS:
     void deleteRequested();
 
 private:
-    void applyTheme();
-
-    ThemeProvider& m_theme;
     QLabel* m_title;
     QToolButton* m_close;
     QToolButton* m_selectAll;

@@ -4,6 +4,7 @@
 #include "ui/screens/dashboard_list_state.h"
 #include "ui/style/colors.h"
 #include "ui/style/icons.h"
+#include "ui/style/theme_style.h"
 
 #include <QAbstractItemView>
 #include <QFontInfo>
@@ -184,9 +185,9 @@ void PaymentListDelegate::paintHeader(QPainter* painter, const PaymentListModel:
                       row.expanded ? QStringLiteral("keyboard_arrow_up")
                                    : QStringLiteral("keyboard_arrow_down"));
 
-    const QFont nameFont = PaintedText::font(base, 15, QFont::Bold);
-    const QFont badgeFont = PaintedText::font(base, 11, QFont::DemiBold);
-    const QFont sumFont = PaintedText::font(base, 12, QFont::DemiBold);
+    const QFont nameFont = Style::paintFont(base, 15, QFont::Bold);
+    const QFont badgeFont = Style::paintFont(base, 11, QFont::DemiBold);
+    const QFont sumFont = Style::paintFont(base, 12, QFont::DemiBold);
     const QFontMetrics nameFm(nameFont);
     const QFontMetrics badgeFm(badgeFont);
     const QFontMetrics sumFm(sumFont);

@@ -61,6 +61,7 @@ QPushButton* makeChip(const QString& text, const char* name, QWidget* parent) {
     auto* chip = new QPushButton(text, parent);
     chip->setObjectName(QString::fromLatin1(name));
     chip->setCheckable(true);
+    Style::setRole(chip, Style::Role::filterChip);
     chip->setCursor(Qt::PointingHandCursor);
     chip->setMinimumHeight(36);
     return chip;
@@ -110,6 +111,7 @@ QWidget* PaymentListSection::buildFilters() {
     first->setSpacing(8);
     m_category = new CategoryCombo(block);
     m_category->setObjectName(QStringLiteral("categoryFilter"));
+    Style::setRole(m_category, Style::Role::filterCombo);
     m_category->setMinimumHeight(36);
     m_category->setIconSize(QSize(20, 20));
     m_category->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -158,6 +160,7 @@ QWidget* PaymentListSection::buildHeader() {
     layout->addWidget(m_count);
     m_expand = new QToolButton(row);
     m_expand->setObjectName(QStringLiteral("expandAllButton"));
+    Style::setRole(m_expand, Style::Role::textButton);
     m_expand->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_expand->setCursor(Qt::PointingHandCursor);
     m_expand->setIconSize(QSize(18, 18));
@@ -176,6 +179,7 @@ QWidget* PaymentListSection::buildEmptyState() {
     layout->setSpacing(12);
     layout->addStretch(1);
     m_emptyIcon = Icons::label(QStringLiteral("payments"), 56, m_empty);
+    m_emptyIcon->setProperty("tint", QStringLiteral("faint"));
     layout->addWidget(m_emptyIcon, 0, Qt::AlignHCenter);
     m_emptyText = new QLabel(m_empty);
     m_emptyText->setObjectName(QStringLiteral("emptyText"));
@@ -307,17 +311,6 @@ void PaymentListSection::applyTheme() {
     styleChips();
     const AppTheme theme = m_theme.currentTheme();
     m_addButton->setIcon(Icons::icon(QStringLiteral("add"), theme.onPrimary));
-    Icons::setGlyph(m_emptyIcon, QStringLiteral("payments"), 56,
-                    AppColors::withOpacity(theme.mutedText, 0.6));
-    m_expand->setStyleSheet(
-        QStringLiteral("QToolButton { color: %1; background: transparent; border: none;"
-                       " font-weight: 600; padding: 4px 8px; border-radius: 8px; }"
-                       " QToolButton:hover { background: %2; }")
-            .arg(AppColors::cssColor(Style::accentText(theme)),
-                 AppColors::cssColor(AppColors::withOpacity(theme.primary, 0.12))));
-    m_category->setStyleSheet(
-        QStringLiteral("QComboBox { padding-right: 32px; } QComboBox::drop-down { border: none;"
-                       " width: 32px; } QComboBox::down-arrow { image: none; width: 0; }"));
     static_cast<CategoryCombo*>(m_category)->arrowColor = theme.mutedText;
     static_cast<CategoryCombo*>(m_category)->hintIcon =
         Icons::icon(QStringLiteral("filter_list"), theme.mutedText);
@@ -326,9 +319,6 @@ void PaymentListSection::applyTheme() {
 
 void PaymentListSection::styleChips() {
     const AppTheme theme = m_theme.currentTheme();
-    // The soft-matte header style uses a slate accent for the chips.
-    const QColor accent =
-        theme.isSoft() ? (theme.isDark ? QColor(0x475569) : QColor(0x334155)) : theme.primary;
     const StatusFilter current = m_state.statusFilter();
     struct ChipLook {
         QPushButton* chip;
@@ -338,29 +328,13 @@ void PaymentListSection::styleChips() {
     };
     const ChipLook looks[] = {
         {m_all, StatusFilter::all, QString(), theme.onSurface},
-        {m_pending, StatusFilter::pending, QStringLiteral("pending_actions"), QColor(0xFB8C00)},
-        {m_paid, StatusFilter::paid, QStringLiteral("check_circle"), QColor(0x43A047)},
+        {m_pending, StatusFilter::pending, QStringLiteral("pending_actions"), AppColors::orange},
+        {m_paid, StatusFilter::paid, QStringLiteral("check_circle"), AppColors::green},
     };
     for (const ChipLook& look : looks) {
-        const bool active = look.filter == current;
-        look.chip->setChecked(active);
+        look.chip->setChecked(look.filter == current);
         if (!look.icon.isEmpty())
-            look.chip->setIcon(Icons::icon(look.icon, active ? QColor(Qt::white) : look.iconColor));
-        const QString sheet =
-            active
-                ? QStringLiteral("QPushButton { color: white; background: %1; border: 1px solid"
-                                 " %1; border-radius: 18px; padding: 6px 16px;"
-                                 " font-weight: 700; }")
-                      .arg(AppColors::cssColor(accent))
-                : QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid"
-                                 " %3; border-radius: 18px; padding: 6px 16px;"
-                                 " font-weight: 600; } QPushButton:hover { background: %4; }")
-                      .arg(AppColors::cssColor(theme.onSurface),
-                           AppColors::cssColor(theme.cardColor),
-                           AppColors::cssColor(theme.isDark ? QColor(0x475569) : QColor(0xD9DEE5)),
-                           AppColors::cssColor(AppColors::withOpacity(accent, 0.08)));
-        if (look.chip->styleSheet() != sheet)
-            look.chip->setStyleSheet(sheet);
+            look.chip->setIcon(Icons::icon(look.icon, look.iconColor, AppColors::onStrong));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ui/screens/payment_list_view.h"
 
 #include "ui/screens/payment_list_model.h"
+#include "ui/style/theme_style.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -27,7 +28,7 @@ PaymentListView::PaymentListView(PaymentListModel& model, PaymentListDelegate& d
     // A right-click is the long press here, not the dashboard's context menu.
     setContextMenuPolicy(Qt::PreventContextMenu);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; }"));
+    Style::setRole(this, Style::Role::plainList);
     viewport()->setAutoFillBackground(false);
     setAccessibleName(QStringLiteral("Ödeme Kalemleri"));
 

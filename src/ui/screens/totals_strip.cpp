@@ -1,10 +1,8 @@
 #include "ui/screens/totals_strip.h"
 
-#include "core/theme/theme_provider.h"
 #include "core/utils/clock.h"
 #include "core/utils/currency_formatter.h"
 #include "data/repositories/payment_repository.h"
-#include "ui/style/colors.h"
 #include "ui/style/icons.h"
 #include "ui/style/theme_style.h"
 #include "ui/widgets/payment_card.h"
@@ -15,10 +13,6 @@
 
 namespace {
 
-const QColor kPaidColor(0x43A047);
-const QColor kPendingColor(0x1E88E5);
-const QColor kOverdueColor(0xE53935);
-
 // "~1.500,00 ₺", kept on one line when the text around it wraps.
 QString tildeAmount(double amount) {
     QString text = QStringLiteral("~") + CurrencyFormatter::format(amount, QStringLiteral("TRY"));
@@ -28,9 +22,8 @@ QString tildeAmount(double amount) {
 
 } // namespace
 
-TotalsStrip::TotalsStrip(ThemeProvider& theme, PaymentRepository& repository, QWidget* parent)
+TotalsStrip::TotalsStrip(PaymentRepository& repository, QWidget* parent)
     : QWidget(parent)
-    , m_theme(theme)
     , m_repository(repository) {
     setObjectName(QStringLiteral("totalsStrip"));
     setAttribute(Qt::WA_StyledBackground);
@@ -42,6 +35,7 @@ TotalsStrip::TotalsStrip(ThemeProvider& theme, PaymentRepository& repository, QW
     auto* first = new QHBoxLayout;
     first->setSpacing(8);
     m_walletIcon = Icons::label(QStringLiteral("account_balance_wallet"), 22, this);
+    m_walletIcon->setProperty("tint", QStringLiteral("primary"));
     first->addWidget(m_walletIcon);
     m_planned = new QLabel(this);
     m_planned->setObjectName(QStringLiteral("plannedTotal"));
@@ -51,6 +45,7 @@ TotalsStrip::TotalsStrip(ThemeProvider& theme, PaymentRepository& repository, QW
     m_badge = new QLabel(this);
     m_badge->setObjectName(QStringLiteral("itemCountBadge"));
     m_badge->setAlignment(Qt::AlignCenter);
+    Style::setRole(m_badge, Style::Role::countBadge);
     first->addWidget(m_badge, 0, Qt::AlignVCenter);
     column->addLayout(first);
 
@@ -65,9 +60,9 @@ TotalsStrip::TotalsStrip(ThemeProvider& theme, PaymentRepository& repository, QW
     for (QWidget* box : {m_paidBox, m_pendingBox, m_overdueBox})
         boxes->addWidget(box, 1);
     column->addLayout(boxes);
-
-    connect(&m_theme, &ThemeProvider::changed, this, &TotalsStrip::applyTheme);
-    applyTheme();
+    m_paidBox->setProperty("tone", QStringLiteral("paid"));
+    m_pendingBox->setProperty("tone", QStringLiteral("pending"));
+    updateLook();
 }
 
 QWidget* TotalsStrip::makeBox(const QString& name, const QString& icon, QLabel*& text,
@@ -75,6 +70,7 @@ QWidget* TotalsStrip::makeBox(const QString& name, const QString& icon, QLabel*&
     auto* box = new QWidget(this);
     box->setObjectName(name);
     box->setAttribute(Qt::WA_StyledBackground);
+    Style::setRole(box, Style::Role::totalBox);
     auto* layout = new QHBoxLayout(box);
     layout->setContentsMargins(8, 7, 8, 7);
     layout->setSpacing(6);
@@ -84,6 +80,7 @@ QWidget* TotalsStrip::makeBox(const QString& name, const QString& icon, QLabel*&
     text->setObjectName(name + QStringLiteral("Text"));
     text->setWordWrap(true);
     text->setMinimumWidth(40);
+    Style::setRole(text, Style::Role::totalText);
     layout->addWidget(text, 1);
     return box;
 }
@@ -106,7 +103,7 @@ void TotalsStrip::refresh(int visibleCount) {
     }
     if (active != m_overdueActive) {
         m_overdueActive = active;
-        applyTheme();
+        updateLook();
     }
 }
 
@@ -120,43 +117,12 @@ void TotalsStrip::resizeEvent(QResizeEvent* event) {
         if (auto* layout = qobject_cast<QBoxLayout*>(box->layout()))
             layout->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
     }
-    applyTheme();
+    updateLook();
 }
 
-void TotalsStrip::applyTheme() {
-    const AppTheme theme = m_theme.currentTheme();
-    const QColor accent = Style::accentText(theme);
-    Icons::setGlyph(m_walletIcon, QStringLiteral("account_balance_wallet"), 22, accent);
-    m_badge->setStyleSheet(
-        QStringLiteral("QLabel { color: %1; background: %2; border-radius: 10px;"
-                       " padding: 3px 10px; font-weight: 700; }")
-            .arg(AppColors::cssColor(accent),
-                 AppColors::cssColor(AppColors::withOpacity(accent, theme.isDark ? 0.18 : 0.12))));
-    const QColor grey = theme.isDark ? QColor(0x94A3B8) : QColor(0x757575);
-    struct BoxLook {
-        QWidget* box;
-        QLabel* text;
-        QLabel* icon;
-        QString iconName;
-        QColor color;
-    };
-    const BoxLook looks[] = {
-        {m_paidBox, m_paid, m_paidIcon, QStringLiteral("check_circle"), kPaidColor},
-        {m_pendingBox, m_pending, m_pendingIcon, QStringLiteral("pending_actions"), kPendingColor},
-        {m_overdueBox, m_overdue, m_overdueIcon, QStringLiteral("warning_amber"),
-         m_overdueActive ? kOverdueColor : grey},
-    };
-    for (const BoxLook& look : looks) {
-        const QColor textColor = theme.isDark ? look.color.lighter(135) : look.color.darker(115);
-        look.box->setStyleSheet(
-            QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: 8px; }")
-                .arg(look.box->objectName(),
-                     AppColors::cssColor(AppColors::withOpacity(look.color, 0.10)),
-                     AppColors::cssColor(AppColors::withOpacity(look.color, 0.30))));
-        look.text->setStyleSheet(
-            QStringLiteral("QLabel { color: %1; font-weight: 600; font-size: %2px; }")
-                .arg(AppColors::cssColor(textColor))
-                .arg(Style::scaledPx(m_narrow ? 12 : 14, m_theme.fontScale())));
-        Icons::setGlyph(look.icon, look.iconName, 18, textColor);
-    }
+void TotalsStrip::updateLook() {
+    Style::setLook(m_overdueBox, "tone",
+                   m_overdueActive ? QStringLiteral("overdue") : QStringLiteral("idle"));
+    for (QWidget* box : {m_paidBox, m_pendingBox, m_overdueBox})
+        Style::setLook(box, "narrow", m_narrow);
 }

@@ -3,7 +3,6 @@
 #include <QWidget>
 
 class PaymentRepository;
-class ThemeProvider;
 class QLabel;
 
 // This year's totals in lira over every loaded item (not the filters): planned, paid, remaining
@@ -14,7 +13,7 @@ class TotalsStrip : public QWidget {
 public:
     static constexpr int kNarrowWidth = 600;
 
-    TotalsStrip(ThemeProvider& theme, PaymentRepository& repository, QWidget* parent = nullptr);
+    explicit TotalsStrip(PaymentRepository& repository, QWidget* parent = nullptr);
 
     // Reads the totals of the current year again; `visibleCount` goes into the badge.
     void refresh(int visibleCount);
@@ -31,9 +30,9 @@ protected:
 
 private:
     QWidget* makeBox(const QString& name, const QString& icon, QLabel*& text, QLabel*& glyph);
-    void applyTheme();
+    // The overdue box's tone and the narrow text size.
+    void updateLook();
 
-    ThemeProvider& m_theme;
     PaymentRepository& m_repository;
     QLabel* m_walletIcon = nullptr;
     QLabel* m_planned = nullptr;

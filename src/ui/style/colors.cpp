@@ -6,10 +6,10 @@ namespace AppColors {
 
 QColor dayColor(int daysRemaining) {
     if (daysRemaining <= 7)
-        return QColor::fromRgb(0xE53935);
+        return red;
     if (daysRemaining <= 30)
-        return QColor::fromRgb(0xFF9800);
-    return QColor::fromRgb(0x43A047);
+        return amber;
+    return green;
 }
 
 QColor withOpacity(QColor color, double opacity) {
@@ -26,5 +26,13 @@ QString cssColor(const QColor& color) {
         .arg(color.blue())
         .arg(color.alpha());
 }
+
+// --- Dashboard and lists ---
+QColor blend(const QColor& base, const QColor& over, double amount) {
+    const auto mix = [amount](float a, float b) { return float(a + (b - a) * amount); };
+    return QColor::fromRgbF(mix(base.redF(), over.redF()), mix(base.greenF(), over.greenF()),
+                            mix(base.blueF(), over.blueF()));
+}
+// --- end Dashboard and lists ---
 
 } // namespace AppColors

@@ -28,4 +28,18 @@ QColor withOpacity(QColor color, double opacity);
 // "#AARRGGBB" for style sheets ("#RRGGBB" when opaque).
 QString cssColor(const QColor& color);
 
+// --- Dashboard and lists ---
+// The due-date and total colours: red up to a week, amber up to 30 days, green beyond and for
+// what is paid, blue for what is still to pay.
+inline const QColor red = QColor::fromRgb(0xE53935);
+inline const QColor amber = QColor::fromRgb(0xFF9800);
+inline const QColor green = QColor::fromRgb(0x43A047);
+inline const QColor blue = QColor::fromRgb(0x1E88E5);
+// Text and icons on a strong fill (selection header, active filter chip).
+inline const QColor onStrong = QColor::fromRgb(0xFFFFFF);
+
+// `base` with `amount` (0..1) of `over` mixed in: 0 gives `base`, 1 gives `over`.
+QColor blend(const QColor& base, const QColor& over, double amount);
+// --- end Dashboard and lists ---
+
 } // namespace AppColors

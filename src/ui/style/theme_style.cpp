@@ -2,11 +2,14 @@
 
 #include "ui/style/colors.h"
 
+#include <QFontInfo>
 #include <QMap>
 #include <QStyle>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -201,6 +204,97 @@ QMap<QString, QString> settingsSheetValues(const AppTheme& theme) {
 }
 // --- end of settings screens ---
 
+// --- Dashboard and lists ---
+const char kDashboardSheet[] = R"QSS(
+QWidget[role="menuRow"] { border-radius: 6px; }
+QWidget[role="menuRow"]:hover { background: ${primarySoft}; }
+QWidget[role="menuRow"] QLabel { color: ${text}; }
+QWidget[role="menuRow"][current="true"] QLabel { color: ${primaryText}; }
+QWidget[role="menuRow"][current="true"] QLabel[role="menuText"] { font-weight: 700; }
+
+QPushButton[role="filterChip"] { color: ${text}; background: ${card}; border: 1px solid ${chipBorder};
+    border-radius: 18px; padding: 6px 16px; font-weight: 600; }
+QPushButton[role="filterChip"]:hover { background: ${chipHover}; }
+QPushButton[role="filterChip"]:checked { color: ${onStrong}; background: ${chipAccent};
+    border: 1px solid ${chipAccent}; font-weight: 700; }
+QComboBox[role="filterCombo"] { padding-right: 32px; }
+QComboBox[role="filterCombo"]::drop-down { border: none; width: 32px; }
+QComboBox[role="filterCombo"]::down-arrow { image: none; width: 0; }
+QToolButton[role="textButton"] { color: ${primaryText}; background: transparent; border: none;
+    font-weight: 600; padding: 4px 8px; border-radius: 8px; }
+QToolButton[role="textButton"]:hover { background: ${primarySoft}; }
+
+QLabel[role="countBadge"] { color: ${primaryText}; background: ${countBadgeBg}; border-radius: 10px;
+    padding: 3px 10px; font-weight: 700; }
+*[role="totalBox"] { border-radius: 8px; }
+QLabel[role="totalText"] { font-weight: 600; font-size: ${body}px; }
+*[role="totalBox"][narrow="true"] QLabel[role="totalText"] { font-size: ${caption}px; }
+
+*[role="selectionHeader"] { background: ${primary}; }
+*[role="selectionHeader"] QLabel { color: ${onStrong}; background: transparent; }
+*[role="selectionHeader"] QToolButton { color: ${onStrong}; background: transparent; border: none;
+    border-radius: 20px; }
+*[role="selectionHeader"] QToolButton:hover { background: ${onStrongHover}; }
+
+QAbstractItemView[role="pageList"] { background: transparent; border: none; padding: 12px 16px; }
+QLabel[role="emptyText"] { color: ${grey}; font-size: ${emptyText}px; }
+QLabel[role="strong"] { font-weight: 600; }
+QLabel[role="amount"] { font-weight: 700; }
+QLabel[role="dueText"] { font-weight: 600; }
+QLabel[role="dueText"][due="soon"], QLabel[tint="urgent"] { color: ${red}; }
+QLabel[role="dueText"][due="near"] { color: ${amber}; }
+QLabel[role="dueText"][due="later"] { color: ${green}; }
+QLabel[tint="grey"] { color: ${grey}; }
+QLabel[tint="faint"] { color: ${faint}; }
+)QSS";
+
+// The total boxes' colours, one tone each: a tinted fill, a border and darker (light theme)
+// or lighter (dark theme) text and icon.
+QString totalBoxRules(const AppTheme& theme) {
+    const QColor idle = theme.isDark ? QColor::fromRgb(0x94A3B8) : QColor::fromRgb(0x757575);
+    const std::pair<const char*, QColor> tones[] = {
+        {"paid", AppColors::green},
+        {"pending", AppColors::blue},
+        {"overdue", AppColors::red},
+        {"idle", idle},
+    };
+    QString rules;
+    for (const auto& [tone, color] : tones) {
+        const QString box =
+            QStringLiteral("*[role=\"totalBox\"][tone=\"%1\"]").arg(QLatin1String(tone));
+        const QColor text = theme.isDark ? color.lighter(135) : color.darker(115);
+        rules +=
+            box + QStringLiteral(" { background: %1; border: 1px solid %2; }\n")
+                      .arg(cssColor(withOpacity(color, 0.10)), cssColor(withOpacity(color, 0.30)));
+        rules += box + QStringLiteral(" QLabel { color: %1; }\n").arg(cssColor(text));
+    }
+    return rules;
+}
+
+QMap<QString, QString> dashboardSheetValues(const AppTheme& theme, double fontScale) {
+    // The soft-matte header style gives the chips a slate accent instead of the primary colour.
+    const QColor slate = theme.isDark ? QColor::fromRgb(0x475569) : QColor::fromRgb(0x334155);
+    const QColor chipAccent = theme.isSoft() ? slate : theme.primary;
+    const QColor accent = Style::accentText(theme);
+    return {
+        {QStringLiteral("chipAccent"), cssColor(chipAccent)},
+        {QStringLiteral("chipBorder"),
+         cssColor(theme.isDark ? QColor::fromRgb(0x475569) : QColor::fromRgb(0xD9DEE5))},
+        {QStringLiteral("chipHover"), cssColor(withOpacity(chipAccent, 0.08))},
+        {QStringLiteral("onStrong"), cssColor(AppColors::onStrong)},
+        {QStringLiteral("onStrongHover"), cssColor(withOpacity(AppColors::onStrong, 0.16))},
+        {QStringLiteral("countBadgeBg"), cssColor(withOpacity(accent, theme.isDark ? 0.18 : 0.12))},
+        {QStringLiteral("red"), cssColor(AppColors::red)},
+        {QStringLiteral("amber"), cssColor(AppColors::amber)},
+        {QStringLiteral("green"), cssColor(AppColors::green)},
+        {QStringLiteral("grey"), cssColor(AppColors::grey)},
+        {QStringLiteral("faint"), cssColor(withOpacity(theme.mutedText, 0.6))},
+        {QStringLiteral("body"), QString::number(Style::scaledPx(Style::kBodyPx, fontScale))},
+        {QStringLiteral("emptyText"), QString::number(Style::scaledPx(15, fontScale))},
+    };
+}
+// --- end Dashboard and lists ---
+
 } // namespace
 
 namespace Style {
@@ -321,9 +415,53 @@ QString styleSheet(const AppTheme& theme, double fontScale) {
         {QStringLiteral("bigFigure"), px(26)},
     };
     values.insert(settingsSheetValues(theme));
+    values.insert(dashboardSheetValues(theme, fontScale));
     return fill(QString::fromUtf8(kSheet) + QString::fromUtf8(kFormSheet) +
-                    QString::fromUtf8(kSettingsSheet),
+                    QString::fromUtf8(kSettingsSheet) + QString::fromUtf8(kDashboardSheet) +
+                    totalBoxRules(theme),
                 values);
 }
+
+// --- Dashboard and lists ---
+void setLook(QWidget* widget, const char* property, const QVariant& value) {
+    if (widget->property(property) == value)
+        return;
+    widget->setProperty(property, value);
+    if (!widget->testAttribute(Qt::WA_WState_Polished))
+        return; // styled when first shown
+    QStyle* style = widget->style();
+    style->unpolish(widget);
+    style->polish(widget);
+    for (QWidget* child : widget->findChildren<QWidget*>()) {
+        style->unpolish(child);
+        style->polish(child);
+    }
+    widget->update();
+}
+
+QFont paintFont(const QFont& base, int px, int weight) {
+    const int basePx = base.pixelSize() > 0 ? base.pixelSize() : QFontInfo(base).pixelSize();
+    const double scale = std::max(0.6, basePx / double(kBodyPx));
+    QFont font = base;
+    font.setPixelSize(std::max(8, int(std::lround(px * scale))));
+    font.setWeight(QFont::Weight(weight));
+    return font;
+}
+
+QString dueTone(int daysRemaining) {
+    if (daysRemaining <= 7)
+        return QStringLiteral("soon");
+    if (daysRemaining <= 30)
+        return QStringLiteral("near");
+    return QStringLiteral("later");
+}
+
+QString colorSpan(const QColor& color, const QString& html, const QFont& base, int px) {
+    QString style = QStringLiteral("color:") + cssColor(color);
+    if (px > 0)
+        style += QStringLiteral("; font-size:%1px").arg(paintFont(base, px).pixelSize());
+    return QStringLiteral("<span style=\"%1\">%2</span>").arg(style, html);
+}
+// --- end Dashboard and lists ---
 
 } // namespace Style

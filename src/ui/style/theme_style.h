@@ -2,9 +2,11 @@
 
 #include "core/theme/app_theme.h"
 
+#include <QFont>
 #include <QPalette>
 #include <QString>
 
+class QVariant;
 class QWidget;
 
 // Turns an AppTheme into the application's palette and style sheet. Screens do not set
@@ -66,6 +68,29 @@ inline constexpr char bigFigure[] = "bigFigure"; // 26 px bold, primary colour (
 // iconButton (above) also serves these screens
 inline constexpr char plainList[] = "plainList"; // item view without its own background
 // --- end calendar and analytics ---
+// --- Dashboard and lists ---
+// A row of a popup menu built from widgets; `current` "true" marks the chosen entry.
+inline constexpr char menuRow[] = "menuRow";
+inline constexpr char menuText[] = "menuText";     // the text of a menuRow (bold when current)
+inline constexpr char filterChip[] = "filterChip"; // checkable pill of a status filter
+// A combo box whose arrow the widget paints itself (the sheet hides the native one).
+inline constexpr char filterCombo[] = "filterCombo";
+inline constexpr char countBadge[] = "countBadge"; // body-sized primary pill ("8 Kalem")
+// A tinted box of a total; `tone` paid, pending, overdue or idle colours it and its labels,
+// `narrow` "true" makes its text smaller.
+inline constexpr char totalBox[] = "totalBox";
+inline constexpr char totalText[] = "totalText";
+// The title bar of the selection mode: primary fill, white text and icon buttons.
+inline constexpr char selectionHeader[] = "selectionHeader";
+inline constexpr char pageList[] = "pageList"; // plainList inset like a page's content
+inline constexpr char strong[] = "strong";     // body size, semi-bold
+inline constexpr char amount[] = "amount";     // body size, bold (money)
+// Semi-bold text in the colour of a due date; `due` from dueTone() picks it.
+inline constexpr char dueText[] = "dueText";
+inline constexpr char emptyText[] = "emptyText"; // 15 px grey, the text of an empty list
+// Glyph labels (Icons::setGlyph without a colour) take their colour from `tint`: "primary"
+// (above), "urgent" (red), "grey", "faint" (muted, lighter).
+// --- end Dashboard and lists ---
 } // namespace Role
 
 // Marks a field as holding text the form cannot use (red border) or clears the mark.
@@ -82,5 +107,23 @@ int scaledPx(int px, double fontScale);
 QColor accentText(const AppTheme& theme);
 QPalette palette(const AppTheme& theme);
 QString styleSheet(const AppTheme& theme, double fontScale);
+
+// --- Dashboard and lists ---
+// Sets a property the style sheet selects on (`tone`, `current`, `narrow`, ...) and, when it
+// changed, re-polishes `widget` and everything in it so rules on descendants follow too.
+void setLook(QWidget* widget, const char* property, const QVariant& value);
+
+// The font for text a widget paints itself: `base` (the widget's font, which carries the font
+// scale) at `px` logical pixels of the unscaled 14-pixel body size.
+QFont paintFont(const QFont& base, int px, int weight = QFont::Normal);
+
+// The `due` value of a dueText label for a due date `daysRemaining` days away: "soon", "near"
+// or "later" (the colours of AppColors::dayColor).
+QString dueTone(int daysRemaining);
+
+// Rich text: `html` in `color` (which may be a category's own colour), e.g. a legend's dot "●".
+// `px` (0: the surrounding size) is scaled like paintFont from `base`.
+QString colorSpan(const QColor& color, const QString& html, const QFont& base = {}, int px = 0);
+// --- end Dashboard and lists ---
 
 } // namespace Style

@@ -63,10 +63,7 @@ bool ChoiceTile::darkPalette() const {
 QColor ChoiceTile::readable(const QColor& color) const {
     if (!darkPalette())
         return color;
-    constexpr float mix = 0.5f; // towards white
-    return QColor::fromRgbF(color.redF() + (1 - color.redF()) * mix,
-                            color.greenF() + (1 - color.greenF()) * mix,
-                            color.blueF() + (1 - color.blueF()) * mix);
+    return AppColors::blend(color, AppColors::onStrong, 0.5); // halfway to white
 }
 
 void ChoiceTile::paintEvent(QPaintEvent*) {
@@ -177,8 +174,9 @@ void ChoiceTile::paintIconTile(QPainter& painter, const QRectF& box) {
     const QPalette& pal = palette();
     const QColor accent = pal.color(QPalette::Link);
     painter.setPen(QPen(m_selected ? accent : pal.color(QPalette::Midlight), m_selected ? 2 : 1));
-    painter.setBrush(m_selected ? AppColors::withOpacity(pal.color(QPalette::Highlight), 0.14)
-                                : Qt::transparent);
+    painter.setBrush(m_selected
+                         ? QBrush(AppColors::withOpacity(pal.color(QPalette::Highlight), 0.14))
+                         : QBrush(Qt::NoBrush));
     painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), kRadius, kRadius);
     painter.setFont(Icons::font(26));
     painter.setPen(m_selected ? accent : pal.color(QPalette::WindowText));

@@ -1,5 +1,7 @@
 #include "ui/widgets/month_grid.h"
 
+#include "ui/style/theme_style.h"
+
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
@@ -90,10 +92,8 @@ QDate MonthGridWidget::dayAt(QPoint pos) const {
 void MonthGridWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QFont base = font();
-    QFont headerFont = base;
-    headerFont.setPixelSize(12);
-    headerFont.setBold(true);
+    const QFont base = font();
+    const QFont headerFont = Style::paintFont(base, 12, QFont::Bold);
     painter.setFont(headerFont);
     painter.setPen(m_colors.muted);
     const double cellWidth = width() / 7.0;
@@ -101,10 +101,8 @@ void MonthGridWidget::paintEvent(QPaintEvent*) {
         painter.drawText(QRectF(column * cellWidth, 0, cellWidth, kHeaderHeight), Qt::AlignCenter,
                          QString::fromUtf8(kWeekdays[column]));
 
-    QFont dayFont = base;
-    dayFont.setPixelSize(13);
-    QFont boldDay = dayFont;
-    boldDay.setBold(true);
+    const QFont dayFont = Style::paintFont(base, 13);
+    const QFont boldDay = Style::paintFont(base, 13, QFont::Bold);
     for (int cell = 0; cell < m_grid.cellCount(); ++cell) {
         const int day = m_grid.dayOfCell(cell);
         if (!day)
@@ -113,7 +111,7 @@ void MonthGridWidget::paintEvent(QPaintEvent*) {
         const QRectF box = cellRect(cell).adjusted(2, 2, -2, -2);
         const bool selected = date == m_selected;
         const bool today = date == m_today;
-        QColor fill = Qt::transparent;
+        QBrush fill = Qt::NoBrush;
         QPen border(m_colors.cellBorder, 0.5);
         QColor text = m_colors.text;
         bool bold = false;

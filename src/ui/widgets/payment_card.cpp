@@ -62,17 +62,6 @@ void drawGlyph(QPainter* painter, const QRect& rect, const QString& name, int px
 
 } // namespace
 
-namespace PaintedText {
-
-QFont font(const QFont& base, int px, int weight) {
-    QFont font = base;
-    font.setPixelSize(std::max(8, scaled(px, base)));
-    font.setWeight(QFont::Weight(weight));
-    return font;
-}
-
-} // namespace PaintedText
-
 QString PaymentCard::getDaysText(int days) {
     if (days < 0)
         return QString::number(-days) + QStringLiteral("g geçti");
@@ -105,7 +94,7 @@ PaymentCard::PaymentCard(Input input)
     if (isDense()) {
         if (!installment || m_finished) {
             m_statusWord = item.isStopped ? QStringLiteral("Durduruldu") : QStringLiteral("Ödendi");
-            m_statusColor = item.isStopped ? QColor(0xE53935) : QColor(0x43A047);
+            m_statusColor = item.isStopped ? AppColors::red : AppColors::green;
         } else {
             m_dayBadge = getDaysText(m_days);
         }
@@ -126,8 +115,8 @@ QString PaymentCard::payButtonText() const {
 int PaymentCard::height(AppViewMode viewMode, const QFont& base) {
     const bool dense = Appearance::isDense(viewMode);
     const Sizes& s = sizesFor(dense);
-    const QFontMetrics title(PaintedText::font(base, s.titlePx, QFont::Bold));
-    const QFontMetrics small(PaintedText::font(base, s.smallPx));
+    const QFontMetrics title(Style::paintFont(base, s.titlePx, QFont::Bold));
+    const QFontMetrics small(Style::paintFont(base, s.smallPx));
     const int lines = title.height() + scaled(3, base) + small.height();
     int inner = std::max(lines, scaled(s.icon, base));
     if (!dense) {
@@ -153,8 +142,8 @@ PaymentCard::Geometry PaymentCard::layout(const QRect& rect, const QFont& base) 
     g.icon = QRect(left, inner.center().y() - icon / 2, icon, icon);
     left = g.icon.right() + 1 + scaled(s.iconGap, base);
 
-    const QFontMetrics amountFm(PaintedText::font(base, s.titlePx, QFont::Bold));
-    const QFontMetrics payFm(PaintedText::font(base, s.payPx, QFont::Bold));
+    const QFontMetrics amountFm(Style::paintFont(base, s.titlePx, QFont::Bold));
+    const QFontMetrics payFm(Style::paintFont(base, s.payPx, QFont::Bold));
     const int amountWidth = amountFm.horizontalAdvance(m_amount) + 2;
     const int payHeight = scaled(s.payHeight, base);
     const int payWidth = payFm.horizontalAdvance(payButtonText()) + scaled(dense ? 18 : 20, base);
@@ -215,10 +204,7 @@ void PaymentCard::paint(QPainter* painter, const QRect& rect, const AppTheme& th
     QColor border = theme.cardBorder;
     double borderWidth = 1;
     if (m_input.isSelected) {
-        const QColor tint = AppColors::withOpacity(theme.primary, dense ? 0.10 : 0.12);
-        fill = QColor::fromRgbF(fill.redF() * (1 - tint.alphaF()) + tint.redF() * tint.alphaF(),
-                                fill.greenF() * (1 - tint.alphaF()) + tint.greenF() * tint.alphaF(),
-                                fill.blueF() * (1 - tint.alphaF()) + tint.blueF() * tint.alphaF());
+        fill = AppColors::blend(fill, theme.primary, dense ? 0.10 : 0.12);
         border = theme.primary;
         borderWidth = dense ? 1.4 : 1.5;
     } else if (hovered != Part::none) {
@@ -253,7 +239,7 @@ void PaymentCard::paint(QPainter* painter, const QRect& rect, const AppTheme& th
         paintStandardText(painter, g, theme, base);
 
     // Amount.
-    painter->setFont(PaintedText::font(base, s.titlePx, QFont::Bold));
+    painter->setFont(Style::paintFont(base, s.titlePx, QFont::Bold));
     painter->setPen(theme.onSurface);
     painter->drawText(g.amount, (dense ? Qt::AlignVCenter : Qt::AlignTop) | Qt::AlignRight,
                       m_amount);
@@ -273,7 +259,7 @@ void PaymentCard::paint(QPainter* painter, const QRect& rect, const AppTheme& th
             drawRoundedRect(painter, g.payButton, scaled(8, base), color, color, 0);
             painter->setPen(theme.onPrimary);
         }
-        painter->setFont(PaintedText::font(base, s.payPx, QFont::Bold));
+        painter->setFont(Style::paintFont(base, s.payPx, QFont::Bold));
         painter->drawText(g.payButton, Qt::AlignCenter, payButtonText());
     }
     painter->restore();
@@ -281,9 +267,9 @@ void PaymentCard::paint(QPainter* painter, const QRect& rect, const AppTheme& th
 
 void PaymentCard::paintDenseText(QPainter* painter, const Geometry& g, const AppTheme& theme,
                                  const QFont& base) const {
-    const QFont titleFont = PaintedText::font(base, kDense.titlePx, QFont::Bold);
-    const QFont smallFont = PaintedText::font(base, kDense.smallPx);
-    const QFont badgeFont = PaintedText::font(base, 11, QFont::Bold);
+    const QFont titleFont = Style::paintFont(base, kDense.titlePx, QFont::Bold);
+    const QFont smallFont = Style::paintFont(base, kDense.smallPx);
+    const QFont badgeFont = Style::paintFont(base, 11, QFont::Bold);
     const QFontMetrics titleFm(titleFont);
     const QFontMetrics smallFm(smallFont);
     const QFontMetrics badgeFm(badgeFont);
@@ -292,7 +278,7 @@ void PaymentCard::paintDenseText(QPainter* painter, const Geometry& g, const App
 
     // First line: title, then the status word or the day badge.
     const QString tag = m_statusWord.isEmpty() ? m_dayBadge : m_statusWord;
-    const QFont& tagFont = m_statusWord.isEmpty() ? badgeFont : PaintedText::font(base, 12, 600);
+    const QFont& tagFont = m_statusWord.isEmpty() ? badgeFont : Style::paintFont(base, 12, 600);
     const int tagWidth = QFontMetrics(tagFont).horizontalAdvance(tag) +
                          (m_statusWord.isEmpty() ? scaled(12, base) : 0);
     const int spacing = scaled(8, base);
@@ -339,8 +325,8 @@ void PaymentCard::paintDenseText(QPainter* painter, const Geometry& g, const App
 
 void PaymentCard::paintStandardText(QPainter* painter, const Geometry& g, const AppTheme& theme,
                                     const QFont& base) const {
-    const QFont titleFont = PaintedText::font(base, kStandard.titlePx, QFont::Bold);
-    const QFont smallFont = PaintedText::font(base, kStandard.smallPx);
+    const QFont titleFont = Style::paintFont(base, kStandard.titlePx, QFont::Bold);
+    const QFont smallFont = Style::paintFont(base, kStandard.smallPx);
     const QFontMetrics titleFm(titleFont);
     const QFontMetrics smallFm(smallFont);
     const int gap = scaled(4, base);

@@ -92,9 +92,3 @@ private:
     QString m_dayBadge;
     bool m_hasPay = false;
 };
-
-// Fonts of painted components, sized in logical pixels relative to the application's body font
-// (which already carries the font scale).
-namespace PaintedText {
-QFont font(const QFont& base, int px, int weight = QFont::Normal);
-} // namespace PaintedText

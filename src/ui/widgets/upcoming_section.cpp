@@ -66,16 +66,12 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const bool hot = underMouse() || hasFocus();
         painter.setPen(QPen(AppColors::withOpacity(day, hot ? 0.95 : 0.6), 1.2));
-        painter.setBrush(
-            hot ? QColor::fromRgbF(theme.cardColor.redF() * 0.94 + day.redF() * 0.06,
-                                   theme.cardColor.greenF() * 0.94 + day.greenF() * 0.06,
-                                   theme.cardColor.blueF() * 0.94 + day.blueF() * 0.06)
-                : theme.cardColor);
+        painter.setBrush(hot ? AppColors::blend(theme.cardColor, day, 0.06) : theme.cardColor);
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.6, 0.6, -0.6, -0.6), 9, 9);
 
         const QRect inner = rect().adjusted(7, 4, -7, -4);
-        const QFont titleFont = PaintedText::font(base, 12, QFont::Bold);
-        const QFont smallFont = PaintedText::font(base, 11, QFont::DemiBold);
+        const QFont titleFont = Style::paintFont(base, 12, QFont::Bold);
+        const QFont smallFont = Style::paintFont(base, 11, QFont::DemiBold);
         const QFontMetrics titleFm(titleFont);
         const QFontMetrics smallFm(smallFont);
         const int lineHeight = inner.height() / 2;
@@ -206,6 +202,7 @@ UpcomingSection::UpcomingSection(ThemeProvider& theme, QWidget* parent)
     auto* header = new QHBoxLayout;
     header->setSpacing(6);
     m_bell = Icons::label(QStringLiteral("notifications_active"), 20, this);
+    m_bell->setProperty("tint", QStringLiteral("urgent"));
     header->addWidget(m_bell);
     auto* title = new QLabel(QStringLiteral("Yaklaşan Ödemeler"), this);
     Style::setRole(title, Style::Role::heading);
@@ -310,7 +307,6 @@ void UpcomingSection::onTileClicked(int index) {
 }
 
 void UpcomingSection::applyTheme() {
-    Icons::setGlyph(m_bell, QStringLiteral("notifications_active"), 20, QColor(0xE53935));
     for (UpcomingTile* tile : std::as_const(m_tiles))
         tile->update();
 }
@@ -328,7 +324,8 @@ BottomSheet* UpcomingSection::showGroupInstallmentsSheet(const QString& title,
     auto* header = new QHBoxLayout;
     header->setSpacing(10);
     auto* icon = new QLabel(panel);
-    Icons::setGlyph(icon, QStringLiteral("event_repeat"), 24, theme.primary);
+    Icons::setGlyph(icon, QStringLiteral("event_repeat"), 24);
+    icon->setProperty("tint", QStringLiteral("primary"));
     header->addWidget(icon);
     auto* heading = new QLabel(title + QStringLiteral(" - ") + QString::number(entries.size()) +
                                    QStringLiteral(" Yaklaşan Taksit"),
@@ -381,19 +378,18 @@ BottomSheet* UpcomingSection::showGroupInstallmentsSheet(const QString& title,
                 entry.installment.dueDate.localDate().toString(QStringLiteral("dd.MM.yyyy")),
             row);
         label->setObjectName(QStringLiteral("sheetRowTitle"));
-        label->setStyleSheet(QStringLiteral("font-weight: 600;"));
+        Style::setRole(label, Style::Role::strong);
         texts->addWidget(label);
         auto* days = new QLabel(sheetDayText(entry.daysRemaining), row);
         days->setObjectName(QStringLiteral("sheetRowDays"));
-        days->setStyleSheet(
-            QStringLiteral("color: %1; font-weight: 600;")
-                .arg(AppColors::cssColor(AppColors::dayColor(entry.daysRemaining))));
+        Style::setRole(days, Style::Role::dueText);
+        days->setProperty("due", Style::dueTone(entry.daysRemaining));
         texts->addWidget(days);
         rowLayout->addLayout(texts, 1);
         auto* amount = new QLabel(
             CurrencyFormatter::format(entry.installment.amount, entry.item->currency), row);
         amount->setObjectName(QStringLiteral("sheetRowAmount"));
-        amount->setStyleSheet(QStringLiteral("font-weight: 700;"));
+        Style::setRole(amount, Style::Role::amount);
         rowLayout->addWidget(amount);
         auto* detail = new QPushButton(QStringLiteral("Detay"), row);
         detail->setObjectName(QStringLiteral("sheetRowDetail"));
