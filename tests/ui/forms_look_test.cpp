@@ -16,16 +16,19 @@
 #include "ui/screens/cloud_login_dialog.h"
 #include "ui/screens/custom_alert_dialog.h"
 #include "ui/screens/help_and_eula_screen.h"
+#include "ui/screens/installment_row.h"
 #include "ui/screens/payment_detail_screen.h"
 #include "ui/screens/stop_payment_dialog.h"
 #include "ui/screens/transfer_sheet.h"
 #include "ui/screens/update_dialog.h"
+#include "ui/style/colors.h"
 #include "ui/style/theme_applier.h"
 #include "ui/ui_fixture.h"
 #include "ui/widgets/bottom_sheet.h"
 #include "ui/widgets/eula_dialog.h"
 #include "ui/widgets/update_banner.h"
 
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -182,6 +185,54 @@ TEST_F(FormsLookTest, LockHelpSheetAndSmallDialogs) {
         shoot(login, QStringLiteral("cloud_login_") + mode);
         login->close(); // deletes itself
     }
+}
+
+// A theme or font-scale change reaches the widgets through the one application sheet: none of
+// them keeps a colour or a text size of its own.
+TEST_F(FormsLookTest, WidgetsFollowThemeAndFontScale) {
+    store(richPlan());
+    repository.toggleInstallmentPaid(QStringLiteral("kasko-i1"), true);
+    PaymentDetailScreen detail(repository, loaded(QStringLiteral("kasko")));
+    shoot(&detail, QStringLiteral("follow_before"), {760, 1400});
+    FakeBiometricAuthenticator biometrics;
+    AuthService auth{settings, biometrics};
+    AuthScreen lock(auth, [] {});
+    shoot(&lock, QStringLiteral("follow_lock_before"), {420, 760});
+
+    auto* summaryTitle = child<QLabel>(&detail, "summaryTitle");
+    auto* lockTitle = child<QLabel>(&lock, "titleLabel");
+    QLabel* paidLine = nullptr;
+    for (auto* line : child<InstallmentRow>(&detail, "installmentRow1")->findChildren<QLabel*>())
+        if (line->text().startsWith(QStringLiteral("Ödendi")))
+            paidLine = line;
+    ASSERT_NE(paidLine, nullptr);
+    QPushButton* pay = child<InstallmentRow>(&detail, "installmentRow2")->actionButton();
+    auto* offer = child<QWidget>(&detail, "stopOffer");
+    // The fill of a widget as shown on the screen, away from its text and rounded corners
+    // (the fills are partly transparent, so the screen's page shows through).
+    const auto fill = [&detail](QWidget* widget) {
+        const QPoint at = widget->mapTo(&detail, QPoint(3, widget->height() / 2));
+        return detail.grab().toImage().pixelColor(at);
+    };
+
+    EXPECT_EQ(summaryTitle->font().pixelSize(), 20);
+    EXPECT_EQ(lockTitle->font().pixelSize(), 31); // 2.2 × the body size
+    EXPECT_EQ(paidLine->palette().color(QPalette::WindowText), AppColors::successDark);
+    EXPECT_EQ(fill(pay), QColor(0xE0E0E0));
+    EXPECT_GT(fill(offer).lightness(), 200);
+
+    theme.setThemeMode(AppThemeMode::dark);
+    theme.setFontScale(ThemeProvider::kLargeFontScale);
+    settle();
+    saveScreenshot(&detail, QStringLiteral("follow_after"));
+    saveScreenshot(&lock, QStringLiteral("follow_lock_after"));
+
+    EXPECT_EQ(summaryTitle->font().pixelSize(), 23);
+    EXPECT_EQ(lockTitle->font().pixelSize(), 35);
+    EXPECT_GT(paidLine->palette().color(QPalette::WindowText).lightness(), 110)
+        << "dark green on a dark card";
+    EXPECT_LT(fill(pay).lightness(), 100);
+    EXPECT_LT(fill(offer).lightness(), 80);
 }
 
 } // namespace

@@ -77,7 +77,7 @@ ActionConfirmDialog* TransferCommands::confirmEmptyRestore(QWidget* screen, QByt
         QStringLiteral("Boş Yedek"),
         QStringLiteral("Seçilen yedekte hiç ödeme kaydı yok. Geri yüklenirse mevcut tüm ödeme "
                        "kayıtlarınız silinir. Yine de geri yüklensin mi?"),
-        QStringLiteral("İptal"), QStringLiteral("Verileri Sil ve Yükle"), AppColors::error, screen);
+        QStringLiteral("İptal"), QStringLiteral("Verileri Sil ve Yükle"), "danger", screen);
     dialog->setObjectName(QStringLiteral("emptyRestoreDialog"));
     // Emptying the data set must never be what Enter does.
     dialog->confirmButton()->setDefault(false);

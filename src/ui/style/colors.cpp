@@ -1,5 +1,6 @@
 #include "ui/style/colors.h"
 
+#include <QPalette>
 #include <QString>
 
 namespace AppColors {
@@ -25,6 +26,20 @@ QString cssColor(const QColor& color) {
         .arg(color.green())
         .arg(color.blue())
         .arg(color.alpha());
+}
+
+bool isDark(const QPalette& palette) {
+    return palette.color(QPalette::Window).lightnessF() < 0.5;
+}
+
+QColor mix(const QColor& a, const QColor& b, double amount) {
+    return QColor::fromRgbF(float(a.redF() * amount + b.redF() * (1 - amount)),
+                            float(a.greenF() * amount + b.greenF() * (1 - amount)),
+                            float(a.blueF() * amount + b.blueF() * (1 - amount)));
+}
+
+QColor inactiveFill(const QPalette& palette) {
+    return isDark(palette) ? QColor::fromRgb(0x94A3B8) : QColor::fromRgb(0xCBD5E1);
 }
 
 } // namespace AppColors

@@ -2,6 +2,8 @@
 
 #include <QColor>
 
+class QPalette;
+
 // Colours that mean the same in both themes: state, money and due-date signals.
 namespace AppColors {
 
@@ -27,5 +29,18 @@ QColor withOpacity(QColor color, double opacity);
 
 // "#AARRGGBB" for style sheets ("#RRGGBB" when opaque).
 QString cssColor(const QColor& color);
+
+inline const QColor amber = QColor::fromRgb(0xFFA000);
+// Text, icons and switch knobs on a filled state colour.
+inline const QColor onFill = QColor::fromRgb(0xFFFFFF);
+// The dimmed backdrop behind a sheet.
+inline const QColor scrim = QColor::fromRgb(0, 0, 0, 82);
+
+// For widgets that paint themselves: read from their palette, so they follow the theme.
+bool isDark(const QPalette& palette);
+// `amount` (0..1) of a over b.
+QColor mix(const QColor& a, const QColor& b, double amount);
+// A disc or ring not filled in yet (the PIN dots): light slate, mid slate on a dark page.
+QColor inactiveFill(const QPalette& palette);
 
 } // namespace AppColors

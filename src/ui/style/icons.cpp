@@ -132,4 +132,21 @@ QString categoryIconName(const QString& iconKey) {
     return names.value(iconKey, QStringLiteral("category"));
 }
 
+QIcon spinner(int angle, int pixelSize, qreal devicePixelRatio, const QColor& color) {
+    QPixmap pixmap(QSize(pixelSize, pixelSize) * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(color, 2.2);
+    pen.setCapStyle(Qt::RoundCap);
+    painter.setPen(pen);
+    painter.drawArc(QRectF(2.5, 2.5, pixelSize - 5, pixelSize - 5), -angle * 16, 270 * 16);
+    painter.end();
+    QIcon icon;
+    icon.addPixmap(pixmap, QIcon::Normal);
+    icon.addPixmap(pixmap, QIcon::Disabled);
+    return icon;
+}
+
 } // namespace Icons

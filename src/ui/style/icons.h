@@ -32,4 +32,8 @@ void setGlyph(QLabel* label, const QString& name, int pixelSize, const QColor& c
 // The icon of a category's `iconKey`; unknown keys give the generic category icon.
 QString categoryIconName(const QString& iconKey);
 
+// One frame of a busy spinner: a 270° arc turned by `angle` degrees, the same picture when
+// disabled (a busy button is disabled).
+QIcon spinner(int angle, int pixelSize, qreal devicePixelRatio, const QColor& color);
+
 } // namespace Icons

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 
+#include <QFont>
 #include <QPalette>
 #include <QString>
 
@@ -66,6 +67,41 @@ inline constexpr char bigFigure[] = "bigFigure"; // 26 px bold, primary colour (
 // iconButton (above) also serves these screens
 inline constexpr char plainList[] = "plainList"; // item view without its own background
 // --- end calendar and analytics ---
+// --- Forms, dialogs and sheets ---
+// Many of these take a `tone` property; the sheet lists the tones each one knows.
+// Labels of any role: `tone` success, paid, danger, warning, grey, info, teal, primary or amber
+// colours the text.
+inline constexpr char strong[] = "strong";             // body size, bold
+inline constexpr char smallText[] = "smallText";       // 12 px, text colour
+inline constexpr char summaryTitle[] = "summaryTitle"; // 20 px bold
+inline constexpr char figure[] = "figure";             // 16 px bold (amounts)
+inline constexpr char categoryLine[] = "categoryLine"; // 13 px, coloured by Style::tint
+inline constexpr char outlineChip[] = "outlineChip";   // framed pill label
+// A small pill; `tone` info, success, danger (white text on the colour) or stopped.
+inline constexpr char badge[] = "badge";
+// A filled dialog button with white text; `tone` success, warning, danger, dangerDeep, primary.
+inline constexpr char filledButton[] = "filledButton";
+// The pay / reopen button of an instalment; `tone` pay, paid or resume.
+inline constexpr char rowAction[] = "rowAction";
+inline constexpr char menuButton[] = "menuButton"; // tool button whose menu needs no arrow
+inline constexpr char pickerBox[] = "pickerBox";   // button that shows a value and opens a picker
+inline constexpr char linkButton[] = "linkButton"; // small muted button, underlined on hover
+inline constexpr char agreementButton[] = "agreementButton"; // blue whatever the accent
+// A round label: number circle of an instalment (`tone` paid, pending, cancelled), number of a
+// preview row (`tone` success for the last), the guide's icon (`tone` info, success, purple,
+// orange, danger), a category's icon (coloured by Style::tint).
+inline constexpr char numberDisc[] = "numberDisc";
+inline constexpr char previewNumber[] = "previewNumber";
+inline constexpr char guideBadge[] = "guideBadge";
+inline constexpr char categoryDisc[] = "categoryDisc";
+// A tinted box; `tone` warning, amber or info.
+inline constexpr char noticeBox[] = "noticeBox";
+inline constexpr char tintedCard[] = "tintedCard"; // card in a colour of Style::tint
+// The lock screen's texts; the message takes `tone` danger when the PIN was wrong.
+inline constexpr char authTitle[] = "authTitle";
+inline constexpr char authMessage[] = "authMessage";
+inline constexpr char authLockout[] = "authLockout";
+// --- end Forms, dialogs and sheets ---
 } // namespace Role
 
 // Marks a field as holding text the form cannot use (red border) or clears the mark.
@@ -82,5 +118,19 @@ int scaledPx(int px, double fontScale);
 QColor accentText(const AppTheme& theme);
 QPalette palette(const AppTheme& theme);
 QString styleSheet(const AppTheme& theme, double fontScale);
+
+// Sets the `tone` property the sheet selects on (see the roles) and re-polishes.
+void setTone(QWidget* widget, const char* tone);
+
+// Colours `widget` with a colour from the user's data (a category's own colour): a faint
+// background and a border for a tintedCard, the background of a categoryDisc, else the text.
+// Shape and size still come from the widget's role.
+void tint(QWidget* widget, const QColor& color);
+
+// The error colour of the theme: red, lightened on a dark page.
+QColor errorColor(bool dark);
+
+// `font` (a widget's font, already scaled) times `factor`.
+QFont scaledFont(const QFont& font, double factor);
 
 } // namespace Style
