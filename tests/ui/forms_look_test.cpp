@@ -128,7 +128,7 @@ TEST_F(FormsLookTest, PaymentScreensAndDialogs) {
         for (const int width : {380, 900}) {
             PaymentDetailScreen stopped(repository, loaded(QStringLiteral("kasko")));
             shoot(&stopped, QStringLiteral("detail_stopped_%1_%2").arg(mode).arg(width),
-                  {width, 1900});
+                  {width, 1600});
             EXPECT_EQ(sidewaysOverflow(&stopped), QStringList{});
             if (width == 900)
                 shoot(stopped.confirmResume(), QStringLiteral("dialog_resume_") + mode);

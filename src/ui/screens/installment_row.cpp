@@ -178,6 +178,9 @@ InstallmentRow::InstallmentRow(const PaymentItem& item, const Installment& insta
     m_more->setText(QStringLiteral("more_vert"));
     m_more->setToolTip(QStringLiteral("Diğer işlemler"));
     m_more->setAutoRaise(true);
+    // Sized for the glyph: the size hint measures the ligature's name, which took the room of
+    // the texts and pushed a row with a long address past a phone's width.
+    m_more->setFixedWidth(36);
     m_more->setPopupMode(QToolButton::InstantPopup);
     Style::setRole(m_more, Style::Role::menuButton);
     m_menu = new QMenu(m_more);
