@@ -8,7 +8,6 @@
 #include "services/document_io.h"
 #include "ui/screens/action_confirm_dialog.h"
 #include "ui/screens/cloud_login_dialog.h"
-#include "ui/style/colors.h"
 #include "ui/style/snack.h"
 
 #include <QPointer>
