@@ -215,7 +215,21 @@ TEST_F(FormsLookTest, WidgetsFollowThemeAndFontScale) {
         return detail.grab().toImage().pixelColor(at);
     };
 
+    // The inked colour of an icon as it would be drawn now.
+    const auto ink = [](const QIcon& icon) {
+        const QImage image = icon.pixmap(24, 24).toImage();
+        QColor strongest(0, 0, 0, 0);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y).alpha() > strongest.alpha())
+                    strongest = image.pixelColor(x, y);
+        return strongest;
+    };
+    HelpAndEulaScreen help;
+    const QIcon tabIcon = help.tabs()->tabIcon(0);
+
     EXPECT_EQ(summaryTitle->font().pixelSize(), 20);
+    EXPECT_LT(ink(tabIcon).lightness(), 100);
     EXPECT_EQ(lockTitle->font().pixelSize(), 31); // 2.2 × the body size
     EXPECT_EQ(paidLine->palette().color(QPalette::WindowText), AppColors::successDark);
     EXPECT_EQ(fill(pay), QColor(0xE0E0E0));
@@ -233,6 +247,7 @@ TEST_F(FormsLookTest, WidgetsFollowThemeAndFontScale) {
         << "dark green on a dark card";
     EXPECT_LT(fill(pay).lightness(), 100);
     EXPECT_LT(fill(offer).lightness(), 80);
+    EXPECT_GT(ink(tabIcon).lightness(), 180) << "a tab icon kept the light theme's ink";
 }
 
 } // namespace

@@ -171,8 +171,7 @@ AddEditPaymentScreen::AddEditPaymentScreen(PaymentRepository& repository,
 
     m_saveButton = new QPushButton(QStringLiteral("KAYDET VE HATIRLATICI OLUŞTUR"), m_content);
     m_saveButton->setObjectName(QStringLiteral("saveButton"));
-    m_saveButton->setIcon(
-        Icons::icon(QStringLiteral("save"), palette().color(QPalette::HighlightedText)));
+    m_saveButton->setIcon(Icons::icon(QStringLiteral("save"), QPalette::HighlightedText));
     m_saveButton->setIconSize(QSize(22, 22));
     m_saveButton->setMinimumHeight(52);
     m_saveButton->setCursor(Qt::PointingHandCursor);

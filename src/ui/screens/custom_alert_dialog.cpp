@@ -131,8 +131,7 @@ QString CustomAlertDialog::alertDateText() const {
 
 void CustomAlertDialog::refresh() {
     m_dateBox->setText(alertDateText());
-    m_dateBox->setIcon(
-        Icons::icon(QStringLiteral("calendar_month"), palette().highlight().color()));
+    m_dateBox->setIcon(Icons::icon(QStringLiteral("calendar_month"), QPalette::Link));
     m_addressBox->setVisible(m_email->isChecked());
     adjustSize();
 }

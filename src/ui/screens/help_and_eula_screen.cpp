@@ -126,10 +126,9 @@ HelpAndEulaScreen::HelpAndEulaScreen(QWidget* parent)
     m_tabs->setObjectName(QStringLiteral("helpTabs"));
     m_tabs->setDocumentMode(true);
     m_tabs->tabBar()->setExpanding(true);
-    const QColor iconColor = palette().color(QPalette::WindowText);
-    m_tabs->addTab(buildGuideTab(), Icons::icon(QStringLiteral("help"), iconColor),
+    m_tabs->addTab(buildGuideTab(), Icons::icon(QStringLiteral("help"), QPalette::WindowText),
                    QStringLiteral("Kullanım Kılavuzu"));
-    m_tabs->addTab(buildAgreementTab(), Icons::icon(QStringLiteral("gavel"), iconColor),
+    m_tabs->addTab(buildAgreementTab(), Icons::icon(QStringLiteral("gavel"), QPalette::WindowText),
                    QStringLiteral("Kullanıcı Sözleşmesi (EULA)"));
     m_tabs->setCurrentIndex(0);
     layout->addWidget(m_tabs, 1);

@@ -145,7 +145,7 @@ void PaymentDetailScreen::rebuild() {
     if (item.isStopped && cancelled > 0) {
         auto* reopen = new QPushButton(QStringLiteral("Tümünü Aç"), m_body);
         reopen->setObjectName(QStringLiteral("reopenAllButton"));
-        reopen->setIcon(Icons::icon(QStringLiteral("refresh"), palette().highlight().color()));
+        reopen->setIcon(Icons::icon(QStringLiteral("refresh"), QPalette::Link));
         Style::setRole(reopen, Style::Role::textButton);
         connect(reopen, &QPushButton::clicked, this, &PaymentDetailScreen::confirmResume);
         listHeader->addWidget(reopen);

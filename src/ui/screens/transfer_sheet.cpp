@@ -1,6 +1,5 @@
 #include "ui/screens/transfer_sheet.h"
 
-#include "core/theme/app_theme.h"
 #include "ui/style/icons.h"
 #include "ui/style/theme_style.h"
 #include "ui/widgets/bottom_sheet.h"
@@ -46,7 +45,7 @@ QPushButton* optionRow(const QString& name, const QString& title, const QString&
 
 } // namespace
 
-BottomSheet* TransferSheet::showTransferOptionsModal(QWidget* context, const AppTheme& theme,
+BottomSheet* TransferSheet::showTransferOptionsModal(QWidget* context, const AppTheme&,
                                                      const TransferActions& actions) {
     auto* panel = new QWidget;
     auto* content = new QVBoxLayout(panel);
@@ -117,7 +116,7 @@ BottomSheet* TransferSheet::showTransferOptionsModal(QWidget* context, const App
 
     auto* admin = new QPushButton(QStringLiteral("Yönetici Bulut Girişi"), panel);
     admin->setObjectName(QStringLiteral("cloudLoginOption"));
-    admin->setIcon(Icons::icon(QStringLiteral("admin_panel_settings"), theme.mutedText));
+    admin->setIcon(Icons::icon(QStringLiteral("admin_panel_settings"), QPalette::PlaceholderText));
     admin->setCursor(Qt::PointingHandCursor);
     admin->setEnabled(bool(actions.cloudLogin));
     if (!actions.cloudLogin)

@@ -31,8 +31,7 @@ UpdateBanner::UpdateBanner(QWidget* parent)
     layout->addLayout(texts, 1);
     auto* install = new QPushButton(QStringLiteral("Şimdi Yükle"), this);
     install->setObjectName(QStringLiteral("updateBannerInstall"));
-    install->setIcon(
-        Icons::icon(QStringLiteral("download"), palette().color(QPalette::HighlightedText)));
+    install->setIcon(Icons::icon(QStringLiteral("download"), QPalette::HighlightedText));
     install->setCursor(Qt::PointingHandCursor);
     Style::setRole(install, Style::Role::primaryButton);
     layout->addWidget(install);
