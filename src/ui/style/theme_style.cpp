@@ -508,7 +508,10 @@ QString styleSheet(const AppTheme& theme, double fontScale) {
 }
 
 void setTone(QWidget* widget, const char* tone) {
-    widget->setProperty("tone", QString::fromLatin1(tone));
+    const QString value = QString::fromLatin1(tone);
+    if (widget->property("tone").toString() == value && widget->property("tone").isValid())
+        return; // the lock screen sets it on every key press
+    widget->setProperty("tone", value);
     if (widget->testAttribute(Qt::WA_WState_Polished)) {
         widget->style()->unpolish(widget);
         widget->style()->polish(widget);
