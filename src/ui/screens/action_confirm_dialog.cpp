@@ -1,6 +1,5 @@
 #include "ui/screens/action_confirm_dialog.h"
 
-#include "ui/style/colors.h"
 #include "ui/style/theme_style.h"
 
 #include <QHBoxLayout>
@@ -8,16 +7,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-QPushButton* makeFilledButton(const QString& text, const QColor& color, QWidget* parent) {
+QPushButton* makeFilledButton(const QString& text, const char* tone, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { color: white; background: %1; border: none;"
-                       " border-radius: 8px; padding: 8px 16px; font-weight: 700; }"
-                       "QPushButton:hover { background: %2; }"
-                       "QPushButton:disabled { background: %3; }")
-            .arg(AppColors::cssColor(color), AppColors::cssColor(color.darker(115)),
-                 AppColors::cssColor(AppColors::withOpacity(color, 0.4))));
+    Style::setRole(button, Style::Role::filledButton);
+    Style::setTone(button, tone);
     return button;
 }
 
@@ -30,7 +24,7 @@ QPushButton* makeFlatButton(const QString& text, QWidget* parent) {
 
 ActionConfirmDialog::ActionConfirmDialog(const QString& title, const QString& text,
                                          const QString& cancelText, const QString& confirmText,
-                                         const QColor& confirmColor, QWidget* parent)
+                                         const char* confirmTone, QWidget* parent)
     : QDialog(parent) {
     setWindowTitle(title);
     setWindowModality(Qt::WindowModal);
@@ -52,7 +46,7 @@ ActionConfirmDialog::ActionConfirmDialog(const QString& title, const QString& te
     buttons->addStretch(1);
     m_cancel = makeFlatButton(cancelText, this);
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
-    m_confirm = makeFilledButton(confirmText, confirmColor, this);
+    m_confirm = makeFilledButton(confirmText, confirmTone, this);
     m_confirm->setObjectName(QStringLiteral("confirmButton"));
     m_confirm->setDefault(true);
     buttons->addWidget(m_cancel);

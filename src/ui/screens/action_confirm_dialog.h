@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QDialog>
 
 class QLabel;
@@ -12,8 +11,9 @@ class ActionConfirmDialog : public QDialog {
     Q_OBJECT
 
 public:
+    // `confirmTone` is a tone of Style::Role::filledButton ("danger", "success", ...).
     ActionConfirmDialog(const QString& title, const QString& text, const QString& cancelText,
-                        const QString& confirmText, const QColor& confirmColor,
+                        const QString& confirmText, const char* confirmTone,
                         QWidget* parent = nullptr);
 
     QString title() const;
@@ -31,7 +31,7 @@ private:
     QPushButton* m_confirm;
 };
 
-// A filled button in one colour with white text, for dialog actions.
-QPushButton* makeFilledButton(const QString& text, const QColor& color, QWidget* parent);
+// A filled button with white text, for dialog actions; `tone` as for Style::Role::filledButton.
+QPushButton* makeFilledButton(const QString& text, const char* tone, QWidget* parent);
 // A flat text button for "İptal" / "Vazgeç".
 QPushButton* makeFlatButton(const QString& text, QWidget* parent);

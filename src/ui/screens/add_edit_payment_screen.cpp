@@ -5,7 +5,6 @@
 #include "data/repositories/payment_repository.h"
 #include "ui/screens/form_widgets.h"
 #include "ui/screens/payment_display.h"
-#include "ui/style/colors.h"
 #include "ui/style/icons.h"
 #include "ui/style/snack.h"
 #include "ui/style/theme_style.h"
@@ -101,7 +100,6 @@ AddEditPaymentScreen::AddEditPaymentScreen(PaymentRepository& repository,
     setObjectName(QStringLiteral("addEditPaymentScreen"));
     setAttribute(Qt::WA_StyledBackground);
     Style::setRole(this, Style::Role::page);
-    setStyleSheet(FormWidgets::sheet());
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -137,7 +135,7 @@ AddEditPaymentScreen::AddEditPaymentScreen(PaymentRepository& repository,
         notice->setObjectName(QStringLiteral("editNotice"));
         notice->setAttribute(Qt::WA_StyledBackground);
         Style::setRole(notice, Style::Role::banner);
-        notice->setStyleSheet(QStringLiteral("QFrame#editNotice { border-radius: 10px; }"));
+        notice->setProperty("rounded", true);
         auto* row = new QHBoxLayout(notice);
         row->setContentsMargins(14, 10, 14, 10);
         row->addWidget(Icons::label(QStringLiteral("info"), 22, notice));
@@ -173,7 +171,7 @@ AddEditPaymentScreen::AddEditPaymentScreen(PaymentRepository& repository,
 
     m_saveButton = new QPushButton(QStringLiteral("KAYDET VE HATIRLATICI OLUŞTUR"), m_content);
     m_saveButton->setObjectName(QStringLiteral("saveButton"));
-    m_saveButton->setIcon(Icons::icon(QStringLiteral("save"), Qt::white));
+    m_saveButton->setIcon(Icons::icon(QStringLiteral("save"), QPalette::HighlightedText));
     m_saveButton->setIconSize(QSize(22, 22));
     m_saveButton->setMinimumHeight(52);
     m_saveButton->setCursor(Qt::PointingHandCursor);
@@ -269,8 +267,7 @@ QFrame* AddEditPaymentScreen::buildTitleCard() {
     });
     m_titleError = new QLabel(QStringLiteral("Başlık zorunludur"), card);
     m_titleError->setObjectName(QStringLiteral("titleError"));
-    m_titleError->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 12px;").arg(AppColors::cssColor(AppColors::error)));
+    Style::setRole(m_titleError, Style::Role::errorText);
     m_titleError->hide();
     auto* layout = FormWidgets::cardLayout(card);
     layout->addWidget(
@@ -416,7 +413,7 @@ QFrame* AddEditPaymentScreen::buildPreviewCard() {
     Style::setRole(heading, Style::Role::heading);
     heading->setWordWrap(true); // beside the badge it would not fit a phone's width
     headRow->addWidget(heading, 1);
-    m_previewBadge = FormWidgets::badge(QString(), Qt::white, AppColors::info, m_previewCard);
+    m_previewBadge = FormWidgets::badge(QString(), "info", m_previewCard);
     m_previewBadge->setObjectName(QStringLiteral("previewBadge"));
     headRow->addWidget(m_previewBadge);
     layout->addLayout(headRow);
@@ -626,7 +623,6 @@ void AddEditPaymentScreen::refreshPreview() {
         delete item->widget();
         delete item;
     }
-    const QString green = AppColors::cssColor(AppColors::success);
     for (int k = 1; k <= n; ++k) {
         const bool last = k == n && n > 1;
         auto* row = new QWidget(m_previewRows);
@@ -637,11 +633,9 @@ void AddEditPaymentScreen::refreshPreview() {
         auto* number = new QLabel(QString::number(k), row);
         number->setAlignment(Qt::AlignCenter);
         number->setFixedSize(24, 24);
-        number->setStyleSheet(
-            QStringLiteral("QLabel { border-radius: 12px; font-size: 11px; font-weight: 700;"
-                           " background: %1; color: %2; }")
-                .arg(last ? green : QStringLiteral("palette(alternate-base)"),
-                     last ? QStringLiteral("white") : QStringLiteral("palette(text)")));
+        Style::setRole(number, Style::Role::previewNumber);
+        if (last)
+            Style::setTone(number, "success");
         line->addWidget(number);
         auto* date = new QLabel(
             QStringLiteral("%1. Taksit: %2").arg(k).arg(shortDate(m_model.installmentDate(k))),
@@ -650,8 +644,7 @@ void AddEditPaymentScreen::refreshPreview() {
         date->setWordWrap(true);
         line->addWidget(date, 1);
         if (last) {
-            QLabel* tag =
-                FormWidgets::badge(QStringLiteral("Bitiş"), Qt::white, AppColors::success, row);
+            QLabel* tag = FormWidgets::badge(QStringLiteral("Bitiş"), "success", row);
             tag->setObjectName(QStringLiteral("endTag"));
             line->addWidget(tag);
         }
@@ -659,8 +652,10 @@ void AddEditPaymentScreen::refreshPreview() {
         value->setObjectName(QStringLiteral("previewAmount"));
         line->addWidget(value);
         if (last) {
-            for (QLabel* label : {date, value})
-                label->setStyleSheet(QStringLiteral("color: %1; font-weight: 700;").arg(green));
+            for (QLabel* label : {date, value}) {
+                Style::setRole(label, Style::Role::strong);
+                Style::setTone(label, "success");
+            }
         }
         layout->addWidget(row);
         // Shown now, not when the event loop gets to it: the height below counts only rows

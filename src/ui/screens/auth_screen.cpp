@@ -1,6 +1,9 @@
 #include "ui/screens/auth_screen.h"
 
 #include "services/auth_service.h"
+#include "ui/style/colors.h"
+#include "ui/style/icons.h"
+#include "ui/style/theme_style.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -15,8 +18,7 @@
 
 namespace {
 
-// Material Icons code points (the font ships with the program's icon set).
-const QString kIconFamily = QStringLiteral("Material Icons");
+// Material Icons code points.
 constexpr char16_t kLockGlyph = 0xE897;
 constexpr char16_t kFingerprintGlyph = 0xE90D;
 constexpr char16_t kBackspaceGlyph = 0xE14A;
@@ -24,44 +26,16 @@ constexpr char16_t kBackspaceGlyph = 0xE14A;
 constexpr int kKeyDiameter = 72;
 constexpr int kDotDiameter = 16;
 
-bool isDark(const QPalette& palette) {
-    return palette.color(QPalette::Window).lightnessF() < 0.5;
-}
-
-// `amount` of a over b.
-QColor mix(const QColor& a, const QColor& b, qreal amount) {
-    return QColor::fromRgbF(a.redF() * amount + b.redF() * (1 - amount),
-                            a.greenF() * amount + b.greenF() * (1 - amount),
-                            a.blueF() * amount + b.blueF() * (1 - amount));
-}
+using AppColors::blend;
+using AppColors::isDark;
 
 QColor primaryColor(const QPalette& palette) {
     return palette.color(QPalette::Highlight);
 }
 
+// A red that stays readable on both the light and the dark page.
 QColor errorColor(const QPalette& palette) {
-    // A red that stays readable on both the light and the dark page.
-    return isDark(palette) ? QColor(0xEF, 0x53, 0x50) : QColor(0xD3, 0x2F, 0x2F);
-}
-
-QColor mutedColor(const QPalette& palette) {
-    return mix(palette.color(QPalette::WindowText), palette.color(QPalette::Window), 0.55);
-}
-
-QFont scaledFont(const QFont& base, qreal factor, bool bold = false) {
-    QFont font = base;
-    if (base.pointSizeF() > 0)
-        font.setPointSizeF(base.pointSizeF() * factor);
-    else
-        font.setPixelSize(qRound(base.pixelSize() * factor));
-    font.setBold(bold);
-    return font;
-}
-
-QFont iconFont(int pixelSize) {
-    QFont font(kIconFamily);
-    font.setPixelSize(pixelSize);
-    return font;
+    return Style::errorColor(isDark(palette));
 }
 
 // A round keypad key: a digit on a tinted disc, or an icon without a disc.
@@ -91,15 +65,16 @@ protected:
             tint += 0.08;
         if (tint > 0) {
             painter.setPen(Qt::NoPen);
-            painter.setBrush(mix(primary, page, tint));
+            painter.setBrush(blend(page, primary, tint));
             painter.drawEllipse(rect().adjusted(1, 1, -1, -1));
         }
-        QColor ink = m_isIcon ? mix(pal.color(QPalette::WindowText), page, 0.75)
+        QColor ink = m_isIcon ? blend(page, pal.color(QPalette::WindowText), 0.75)
                               : pal.color(QPalette::WindowText);
         if (!isEnabled())
-            ink = mix(ink, page, 0.35);
+            ink = blend(page, ink, 0.35);
         painter.setPen(ink);
-        painter.setFont(m_isIcon ? iconFont(30) : font());
+        // Digits twice the body size, following the font scale through the widget's font.
+        painter.setFont(m_isIcon ? Icons::font(30) : Style::scaledFont(font(), 2.0));
         painter.drawText(rect(), Qt::AlignCenter, text());
     }
 
@@ -129,7 +104,7 @@ protected:
         const QPalette& pal = palette();
         // On a dark page a dark accent and a grey disc look alike, so empty dots are rings.
         const bool dark = isDark(pal);
-        const QColor empty = dark ? QColor(0x94, 0xA3, 0xB8) : QColor(0xCB, 0xD5, 0xE1);
+        const QColor empty = AppColors::inactiveFill(pal);
         for (int i = 0; i < AuthScreen::kPinLength; ++i) {
             const QRectF dot(i * (kDotDiameter + 20) + 1, 3, kDotDiameter - 2, kDotDiameter - 2);
             if (i < m_filled) {
@@ -169,19 +144,6 @@ protected:
     }
 };
 
-// Through the label's own style sheet as well: an application style sheet that sets a text
-// colour for every widget would otherwise win over the palette.
-void setTextColor(QLabel* label, const QColor& color) {
-    if (label->property("textColor").value<QColor>() == color)
-        return;
-    label->setProperty("textColor", color);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, color);
-    label->setPalette(pal);
-    label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }")
-                             .arg(color.name(QColor::HexArgb)));
-}
-
 } // namespace
 
 AuthScreen::AuthScreen(AuthService& auth, std::function<void()> onAuthenticated, QWidget* parent)
@@ -200,21 +162,26 @@ AuthScreen::AuthScreen(AuthService& auth, std::function<void()> onAuthenticated,
     m_lockIcon = new QLabel(QString(QChar(kLockGlyph)), this);
     m_lockIcon->setObjectName(QStringLiteral("lockIcon"));
     m_lockIcon->setAlignment(Qt::AlignCenter);
+    m_lockIcon->setFont(Icons::font(72));
+    Style::setTone(m_lockIcon, "primary");
 
     m_title = new QLabel(QStringLiteral("Kavrel"), this);
     m_title->setObjectName(QStringLiteral("titleLabel"));
     m_title->setAlignment(Qt::AlignCenter);
+    Style::setRole(m_title, Style::Role::authTitle);
 
     m_message = new QLabel(this);
     m_message->setObjectName(QStringLiteral("messageLabel"));
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);
+    Style::setRole(m_message, Style::Role::authMessage);
 
     m_lockoutBox = new LockoutBox(this);
     m_lockoutBox->setObjectName(QStringLiteral("lockoutBox"));
     m_lockoutText = new QLabel(m_lockoutBox);
     m_lockoutText->setObjectName(QStringLiteral("lockoutLabel"));
     m_lockoutText->setAlignment(Qt::AlignCenter);
+    Style::setRole(m_lockoutText, Style::Role::authLockout);
     auto* boxLayout = new QVBoxLayout(m_lockoutBox);
     boxLayout->setContentsMargins(20, 12, 20, 12);
     boxLayout->addWidget(m_lockoutText);
@@ -225,6 +192,7 @@ AuthScreen::AuthScreen(AuthService& auth, std::function<void()> onAuthenticated,
     m_biometricHint = new QLabel(AuthService::biometricReason(), this);
     m_biometricHint->setObjectName(QStringLiteral("biometricHint"));
     m_biometricHint->setAlignment(Qt::AlignCenter);
+    Style::setRole(m_biometricHint, Style::Role::muted);
     QSizePolicy hintPolicy = m_biometricHint->sizePolicy();
     hintPolicy.setRetainSizeWhenHidden(true); // the keypad stays put while biometrics run
     m_biometricHint->setSizePolicy(hintPolicy);
@@ -259,8 +227,6 @@ AuthScreen::AuthScreen(AuthService& auth, std::function<void()> onAuthenticated,
     outer->addStretch(1);
     outer->addLayout(column);
     outer->addStretch(1);
-
-    applyStyle();
 
     // Opening: a running lockout shows its countdown; otherwise biometrics get one try, after
     // the caller has put the screen in place.
@@ -406,35 +372,9 @@ void AuthScreen::refresh() {
     } else {
         m_message->setText(QStringLiteral("Lütfen 4 haneli PIN kodunuzu girin"));
     }
-    applyStyle();
+    Style::setTone(m_message, m_errorShown ? "danger" : "");
     static_cast<PinDots*>(m_dots)->setFilled(int(m_digits.size()));
     m_keypad->setEnabled(!locked);
-}
-
-void AuthScreen::applyStyle() {
-    if (!m_keypad)
-        return; // still being built
-    const QPalette& pal = palette();
-    const QFont base = font();
-
-    m_lockIcon->setFont(iconFont(72));
-    setTextColor(m_lockIcon, primaryColor(pal));
-
-    m_title->setFont(scaledFont(base, 2.2, true));
-    setTextColor(m_title, pal.color(QPalette::WindowText));
-
-    m_message->setFont(scaledFont(base, 1.25, m_errorShown));
-    setTextColor(m_message, m_errorShown ? errorColor(pal) : mutedColor(pal));
-
-    m_lockoutText->setFont(scaledFont(base, 1.2, true));
-    setTextColor(m_lockoutText, errorColor(pal));
-
-    m_biometricHint->setFont(base);
-    setTextColor(m_biometricHint, mutedColor(pal));
-
-    const QFont keyFont = scaledFont(base, 2.0);
-    for (auto* key : m_keypad->findChildren<QAbstractButton*>())
-        key->setFont(keyFont);
 }
 
 void AuthScreen::keyPressEvent(QKeyEvent* event) {
@@ -453,10 +393,4 @@ void AuthScreen::keyPressEvent(QKeyEvent* event) {
 void AuthScreen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     setFocus(Qt::OtherFocusReason);
-}
-
-void AuthScreen::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange)
-        applyStyle();
 }

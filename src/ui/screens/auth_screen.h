@@ -14,7 +14,8 @@ class QTimer;
 
 // The lock screen: four-digit PIN on a keypad (or typed), biometrics, lockout countdown.
 // Calls onAuthenticated once, when the user got in; the screen offers no other way out.
-// Colours come from the palette, so it follows the light and dark themes.
+// Colours and text sizes come from the theme (roles and palette), so it follows the light
+// and dark themes and the font scale.
 class AuthScreen final : public QWidget {
     Q_OBJECT
 public:
@@ -36,7 +37,6 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     QCoro::Task<> runBiometrics();
@@ -44,7 +44,6 @@ private:
     void onCountdownTick();
     void succeed();
     void refresh();
-    void applyStyle();
     QWidget* buildKeypad();
 
     AuthService& m_auth;

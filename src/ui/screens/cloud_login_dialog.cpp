@@ -16,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -25,22 +24,20 @@
 
 namespace {
 
-const QColor kAmber = QColor::fromRgb(0xFFA000);
 constexpr int kIconPx = 18;
 
 // The amber note over the fields; readable on light and dark backgrounds.
 QFrame* amberNote(QWidget* parent) {
     auto* note = new QFrame(parent);
     note->setObjectName(QStringLiteral("amberNote"));
-    note->setStyleSheet(QStringLiteral("QFrame#amberNote { background: %1; border: 1px solid %2;"
-                                       " border-radius: 10px; }")
-                            .arg(AppColors::cssColor(AppColors::withOpacity(kAmber, 0.12)),
-                                 AppColors::cssColor(AppColors::withOpacity(kAmber, 0.45))));
+    Style::setRole(note, Style::Role::noticeBox);
+    Style::setTone(note, "amber");
     auto* layout = new QHBoxLayout(note);
     layout->setContentsMargins(12, 10, 12, 10);
     layout->setSpacing(10);
     auto* lock = new QLabel(note);
-    Icons::setGlyph(lock, QStringLiteral("lock"), 20, kAmber.darker(115));
+    Icons::setGlyph(lock, QStringLiteral("lock"), 20);
+    Style::setTone(lock, "amber");
     layout->addWidget(lock, 0, Qt::AlignTop);
     auto* text = new QLabel(
         QStringLiteral("Android ve Windows arasındaki ödemelerinizin anında eşitlenmesi için "
@@ -49,27 +46,9 @@ QFrame* amberNote(QWidget* parent) {
         note);
     text->setObjectName(QStringLiteral("amberNoteText"));
     text->setWordWrap(true);
-    text->setStyleSheet(QStringLiteral("font-size: 12px;"));
+    Style::setRole(text, Style::Role::smallText);
     layout->addWidget(text, 1);
     return note;
-}
-
-// One frame of the small white spinner; the same picture when the button is disabled.
-QIcon spinnerIcon(int angle, qreal ratio) {
-    QPixmap pixmap(QSize(kIconPx, kIconPx) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(Qt::white, 2.2);
-    pen.setCapStyle(Qt::RoundCap);
-    painter.setPen(pen);
-    painter.drawArc(QRectF(2.5, 2.5, kIconPx - 5, kIconPx - 5), -angle * 16, 270 * 16);
-    painter.end();
-    QIcon icon;
-    icon.addPixmap(pixmap, QIcon::Normal);
-    icon.addPixmap(pixmap, QIcon::Disabled);
-    return icon;
 }
 
 } // namespace
@@ -87,7 +66,6 @@ CloudLoginDialog::CloudLoginDialog(TessarCloudAuthService& auth, SyncService& sy
     setAttribute(Qt::WA_DeleteOnClose);
     setMinimumWidth(420);
     setMaximumWidth(520);
-    setStyleSheet(FormWidgets::sheet());
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
@@ -111,10 +89,9 @@ CloudLoginDialog::CloudLoginDialog(TessarCloudAuthService& auth, SyncService& sy
     m_cancel = makeFlatButton(QStringLiteral("Vazgeç"), this);
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
     m_cancel->setAutoDefault(false);
-    m_login = makeFilledButton(QStringLiteral("GİRİŞ YAP VE EŞİTLE"),
-                               palette().color(QPalette::Highlight), this);
+    m_login = makeFilledButton(QStringLiteral("GİRİŞ YAP VE EŞİTLE"), "primary", this);
     m_login->setObjectName(QStringLiteral("loginButton"));
-    m_login->setIcon(Icons::icon(QStringLiteral("check"), Qt::white));
+    m_login->setIcon(Icons::icon(QStringLiteral("check"), AppColors::onFill));
     m_login->setIconSize(QSize(kIconPx, kIconPx));
     m_login->setDefault(true);
     buttons->addWidget(m_cancel);
@@ -155,12 +132,13 @@ void CloudLoginDialog::setBusy(bool busy) {
         m_spinnerTimer.start();
     } else {
         m_spinnerTimer.stop();
-        m_login->setIcon(Icons::icon(QStringLiteral("check"), Qt::white));
+        m_login->setIcon(Icons::icon(QStringLiteral("check"), AppColors::onFill));
     }
 }
 
 void CloudLoginDialog::drawSpinnerFrame() {
-    m_login->setIcon(spinnerIcon(m_spinnerAngle, m_login->devicePixelRatioF()));
+    m_login->setIcon(
+        Icons::spinner(m_spinnerAngle, kIconPx, m_login->devicePixelRatioF(), AppColors::onFill));
     m_spinnerAngle = (m_spinnerAngle + 30) % 360;
 }
 

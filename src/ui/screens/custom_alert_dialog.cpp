@@ -36,7 +36,6 @@ CustomAlertDialog::CustomAlertDialog(const PaymentItem& item, const Installment&
     setAttribute(Qt::WA_DeleteOnClose);
     setMinimumWidth(420);
     setMaximumWidth(520);
-    setStyleSheet(FormWidgets::sheet());
 
     m_alertDate = installment.customAlertDate ? installment.customAlertDate->toLocal()
                                               : defaultAlertDate(installment);
@@ -63,10 +62,7 @@ CustomAlertDialog::CustomAlertDialog(const PaymentItem& item, const Installment&
     m_dateBox->setObjectName(QStringLiteral("alertDateBox"));
     m_dateBox->setCursor(Qt::PointingHandCursor);
     m_dateBox->setIconSize(QSize(20, 20));
-    m_dateBox->setStyleSheet(QStringLiteral(
-        "QPushButton { text-align: left; padding: 10px 12px; border-radius: 10px;"
-        " background: palette(alternate-base); border: 1px solid palette(midlight);"
-        " font-weight: 600; } QPushButton:hover { border-color: palette(highlight); }"));
+    Style::setRole(m_dateBox, Style::Role::pickerBox);
     connect(m_dateBox, &QPushButton::clicked, this, &CustomAlertDialog::pickAlertDate);
     layout->addWidget(m_dateBox);
 
@@ -96,10 +92,9 @@ CustomAlertDialog::CustomAlertDialog(const PaymentItem& item, const Installment&
     buttons->addStretch(1);
     QPushButton* cancel = makeFlatButton(QStringLiteral("İptal"), this);
     cancel->setObjectName(QStringLiteral("cancelButton"));
-    QPushButton* confirm =
-        makeFilledButton(QStringLiteral("Alarmı Kaydet"), AppColors::success, this);
+    QPushButton* confirm = makeFilledButton(QStringLiteral("Alarmı Kaydet"), "success", this);
     confirm->setObjectName(QStringLiteral("confirmButton"));
-    confirm->setIcon(Icons::icon(QStringLiteral("check"), Qt::white));
+    confirm->setIcon(Icons::icon(QStringLiteral("check"), AppColors::onFill));
     buttons->addWidget(cancel);
     buttons->addWidget(confirm);
     layout->addLayout(buttons);
@@ -136,8 +131,7 @@ QString CustomAlertDialog::alertDateText() const {
 
 void CustomAlertDialog::refresh() {
     m_dateBox->setText(alertDateText());
-    m_dateBox->setIcon(
-        Icons::icon(QStringLiteral("calendar_month"), palette().highlight().color()));
+    m_dateBox->setIcon(Icons::icon(QStringLiteral("calendar_month"), QPalette::Link));
     m_addressBox->setVisible(m_email->isChecked());
     adjustSize();
 }

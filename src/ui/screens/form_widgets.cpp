@@ -1,6 +1,5 @@
 #include "ui/screens/form_widgets.h"
 
-#include "ui/style/colors.h"
 #include "ui/style/icons.h"
 #include "ui/style/theme_style.h"
 
@@ -62,13 +61,10 @@ QPushButton* chip(const QString& text, QWidget* parent) {
     return button;
 }
 
-QLabel* badge(const QString& text, const QColor& foreground, const QColor& background,
-              QWidget* parent) {
+QLabel* badge(const QString& text, const char* tone, QWidget* parent) {
     auto* label = new QLabel(text, parent);
-    label->setStyleSheet(
-        QStringLiteral("QLabel { color: %1; background: %2; border-radius: 8px;"
-                       " padding: 2px 8px; font-size: 11px; font-weight: 700; }")
-            .arg(AppColors::cssColor(foreground), AppColors::cssColor(background)));
+    Style::setRole(label, Style::Role::badge);
+    Style::setTone(label, tone);
     label->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     return label;
 }
@@ -91,23 +87,6 @@ QFrame* divider(QWidget* parent) {
     Style::setRole(line, Style::Role::divider);
     line->setFixedHeight(1);
     return line;
-}
-
-QString sheet() {
-    return QStringLiteral(
-        "QPushButton[chip=\"true\"] { background: transparent; border: 1px solid palette(mid);"
-        " border-radius: 15px; padding: 5px 12px; }"
-        "QPushButton[chip=\"true\"]:hover { background: palette(alternate-base); }"
-        "QPushButton[chip=\"true\"]:checked { background: palette(highlight);"
-        " color: palette(highlighted-text); border-color: palette(highlight); font-weight: 600; }"
-        "QPushButton[typeButton=\"true\"] { background: palette(alternate-base);"
-        " border: 1px solid palette(midlight); border-radius: 10px; padding: 10px 6px;"
-        " font-weight: 600; }"
-        "QPushButton[typeButton=\"true\"]:checked { background: palette(highlight); color: white;"
-        " border-color: palette(highlight); }"
-        "DateBox { background: palette(alternate-base); border: 1px solid palette(midlight);"
-        " border-radius: 10px; text-align: left; }"
-        "DateBox:hover { border-color: palette(highlight); }");
 }
 
 } // namespace FormWidgets

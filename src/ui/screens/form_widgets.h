@@ -20,18 +20,13 @@ QVBoxLayout* cardLayout(QFrame* card);
 QWidget* labelled(const QString& label, QWidget* field, QWidget* parent);
 // A round-cornered toggle chip (checkable button).
 QPushButton* chip(const QString& text, QWidget* parent);
-// A label with a small coloured pill background.
-QLabel* badge(const QString& text, const QColor& foreground, const QColor& background,
-              QWidget* parent);
+// A small pill label; `tone` as for Style::Role::badge.
+QLabel* badge(const QString& text, const char* tone, QWidget* parent);
 // A dialog's title row: an icon glyph in the primary colour and the bold title
 // (object name "dialogTitle").
 QHBoxLayout* dialogTitleRow(QWidget* parent, const QString& iconName, const QString& title);
 // A horizontal line.
 QFrame* divider(QWidget* parent);
-
-// Style sheet of chips, type buttons and date boxes; follows the palette, so it needs no
-// rebuilding when the theme changes.
-QString sheet();
 
 } // namespace FormWidgets
 

@@ -1,7 +1,6 @@
 #include "ui/screens/help_and_eula_screen.h"
 
 #include "core/config/app_config.h"
-#include "ui/style/colors.h"
 #include "ui/style/icons.h"
 #include "ui/style/theme_style.h"
 #include "ui/widgets/screen_header.h"
@@ -18,13 +17,13 @@ namespace {
 
 struct GuideCard {
     const char* icon;
-    QColor color;
+    const char* tone; // of Style::Role::guideBadge
     const char* title;
     const char* body;
 };
 
 const GuideCard kGuideCards[] = {
-    {"add_card", AppColors::info, "1. Yeni Ödeme & Borç Kaydı",
+    {"add_card", "info", "1. Yeni Ödeme & Borç Kaydı",
      "• Yeni bir ödeme eklerken 3 mod arasından seçim yapabilirsiniz:\n"
      "  - 🔔 Tek Seferlik Borç: Vergi, ceza veya tek seferlik borçlar için sadece tutar ve tarih "
      "girmeniz yeterlidir.\n"
@@ -32,7 +31,7 @@ const GuideCard kGuideCards[] = {
      "planınızı otomatik oluşturur.\n"
      "  - 🔁 Abonelik: Netflix, kira, aidat gibi düzenli ödemeler için periyodik hatırlatıcı "
      "kurar."},
-    {"devices", AppColors::success, "2. Cihazlar Arası Aktarım & %100 Veri Gizliliği",
+    {"devices", "success", "2. Cihazlar Arası Aktarım & %100 Veri Gizliliği",
      "• %100 Yerel Veri Güvenliği: Finansal kayıtlarınız yalnızca kendi cihazınızda tutulur, "
      "hiçbir sunucuya kendiliğinden gönderilmez.\n"
      "• Kolay Cihaz Aktarımı: Üst çubuktaki aktarım/yedek düğmesi veya Ayarlar menüsü ile "
@@ -40,7 +39,7 @@ const GuideCard kGuideCards[] = {
      "• Google Drive & Dosya Paylaşımı: Yedek dosyasını (.json) Google Drive'a koyabilir, "
      "WhatsApp veya kablo ile gönderebilir ve diğer cihazda saniyeler içinde geri "
      "yükleyebilirsiniz."},
-    {"backup", AppColors::purple, "3. Güvenli Yedekleme & Geri Yükleme",
+    {"backup", "purple", "3. Güvenli Yedekleme & Geri Yükleme",
      "• Standart JSON Yedekleme: Tüm ödeme planınız ve geçmişiniz tek tıkla standart .json "
      "dosyası olarak dışa aktarılır.\n"
      "• Kişisel Depolama: Android'de dosyayı Google Drive'a, Windows'ta dilediğiniz klasöre "
@@ -48,14 +47,14 @@ const GuideCard kGuideCards[] = {
      "• Hızlı İçe Aktarma: Yeni cihazda \"Yedekten Yükle\" ile dosyayı seçmeniz yeterlidir.\n"
      "• Sabit Disk Koruması: Yedekleme ve geri yükleme, bilgisayarınızdaki veya telefonunuzdaki "
      "diğer dosyalara asla dokunmaz."},
-    {"bar_chart", AppColors::orange, "4. Grafikler & Rapor Dışa Aktarma",
+    {"bar_chart", "orange", "4. Grafikler & Rapor Dışa Aktarma",
      "• Analiz sayfasında 12 aylık harcama projeksiyonunuzu sütun grafik üzerinde "
      "görebilirsiniz.\n"
      "• Sütunların üzerindeki \"Rakamlar Açık / Gizli\" düğmesi grafikteki tutarları gösterir "
      "veya gizler.\n"
      "• Ayarlar menüsünden dilediğiniz yıla ait tüm ödemelerinizi Excel (.xlsx) ve CSV (.csv) "
      "formatında indirebilir ve paylaşabilirsiniz."},
-    {"lock", AppColors::error, "5. Güvenlik, PIN Kilidi & Veri Gizliliği",
+    {"lock", "danger", "5. Güvenlik, PIN Kilidi & Veri Gizliliği",
      "• Program açılışına 4 haneli PIN kodu veya biyometrik parmak izi koruması "
      "ekleyebilirsiniz.\n"
      "• Güvenlik amacıyla PIN kodu kapatılırken veya sıfırlanırken mevcut şifreniz zorunlu "
@@ -83,9 +82,8 @@ QWidget* guideCard(const GuideCard& card, QWidget* parent) {
     badge->setAlignment(Qt::AlignCenter);
     badge->setFont(Icons::font(26));
     badge->setText(QString::fromLatin1(card.icon));
-    badge->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 22px;")
-                             .arg(AppColors::cssColor(AppColors::withOpacity(card.color, 0.14)),
-                                  AppColors::cssColor(card.color)));
+    Style::setRole(badge, Style::Role::guideBadge);
+    Style::setTone(badge, card.tone);
     layout->addWidget(badge, 0, Qt::AlignTop);
     auto* column = new QVBoxLayout;
     column->setSpacing(6);
@@ -128,10 +126,9 @@ HelpAndEulaScreen::HelpAndEulaScreen(QWidget* parent)
     m_tabs->setObjectName(QStringLiteral("helpTabs"));
     m_tabs->setDocumentMode(true);
     m_tabs->tabBar()->setExpanding(true);
-    const QColor iconColor = palette().color(QPalette::WindowText);
-    m_tabs->addTab(buildGuideTab(), Icons::icon(QStringLiteral("help"), iconColor),
+    m_tabs->addTab(buildGuideTab(), Icons::icon(QStringLiteral("help"), QPalette::WindowText),
                    QStringLiteral("Kullanım Kılavuzu"));
-    m_tabs->addTab(buildAgreementTab(), Icons::icon(QStringLiteral("gavel"), iconColor),
+    m_tabs->addTab(buildAgreementTab(), Icons::icon(QStringLiteral("gavel"), QPalette::WindowText),
                    QStringLiteral("Kullanıcı Sözleşmesi (EULA)"));
     m_tabs->setCurrentIndex(0);
     layout->addWidget(m_tabs, 1);
@@ -148,14 +145,13 @@ QWidget* HelpAndEulaScreen::buildGuideTab() {
 
     auto* contact = new QFrame(content);
     contact->setObjectName(QStringLiteral("contactBox"));
-    contact->setStyleSheet(QStringLiteral(
-        "QFrame#contactBox { background: rgba(25, 118, 210, 26); border: 1px solid "
-        "rgba(25, 118, 210, 90); border-radius: 10px; } QFrame#contactBox QLabel { background: "
-        "transparent; border: none; }"));
+    Style::setRole(contact, Style::Role::noticeBox);
+    Style::setTone(contact, "info");
     auto* contactLayout = new QVBoxLayout(contact);
     contactLayout->setContentsMargins(16, 14, 16, 14);
     auto* heading = new QLabel(QStringLiteral("Kurumsal Destek ve İletişim"), contact);
-    heading->setStyleSheet(QStringLiteral("color: #1976D2; font-weight: 700;"));
+    Style::setRole(heading, Style::Role::strong);
+    Style::setTone(heading, "info");
     contactLayout->addWidget(heading);
     contactLayout->addWidget(wrappedLabel(contactLines(), contact));
     column->addWidget(contact);

@@ -22,25 +22,16 @@ QString menuText(QString text) {
     return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
-using AppColors::cssColor;
-
-const QColor kDarkGreen(0x1B5E20);
-const QColor kLightGreen(0xC8E6C9);
-const QColor kDarkAmber(0xE65100);
-const QColor kLightAmber(0xFFECB3);
-const QColor kLightRed(0xFFCDD2);
-
-QLabel* line(const QString& text, const QColor& color, QWidget* parent,
-             const QString& iconName = {}) {
+// A small line under the title; `tone` (when given) colours it and its icon.
+QLabel* line(const QString& text, const char* tone, QWidget* parent, const QString& iconName = {}) {
     auto* label = new QLabel(parent);
     label->setObjectName(QStringLiteral("installmentLine"));
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
     label->setWordWrap(true);
-    QString sheet = QStringLiteral("font-size: 12px;");
-    if (color.isValid())
-        sheet += QStringLiteral(" color: %1;").arg(cssColor(color));
-    label->setStyleSheet(sheet);
+    Style::setRole(label, Style::Role::smallText);
+    if (tone)
+        Style::setTone(label, tone);
     if (iconName.isEmpty())
         return label;
     // The icon sits in front of the text inside one widget so the row stays a list of lines.
@@ -48,9 +39,10 @@ QLabel* line(const QString& text, const QColor& color, QWidget* parent,
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
-    row->addWidget(Icons::label(iconName, 14, box));
-    box->layout()->itemAt(0)->widget()->setStyleSheet(
-        QStringLiteral("color: %1;").arg(cssColor(color)));
+    QLabel* icon = Icons::label(iconName, 14, box);
+    if (tone)
+        Style::setTone(icon, tone);
+    row->addWidget(icon);
     label->setParent(box);
     row->addWidget(label, 1);
     label->setProperty("iconBox", QVariant::fromValue<QObject*>(box));
@@ -74,10 +66,8 @@ InstallmentRow::InstallmentRow(const PaymentItem& item, const Installment& insta
     const bool cancelled = installment.isCancelled;
     const bool paid = installment.isPaid;
     Style::setRole(this, Style::Role::card);
-    if (cancelled) {
-        setStyleSheet(QStringLiteral("InstallmentRow { background: %1; }")
-                          .arg(cssColor(AppColors::withOpacity(AppColors::grey, 0.18))));
-    }
+    if (cancelled)
+        Style::setTone(this, "cancelled");
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 10, 2, 10);
@@ -87,20 +77,14 @@ InstallmentRow::InstallmentRow(const PaymentItem& item, const Installment& insta
     circle->setObjectName(QStringLiteral("installmentCircle"));
     circle->setFixedSize(38, 38);
     circle->setAlignment(Qt::AlignCenter);
+    Style::setRole(circle, Style::Role::numberDisc);
     if (cancelled) {
-        Icons::setGlyph(circle, QStringLiteral("close"), 20, AppColors::grey);
+        Icons::setGlyph(circle, QStringLiteral("close"), 20);
         circle->setFixedSize(38, 38);
-        circle->setStyleSheet(
-            QStringLiteral("QLabel { color: %1; background: %2; border-radius: 19px; }")
-                .arg(cssColor(AppColors::grey),
-                     cssColor(AppColors::withOpacity(AppColors::grey, 0.2))));
+        Style::setTone(circle, "cancelled");
     } else {
         circle->setText(QString::number(installment.installmentNumber));
-        circle->setStyleSheet(
-            QStringLiteral("QLabel { color: %1; background: %2; border-radius: 19px;"
-                           " font-weight: 700; }")
-                .arg(cssColor(paid ? kDarkGreen : kDarkAmber),
-                     cssColor(paid ? kLightGreen : kLightAmber)));
+        Style::setTone(circle, paid ? "paid" : "pending");
     }
     row->addWidget(circle, 0, Qt::AlignTop);
 
@@ -119,11 +103,10 @@ InstallmentRow::InstallmentRow(const PaymentItem& item, const Installment& insta
     titleFont.setStrikeOut(paid || cancelled);
     title->setFont(titleFont);
     if (cancelled)
-        title->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(AppColors::grey)));
+        Style::setTone(title, "grey");
     titleRow->addWidget(title);
     if (cancelled) {
-        QLabel* stopped = FormWidgets::badge(QStringLiteral("DURDURULDU"), AppColors::errorDark,
-                                             kLightRed, titleBox);
+        QLabel* stopped = FormWidgets::badge(QStringLiteral("DURDURULDU"), "stopped", titleBox);
         stopped->setObjectName(QStringLiteral("stoppedBadge"));
         titleRow->addWidget(stopped);
     }
@@ -133,27 +116,27 @@ InstallmentRow::InstallmentRow(const PaymentItem& item, const Installment& insta
     lines.append(line(QStringLiteral("Son Ödeme: ") +
                           PaymentDisplay::date(installment.dueDate.localDate(),
                                                QStringLiteral("dd MMMM yyyy, dddd")),
-                      cancelled ? AppColors::grey : QColor(), this));
+                      cancelled ? "grey" : nullptr, this));
     if (paid && installment.paidDate) {
         lines.append(
             line(QStringLiteral("Ödendi: ") + PaymentDisplay::localDateTime(*installment.paidDate),
-                 kDarkGreen, this));
+                 "paid", this));
     }
     if (cancelled && installment.cancelledDate) {
         lines.append(
             line(QStringLiteral("Durduruldu: ") +
                      installment.cancelledDate->localDate().toString(QStringLiteral("dd.MM.yyyy")),
-                 AppColors::error, this));
+                 "danger", this));
     }
     if (installment.isVoiceAlertEnabled && installment.customAlertDate) {
         lines.append(line(QStringLiteral("Sesli Alarm: ") +
                               PaymentDisplay::localDateTime(*installment.customAlertDate),
-                          AppColors::info, this, QStringLiteral("volume_up")));
+                          "info", this, QStringLiteral("volume_up")));
     }
     if (installment.isEmailAlertEnabled && installment.alertEmail &&
         !installment.alertEmail->isEmpty()) {
-        lines.append(line(QStringLiteral("E-Posta: ") + *installment.alertEmail, AppColors::teal,
-                          this, QStringLiteral("mail")));
+        lines.append(line(QStringLiteral("E-Posta: ") + *installment.alertEmail, "teal", this,
+                          QStringLiteral("mail")));
     }
     for (QLabel* label : lines)
         texts->addWidget(placed(label));
@@ -169,25 +152,20 @@ InstallmentRow::InstallmentRow(const PaymentItem& item, const Installment& insta
     amountFont.setStrikeOut(cancelled);
     amount->setFont(amountFont);
     if (cancelled)
-        amount->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(AppColors::grey)));
+        Style::setTone(amount, "grey");
     right->addWidget(amount);
 
     m_action = new QPushButton(this);
     m_action->setObjectName(QStringLiteral("installmentAction"));
     m_action->setCursor(Qt::PointingHandCursor);
-    QString buttonSheet = QStringLiteral("QPushButton { border: none; border-radius: 6px;"
-                                         " padding: 4px 12px; font-size: 12px; font-weight: 700;"
-                                         " color: %1; background: %2; }");
+    Style::setRole(m_action, Style::Role::rowAction);
     if (cancelled) {
         m_action->setText(QStringLiteral("AÇ"));
-        m_action->setStyleSheet(buttonSheet.arg(
-            cssColor(AppColors::info), cssColor(AppColors::withOpacity(AppColors::info, 0.12))));
+        Style::setTone(m_action, "resume");
         connect(m_action, &QPushButton::clicked, this, [this] { Q_EMIT resumeRequested(m_id); });
     } else {
         m_action->setText(paid ? QStringLiteral("ÖDENDİ") : QStringLiteral("ÖDE"));
-        m_action->setStyleSheet(
-            paid ? buttonSheet.arg(QStringLiteral("white"), cssColor(AppColors::success))
-                 : buttonSheet.arg(QStringLiteral("#263238"), QStringLiteral("#E0E0E0")));
+        Style::setTone(m_action, paid ? "paid" : "pay");
         connect(m_action, &QPushButton::clicked, this,
                 [this, paid] { Q_EMIT togglePaidRequested(m_id, !paid); });
     }
@@ -200,8 +178,11 @@ InstallmentRow::InstallmentRow(const PaymentItem& item, const Installment& insta
     m_more->setText(QStringLiteral("more_vert"));
     m_more->setToolTip(QStringLiteral("Diğer işlemler"));
     m_more->setAutoRaise(true);
+    // Sized for the glyph: the size hint measures the ligature's name, which took the room of
+    // the texts and pushed a row with a long address past a phone's width.
+    m_more->setFixedWidth(36);
     m_more->setPopupMode(QToolButton::InstantPopup);
-    m_more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
+    Style::setRole(m_more, Style::Role::menuButton);
     m_menu = new QMenu(m_more);
     const int number = installment.installmentNumber;
     if (cancelled) {

@@ -29,20 +29,14 @@
 
 namespace {
 
-using AppColors::cssColor;
-
-QLabel* coloured(const QString& text, const QColor& color, QWidget* parent, bool bold = false,
-                 int px = 0) {
+// A plain-text label with a role and, when given, a tone of its text colour.
+QLabel* styled(const QString& text, const char* role, QWidget* parent, const char* tone = nullptr) {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
-    QString sheet;
-    if (color.isValid())
-        sheet += QStringLiteral("color: %1;").arg(cssColor(color));
-    if (bold)
-        sheet += QStringLiteral(" font-weight: 700;");
-    if (px > 0)
-        sheet += QStringLiteral(" font-size: %1px;").arg(px);
-    label->setStyleSheet(sheet);
+    if (role)
+        Style::setRole(label, role);
+    if (tone)
+        Style::setTone(label, tone);
     return label;
 }
 
@@ -73,7 +67,6 @@ PaymentDetailScreen::PaymentDetailScreen(PaymentRepository& repository, const Pa
     setObjectName(QStringLiteral("paymentDetailScreen"));
     setAttribute(Qt::WA_StyledBackground);
     Style::setRole(this, Style::Role::page);
-    setStyleSheet(FormWidgets::sheet());
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -84,8 +77,7 @@ PaymentDetailScreen::PaymentDetailScreen(PaymentRepository& repository, const Pa
     connect(edit, &QToolButton::clicked, this, &PaymentDetailScreen::editItem);
     QToolButton* remove = m_header->addAction(QStringLiteral("delete"), QStringLiteral("Sil"));
     remove->setObjectName(QStringLiteral("deleteButton"));
-    remove->setStyleSheet(
-        QStringLiteral("QToolButton { color: %1; }").arg(cssColor(QColor(0xEF5350))));
+    Style::setTone(remove, "danger");
     connect(remove, &QToolButton::clicked, this, &PaymentDetailScreen::confirmDelete);
     layout->addWidget(m_header);
 
@@ -153,7 +145,7 @@ void PaymentDetailScreen::rebuild() {
     if (item.isStopped && cancelled > 0) {
         auto* reopen = new QPushButton(QStringLiteral("Tümünü Aç"), m_body);
         reopen->setObjectName(QStringLiteral("reopenAllButton"));
-        reopen->setIcon(Icons::icon(QStringLiteral("refresh"), palette().highlight().color()));
+        reopen->setIcon(Icons::icon(QStringLiteral("refresh"), QPalette::Link));
         Style::setRole(reopen, Style::Role::textButton);
         connect(reopen, &QPushButton::clicked, this, &PaymentDetailScreen::confirmResume);
         listHeader->addWidget(reopen);
@@ -189,20 +181,17 @@ QWidget* PaymentDetailScreen::buildStoppedBanner(const PaymentItem& item, QWidge
     auto* banner = new QFrame(parent);
     banner->setObjectName(QStringLiteral("stoppedBanner"));
     banner->setAttribute(Qt::WA_StyledBackground);
-    banner->setStyleSheet(QStringLiteral("QFrame#stoppedBanner { background: %1; border: 1px solid"
-                                         " %2; border-radius: 12px; }")
-                              .arg(cssColor(AppColors::withOpacity(AppColors::error, 0.08)),
-                                   cssColor(AppColors::withOpacity(AppColors::error, 0.35))));
+    Style::setRole(banner, Style::Role::dangerCard);
     auto* row = new QHBoxLayout(banner);
     row->setContentsMargins(14, 12, 14, 12);
     row->setSpacing(12);
     QLabel* icon = Icons::label(QStringLiteral("stop_circle"), 30, banner);
-    icon->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(AppColors::error)));
+    Style::setTone(icon, "danger");
     row->addWidget(icon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
-    QLabel* title = coloured(QStringLiteral("Ödeme / Abonelik Erken Kapatıldı (Durduruldu)"),
-                             AppColors::error, banner, true);
+    QLabel* title = styled(QStringLiteral("Ödeme / Abonelik Erken Kapatıldı (Durduruldu)"),
+                           Style::Role::strong, banner, "danger");
     title->setWordWrap(true);
     texts->addWidget(title);
     QString detail = QStringLiteral("Kalan taksitler iptal edildi, borç olarak sayılmaz.");
@@ -210,15 +199,14 @@ QWidget* PaymentDetailScreen::buildStoppedBanner(const PaymentItem& item, QWidge
         detail = QStringLiteral("Kapatılma Tarihi: ") +
                  PaymentDisplay::localDateTime(*item.stoppedDate) + QLatin1Char('\n') + detail;
     }
-    QLabel* detailLabel = coloured(detail, QColor(), banner, false, 12);
+    QLabel* detailLabel = styled(detail, Style::Role::smallText, banner);
     detailLabel->setObjectName(QStringLiteral("stoppedDetail"));
     detailLabel->setWordWrap(true);
     texts->addWidget(detailLabel);
     row->addLayout(texts, 1);
-    QPushButton* resume =
-        makeFilledButton(QStringLiteral("Devam Et"), AppColors::errorDark, banner);
+    QPushButton* resume = makeFilledButton(QStringLiteral("Devam Et"), "dangerDeep", banner);
     resume->setObjectName(QStringLiteral("resumeItemButton"));
-    resume->setIcon(Icons::icon(QStringLiteral("play_arrow"), Qt::white));
+    resume->setIcon(Icons::icon(QStringLiteral("play_arrow"), AppColors::onFill));
     connect(resume, &QPushButton::clicked, this, &PaymentDetailScreen::confirmResume);
     row->addWidget(resume, 0, Qt::AlignVCenter);
     return banner;
@@ -231,10 +219,8 @@ QWidget* PaymentDetailScreen::buildSummary(const PaymentItem& item, QWidget* par
     auto* card = new QFrame(parent);
     card->setObjectName(QStringLiteral("summaryCard"));
     card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("QFrame#summaryCard { background: %1; border: 1px solid %2;"
-                                       " border-radius: 14px; }")
-                            .arg(cssColor(AppColors::withOpacity(color, 0.09)),
-                                 cssColor(AppColors::withOpacity(color, 0.3))));
+    Style::setRole(card, Style::Role::tintedCard);
+    Style::tint(card, color);
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(18, 16, 18, 16);
     layout->setSpacing(14);
@@ -242,21 +228,21 @@ QWidget* PaymentDetailScreen::buildSummary(const PaymentItem& item, QWidget* par
     auto* top = new QHBoxLayout;
     top->setSpacing(12);
     auto* circle = new QLabel(card);
-    Icons::setGlyph(circle, Icons::categoryIconName(category.iconKey), 26, Qt::white);
+    Icons::setGlyph(circle, Icons::categoryIconName(category.iconKey), 26);
     circle->setFixedSize(48, 48);
-    circle->setStyleSheet(QStringLiteral("QLabel { color: white; background: %1;"
-                                         " border-radius: 24px; }")
-                              .arg(cssColor(color)));
+    Style::setRole(circle, Style::Role::categoryDisc);
+    Style::tint(circle, color);
     top->addWidget(circle, 0, Qt::AlignTop);
     auto* names = new QVBoxLayout;
     names->setSpacing(2);
-    QLabel* title = coloured(item.title, QColor(), card, true, 20);
+    QLabel* title = styled(item.title, Style::Role::summaryTitle, card);
     title->setObjectName(QStringLiteral("summaryTitle"));
     title->setWordWrap(true);
     names->addWidget(title);
     QLabel* categoryLine =
-        coloured(category.name + QStringLiteral(" • ") + item.subCategory.value_or(QString()),
-                 color, card, false, 13);
+        styled(category.name + QStringLiteral(" • ") + item.subCategory.value_or(QString()),
+               Style::Role::categoryLine, card);
+    Style::tint(categoryLine, color);
     categoryLine->setObjectName(QStringLiteral("summaryCategory"));
     names->addWidget(categoryLine);
     top->addLayout(names, 1);
@@ -264,7 +250,7 @@ QWidget* PaymentDetailScreen::buildSummary(const PaymentItem& item, QWidget* par
         const bool stopped = item.isStopped;
         QLabel* badge =
             FormWidgets::badge(stopped ? QStringLiteral("KAPATILDI") : QStringLiteral("TAMAMLANDI"),
-                               Qt::white, stopped ? AppColors::error : AppColors::success, card);
+                               stopped ? "danger" : "success", card);
         badge->setObjectName(QStringLiteral("statusBadge"));
         top->addWidget(badge, 0, Qt::AlignTop);
     }
@@ -274,11 +260,11 @@ QWidget* PaymentDetailScreen::buildSummary(const PaymentItem& item, QWidget* par
     grid->setHorizontalSpacing(16);
     grid->setVerticalSpacing(12);
     QLabel* total =
-        coloured(item.totalAmount ? PaymentDisplay::amount(*item.totalAmount, item.currency)
-                                  : QStringLiteral("Değişken"),
-                 QColor(), card, true, 16);
+        styled(item.totalAmount ? PaymentDisplay::amount(*item.totalAmount, item.currency)
+                                : QStringLiteral("Değişken"),
+               Style::Role::figure, card);
     total->setObjectName(QStringLiteral("totalValue"));
-    QLabel* period = coloured(PaymentDisplay::periodName(item.period), QColor(), card, true, 14);
+    QLabel* period = styled(PaymentDisplay::periodName(item.period), Style::Role::strong, card);
     period->setObjectName(QStringLiteral("periodValue"));
     grid->addWidget(captioned(QStringLiteral("Toplam Tutar"), total, Qt::AlignLeft, card), 0, 0);
     grid->addWidget(captioned(QStringLiteral("Ödeme Periyodu"), period, Qt::AlignRight, card), 0,
@@ -286,15 +272,15 @@ QWidget* PaymentDetailScreen::buildSummary(const PaymentItem& item, QWidget* par
     if (item.startDate || item.endDate) {
         if (item.startDate) {
             QLabel* start =
-                coloured(item.startDate->localDate().toString(QStringLiteral("dd.MM.yyyy")),
-                         QColor(), card, true);
+                styled(item.startDate->localDate().toString(QStringLiteral("dd.MM.yyyy")),
+                       Style::Role::strong, card);
             start->setObjectName(QStringLiteral("startDateValue"));
             grid->addWidget(
                 captioned(QStringLiteral("Başlangıç Tarihi"), start, Qt::AlignLeft, card), 1, 0);
         }
         if (item.endDate) {
-            QLabel* end = coloured(item.endDate->localDate().toString(QStringLiteral("dd.MM.yyyy")),
-                                   palette().highlight().color(), card, true);
+            QLabel* end = styled(item.endDate->localDate().toString(QStringLiteral("dd.MM.yyyy")),
+                                 Style::Role::strong, card, "primary");
             end->setObjectName(QStringLiteral("endDateValue"));
             grid->addWidget(captioned(QStringLiteral("Bitiş Tarihi"), end, Qt::AlignRight, card), 1,
                             1);
@@ -308,18 +294,18 @@ QWidget* PaymentDetailScreen::buildSummary(const PaymentItem& item, QWidget* par
     for (const Installment& installment : item.installments)
         pending += !installment.isPaid && !installment.isCancelled ? 1 : 0;
     const int cancelled = item.cancelledInstallmentCount();
-    QLabel* paid = coloured(QStringLiteral("Ödenen: %1 / %2")
-                                .arg(item.paidInstallmentCount())
-                                .arg(item.installments.size()),
-                            AppColors::success, card, true);
+    QLabel* paid = styled(QStringLiteral("Ödenen: %1 / %2")
+                              .arg(item.paidInstallmentCount())
+                              .arg(item.installments.size()),
+                          Style::Role::strong, card, "success");
     paid->setObjectName(QStringLiteral("paidCount"));
     counts->addWidget(paid);
     counts->addStretch(1);
     QLabel* rest = cancelled == 0
-                       ? coloured(QStringLiteral("Kalan: %1").arg(pending),
-                                  pending == 0 ? AppColors::grey : AppColors::warning, card, true)
-                       : coloured(QStringLiteral("Kapatılan/Durdurulan: %1").arg(cancelled),
-                                  AppColors::error, card, true);
+                       ? styled(QStringLiteral("Kalan: %1").arg(pending), Style::Role::strong, card,
+                                pending == 0 ? "grey" : "warning")
+                       : styled(QStringLiteral("Kapatılan/Durdurulan: %1").arg(cancelled),
+                                Style::Role::strong, card, "danger");
     rest->setObjectName(QStringLiteral("restCount"));
     counts->addWidget(rest);
     layout->addLayout(counts);
@@ -330,31 +316,28 @@ QWidget* PaymentDetailScreen::buildStopOffer(int pending, QWidget* parent) {
     auto* card = new QFrame(parent);
     card->setObjectName(QStringLiteral("stopOffer"));
     card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("QFrame#stopOffer { background: %1; border: 1px solid %2;"
-                                       " border-radius: 12px; }")
-                            .arg(cssColor(AppColors::withOpacity(AppColors::orange, 0.1)),
-                                 cssColor(AppColors::withOpacity(AppColors::orange, 0.4))));
+    Style::setRole(card, Style::Role::noticeBox);
+    Style::setTone(card, "warning");
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(14, 12, 14, 12);
     row->setSpacing(12);
     QLabel* icon = Icons::label(QStringLiteral("pause_circle"), 28, card);
-    icon->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(AppColors::warning)));
+    Style::setTone(icon, "warning");
     row->addWidget(icon);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     QLabel* question =
-        coloured(QStringLiteral("Abonelik / Taksit Sonlandı mı?"), QColor(), card, true);
+        styled(QStringLiteral("Abonelik / Taksit Sonlandı mı?"), Style::Role::strong, card);
     question->setWordWrap(true); // else it alone widens the screen past a phone's width
     texts->addWidget(question);
     QLabel* line =
-        coloured(QStringLiteral("Kalan %1 taksiti durdurup borçtan düşebilirsiniz.").arg(pending),
-                 QColor(), card, false, 12);
+        styled(QStringLiteral("Kalan %1 taksiti durdurup borçtan düşebilirsiniz.").arg(pending),
+               Style::Role::smallText, card);
     line->setObjectName(QStringLiteral("stopOfferText"));
     line->setWordWrap(true);
     texts->addWidget(line);
     row->addLayout(texts, 1);
-    QPushButton* stop =
-        makeFilledButton(QStringLiteral("Durdur (Kapat)"), AppColors::warning, card);
+    QPushButton* stop = makeFilledButton(QStringLiteral("Durdur (Kapat)"), "warning", card);
     stop->setObjectName(QStringLiteral("stopOfferButton"));
     connect(stop, &QPushButton::clicked, this, &PaymentDetailScreen::showStopPaymentDialog);
     row->addWidget(stop);
@@ -373,8 +356,7 @@ QWidget* PaymentDetailScreen::buildThresholds(const PaymentItem& item, QWidget* 
         auto* chip = new QLabel(card);
         chip->setObjectName(QStringLiteral("thresholdChip"));
         chip->setText(text);
-        chip->setStyleSheet(QStringLiteral("QLabel { border: 1px solid palette(mid);"
-                                           " border-radius: 14px; padding: 4px 10px; }"));
+        Style::setRole(chip, Style::Role::outlineChip);
         auto* box = new QWidget(chipBox);
         auto* line = new QHBoxLayout(box);
         line->setContentsMargins(0, 0, 0, 0);
@@ -417,7 +399,7 @@ ActionConfirmDialog* PaymentDetailScreen::confirmDelete() {
         QStringLiteral("Silmeyi Onayla"),
         QStringLiteral("Bu ödeme kaydını ve bağlı tüm taksit/hatırlatıcıları silmek "
                        "istediğinizden emin misiniz?"),
-        QStringLiteral("İptal"), QStringLiteral("Sil"), AppColors::error, this);
+        QStringLiteral("İptal"), QStringLiteral("Sil"), "danger", this);
     connect(dialog, &ActionConfirmDialog::confirmed, this, [this] {
         const QString id = m_input.id;
         try {
@@ -435,7 +417,7 @@ ActionConfirmDialog* PaymentDetailScreen::confirmResume() {
     auto* dialog = new ActionConfirmDialog(
         QStringLiteral("Ödemeyi Yeniden Aktifleştir"),
         QStringLiteral("Durdurulan bu ödeme ve taksitleri yeniden aktif hale getirilsin mi?"),
-        QStringLiteral("Vazgeç"), QStringLiteral("Yeniden Aktifleştir"), AppColors::success, this);
+        QStringLiteral("Vazgeç"), QStringLiteral("Yeniden Aktifleştir"), "success", this);
     connect(dialog, &ActionConfirmDialog::confirmed, this, [this] {
         try {
             m_repository.resumePaymentItem(m_input.id);
@@ -455,7 +437,7 @@ ActionConfirmDialog* PaymentDetailScreen::confirmStopFromHere(const QString& ite
         QStringLiteral("%1. taksit ve sonrasındaki tüm taksitleri durdurmak ve borçtan kaldırmak "
                        "istiyor musunuz?")
             .arg(number),
-        QStringLiteral("İptal"), QStringLiteral("Kapat / Durdur"), AppColors::warning, this);
+        QStringLiteral("İptal"), QStringLiteral("Kapat / Durdur"), "warning", this);
     connect(dialog, &ActionConfirmDialog::confirmed, this, [this, itemId, number] {
         try {
             m_repository.stopInstallmentsFromNumber(itemId, number);

@@ -334,7 +334,7 @@ void PaymentListSection::styleChips() {
     for (const ChipLook& look : looks) {
         look.chip->setChecked(look.filter == current);
         if (!look.icon.isEmpty())
-            look.chip->setIcon(Icons::icon(look.icon, look.iconColor, AppColors::onStrong));
+            look.chip->setIcon(Icons::icon(look.icon, look.iconColor, AppColors::onFill));
     }
 }
 

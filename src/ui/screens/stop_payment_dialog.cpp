@@ -2,7 +2,6 @@
 
 #include "ui/screens/action_confirm_dialog.h"
 #include "ui/screens/payment_display.h"
-#include "ui/style/colors.h"
 #include "ui/style/icons.h"
 #include "ui/style/theme_style.h"
 
@@ -24,9 +23,9 @@ StopPaymentDialog::StopPaymentDialog(const PaymentItem& item, QWidget* parent)
     layout->setSpacing(12);
 
     auto* titleRow = new QHBoxLayout;
-    titleRow->addWidget(Icons::label(QStringLiteral("pause_circle"), 26, this));
-    titleRow->itemAt(0)->widget()->setStyleSheet(
-        QStringLiteral("color: %1;").arg(AppColors::cssColor(AppColors::warning)));
+    QLabel* icon = Icons::label(QStringLiteral("pause_circle"), 26, this);
+    Style::setTone(icon, "warning");
+    titleRow->addWidget(icon);
     auto* title = new QLabel(QStringLiteral("Ödemeyi Durdur / Kapat"), this);
     title->setObjectName(QStringLiteral("dialogTitle"));
     Style::setRole(title, Style::Role::title);
@@ -67,7 +66,7 @@ StopPaymentDialog::StopPaymentDialog(const PaymentItem& item, QWidget* parent)
     buttons->addStretch(1);
     QPushButton* cancel = makeFlatButton(QStringLiteral("Vazgeç"), this);
     cancel->setObjectName(QStringLiteral("cancelButton"));
-    m_confirm = makeFilledButton(QStringLiteral("Durdur ve Kapat"), AppColors::warning, this);
+    m_confirm = makeFilledButton(QStringLiteral("Durdur ve Kapat"), "warning", this);
     m_confirm->setObjectName(QStringLiteral("confirmButton"));
     buttons->addWidget(cancel);
     buttons->addWidget(m_confirm);

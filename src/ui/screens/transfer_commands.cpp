@@ -8,7 +8,6 @@
 #include "services/document_io.h"
 #include "ui/screens/action_confirm_dialog.h"
 #include "ui/screens/cloud_login_dialog.h"
-#include "ui/style/colors.h"
 #include "ui/style/snack.h"
 
 #include <QPointer>
@@ -77,7 +76,7 @@ ActionConfirmDialog* TransferCommands::confirmEmptyRestore(QWidget* screen, QByt
         QStringLiteral("Boş Yedek"),
         QStringLiteral("Seçilen yedekte hiç ödeme kaydı yok. Geri yüklenirse mevcut tüm ödeme "
                        "kayıtlarınız silinir. Yine de geri yüklensin mi?"),
-        QStringLiteral("İptal"), QStringLiteral("Verileri Sil ve Yükle"), AppColors::error, screen);
+        QStringLiteral("İptal"), QStringLiteral("Verileri Sil ve Yükle"), "danger", screen);
     dialog->setObjectName(QStringLiteral("emptyRestoreDialog"));
     // Emptying the data set must never be what Enter does.
     dialog->confirmButton()->setDefault(false);

@@ -1,7 +1,5 @@
 #include "ui/screens/transfer_sheet.h"
 
-#include "core/theme/app_theme.h"
-#include "ui/style/colors.h"
 #include "ui/style/icons.h"
 #include "ui/style/theme_style.h"
 #include "ui/widgets/bottom_sheet.h"
@@ -18,7 +16,7 @@ namespace {
 
 // One option: a title and a line under it; the whole row is the button.
 QPushButton* optionRow(const QString& name, const QString& title, const QString& line, bool enabled,
-                       const AppTheme& theme, QWidget* parent) {
+                       QWidget* parent) {
     auto* button = new QPushButton(parent);
     button->setObjectName(name);
     button->setCursor(Qt::PointingHandCursor);
@@ -29,7 +27,7 @@ QPushButton* optionRow(const QString& name, const QString& title, const QString&
     layout->setSpacing(2);
     auto* titleLabel = new QLabel(title, button);
     titleLabel->setObjectName(QStringLiteral("optionTitle"));
-    titleLabel->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    Style::setRole(titleLabel, Style::Role::strong);
     auto* lineLabel = new QLabel(line, button);
     lineLabel->setWordWrap(true);
     Style::setRole(lineLabel, Style::Role::caption);
@@ -38,26 +36,16 @@ QPushButton* optionRow(const QString& name, const QString& title, const QString&
     for (QLabel* label : {titleLabel, lineLabel})
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     button->setEnabled(enabled);
-    if (!enabled) {
-        // The application style sheet fixes label colours, so grey them out here.
-        const QString grey = AppColors::cssColor(AppColors::withOpacity(theme.onSurface, 0.38));
-        titleLabel->setStyleSheet(QStringLiteral("font-weight: 700; color: %1;").arg(grey));
-        lineLabel->setStyleSheet(QStringLiteral("color: %1;").arg(grey));
+    if (!enabled)
         button->setToolTip(QStringLiteral("Bu sürümde henüz kullanılamıyor."));
-    }
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; border: 1px solid %2; border-radius: 12px;"
-                       " text-align: left; } QPushButton:hover { background: %3; }"
-                       " QPushButton:disabled { background: transparent; }")
-            .arg(AppColors::cssColor(theme.cardColor), AppColors::cssColor(theme.cardBorder),
-                 AppColors::cssColor(AppColors::withOpacity(theme.primary, 0.08))));
+    Style::setRole(button, Style::Role::entryButton);
     button->setMinimumHeight(layout->sizeHint().height());
     return button;
 }
 
 } // namespace
 
-BottomSheet* TransferSheet::showTransferOptionsModal(QWidget* context, const AppTheme& theme,
+BottomSheet* TransferSheet::showTransferOptionsModal(QWidget* context, const AppTheme&,
                                                      const TransferActions& actions) {
     auto* panel = new QWidget;
     auto* content = new QVBoxLayout(panel);
@@ -73,15 +61,15 @@ BottomSheet* TransferSheet::showTransferOptionsModal(QWidget* context, const App
     auto* header = new QHBoxLayout;
     header->setSpacing(12);
     auto* icon = new QLabel(panel);
-    Icons::setGlyph(icon, QStringLiteral("sync"), 30, theme.primary);
+    Icons::setGlyph(icon, QStringLiteral("sync"), 30);
+    Style::setTone(icon, "primary");
     header->addWidget(icon);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
     auto* title = new QLabel(QStringLiteral("Cihazlar Arası Aktarım & Yedek"), panel);
     Style::setRole(title, Style::Role::heading);
     auto* secure = new QLabel(QStringLiteral("%100 Gizli, Güvenli ve Yerel"), panel);
-    secure->setStyleSheet(
-        QStringLiteral("color: %1; font-weight: 600;").arg(AppColors::cssColor(QColor(0x43A047))));
+    Style::setRole(secure, Style::Role::successText);
     titles->addWidget(title);
     titles->addWidget(secure);
     header->addLayout(titles, 1);
@@ -117,7 +105,7 @@ BottomSheet* TransferSheet::showTransferOptionsModal(QWidget* context, const App
     };
     for (const Option& option : options) {
         QPushButton* row = optionRow(QString::fromLatin1(option.name), option.title, option.line,
-                                     bool(option.action), theme, panel);
+                                     bool(option.action), panel);
         const auto action = option.action;
         QObject::connect(row, &QPushButton::clicked, panel, [leave, action] {
             leave();
@@ -128,18 +116,12 @@ BottomSheet* TransferSheet::showTransferOptionsModal(QWidget* context, const App
 
     auto* admin = new QPushButton(QStringLiteral("Yönetici Bulut Girişi"), panel);
     admin->setObjectName(QStringLiteral("cloudLoginOption"));
-    admin->setIcon(Icons::icon(QStringLiteral("admin_panel_settings"), theme.mutedText));
+    admin->setIcon(Icons::icon(QStringLiteral("admin_panel_settings"), QPalette::PlaceholderText));
     admin->setCursor(Qt::PointingHandCursor);
     admin->setEnabled(bool(actions.cloudLogin));
     if (!actions.cloudLogin)
         admin->setToolTip(QStringLiteral("Bu sürümde henüz kullanılamıyor."));
-    admin->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; background: transparent;"
-                       " border: none; font-size: 12px; padding: 6px; }"
-                       " QPushButton:hover { text-decoration: underline; }"
-                       " QPushButton:disabled { color: %2; }")
-            .arg(AppColors::cssColor(theme.mutedText),
-                 AppColors::cssColor(AppColors::withOpacity(theme.onSurface, 0.3))));
+    Style::setRole(admin, Style::Role::linkButton);
     const auto login = actions.cloudLogin;
     QObject::connect(admin, &QPushButton::clicked, panel, [leave, login] {
         leave();

@@ -18,7 +18,8 @@ struct TransferActions {
 };
 
 // The sheet of the transfer button while nobody is logged in: backup to a file, restore from
-// one, the settings tab, or the cloud login. Each entry closes the sheet before it acts.
+// one, the settings tab, or the cloud login. Each entry closes the sheet before it acts. Its look
+// comes from the application's sheet and palette; `theme` is no longer read.
 class TransferSheet {
 public:
     static BottomSheet* showTransferOptionsModal(QWidget* context, const AppTheme& theme,

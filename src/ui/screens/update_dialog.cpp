@@ -74,7 +74,7 @@ void showManualInstall(QWidget* context, const QString& packagePath, const QStri
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     QPushButton* copy = makeFlatButton(QStringLiteral("Komutu Kopyala"), dialog);
-    QPushButton* close = makeFilledButton(QStringLiteral("Tamam"), AppColors::success, dialog);
+    QPushButton* close = makeFilledButton(QStringLiteral("Tamam"), "success", dialog);
     close->setDefault(true);
     buttons->addWidget(copy);
     buttons->addWidget(close);
@@ -166,10 +166,9 @@ void showUpdateDialog(QWidget* context, UpdateService& service, const UpdateInfo
 
     QPushButton* later = makeFlatButton(QStringLiteral("Daha Sonra"), dialog);
     later->setObjectName(QStringLiteral("updateLaterButton"));
-    QPushButton* now =
-        makeFilledButton(QStringLiteral("ŞİMDİ GÜNCELLE"), AppColors::success, dialog);
+    QPushButton* now = makeFilledButton(QStringLiteral("ŞİMDİ GÜNCELLE"), "success", dialog);
     now->setObjectName(QStringLiteral("updateNowButton"));
-    now->setIcon(Icons::icon(QStringLiteral("download"), Qt::white));
+    now->setIcon(Icons::icon(QStringLiteral("download"), AppColors::onFill));
     now->setDefault(true);
     // Side by side when there is room, else stacked with the main action on top.
     if (dialogWidth(dialog->parentWidget(), 420) >= 400) {

@@ -1,5 +1,6 @@
 #include "ui/style/colors.h"
 
+#include <QPalette>
 #include <QString>
 
 namespace AppColors {
@@ -34,5 +35,12 @@ QColor blend(const QColor& base, const QColor& over, double amount) {
                             mix(base.blueF(), over.blueF()));
 }
 // --- end Dashboard and lists ---
+bool isDark(const QPalette& palette) {
+    return palette.color(QPalette::Window).lightnessF() < 0.5;
+}
+
+QColor inactiveFill(const QPalette& palette) {
+    return isDark(palette) ? QColor::fromRgb(0x94A3B8) : QColor::fromRgb(0xCBD5E1);
+}
 
 } // namespace AppColors

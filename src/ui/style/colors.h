@@ -2,6 +2,8 @@
 
 #include <QColor>
 
+class QPalette;
+
 // Colours that mean the same in both themes: state, money and due-date signals.
 namespace AppColors {
 
@@ -35,11 +37,20 @@ inline const QColor red = QColor::fromRgb(0xE53935);
 inline const QColor amber = QColor::fromRgb(0xFF9800);
 inline const QColor green = QColor::fromRgb(0x43A047);
 inline const QColor blue = QColor::fromRgb(0x1E88E5);
-// Text and icons on a strong fill (selection header, active filter chip).
-inline const QColor onStrong = QColor::fromRgb(0xFFFFFF);
 
 // `base` with `amount` (0..1) of `over` mixed in: 0 gives `base`, 1 gives `over`.
 QColor blend(const QColor& base, const QColor& over, double amount);
 // --- end Dashboard and lists ---
+// The deeper amber of notices and the lock's warnings.
+inline const QColor noticeAmber = QColor::fromRgb(0xFFA000);
+// Text, icons and switch knobs on a filled colour (buttons, selection header, active chip).
+inline const QColor onFill = QColor::fromRgb(0xFFFFFF);
+// The dimmed backdrop behind a sheet.
+inline const QColor scrim = QColor::fromRgb(0, 0, 0, 82);
+
+// For widgets that paint themselves: read from their palette, so they follow the theme.
+bool isDark(const QPalette& palette);
+// A disc or ring not filled in yet (the PIN dots): light slate, mid slate on a dark page.
+QColor inactiveFill(const QPalette& palette);
 
 } // namespace AppColors

@@ -4,6 +4,7 @@
 #include "ui/style/colors.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QIconEngine>
 #include <QLabel>
 #include <QPainter>
@@ -130,6 +131,64 @@ QString categoryIconName(const QString& iconKey) {
         {QStringLiteral("credit_card"), QStringLiteral("credit_card")},
     };
     return names.value(iconKey, QStringLiteral("category"));
+}
+
+QIcon spinner(int angle, int pixelSize, qreal devicePixelRatio, const QColor& color) {
+    QPixmap pixmap(QSize(pixelSize, pixelSize) * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(color, 2.2);
+    pen.setCapStyle(Qt::RoundCap);
+    painter.setPen(pen);
+    painter.drawArc(QRectF(2.5, 2.5, pixelSize - 5, pixelSize - 5), -angle * 16, 270 * 16);
+    painter.end();
+    QIcon icon;
+    icon.addPixmap(pixmap, QIcon::Normal);
+    icon.addPixmap(pixmap, QIcon::Disabled);
+    return icon;
+}
+
+} // namespace Icons
+
+namespace {
+
+class PaletteGlyphIconEngine : public QIconEngine {
+public:
+    PaletteGlyphIconEngine(QString name, QPalette::ColorRole role)
+        : m_name(std::move(name))
+        , m_role(role) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        current().paint(painter, rect, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return current().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override {
+        return current().scaledPixmap(size, mode, state, scale);
+    }
+    QIconEngine* clone() const override { return new PaletteGlyphIconEngine(m_name, m_role); }
+    QString key() const override { return QStringLiteral("KavrelPaletteGlyph"); }
+
+private:
+    GlyphIconEngine current() const {
+        return GlyphIconEngine(m_name, QGuiApplication::palette().color(m_role), {});
+    }
+
+    QString m_name;
+    QPalette::ColorRole m_role;
+};
+
+} // namespace
+
+namespace Icons {
+
+QIcon icon(const QString& name, QPalette::ColorRole role) {
+    return QIcon(new PaletteGlyphIconEngine(name, role));
 }
 
 } // namespace Icons

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QIcon>
+#include <QPalette>
 #include <QString>
 
 class QAbstractButton;
@@ -31,5 +32,13 @@ void setGlyph(QLabel* label, const QString& name, int pixelSize, const QColor& c
 
 // The icon of a category's `iconKey`; unknown keys give the generic category icon.
 QString categoryIconName(const QString& iconKey);
+
+// One frame of a busy spinner: a 270° arc turned by `angle` degrees, the same picture when
+// disabled (a busy button is disabled).
+QIcon spinner(int angle, int pixelSize, qreal devicePixelRatio, const QColor& color);
+
+// An icon in a colour of the application palette, read each time it is drawn, so it follows a
+// theme change without being rebuilt.
+QIcon icon(const QString& name, QPalette::ColorRole role);
 
 } // namespace Icons

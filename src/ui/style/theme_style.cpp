@@ -215,7 +215,7 @@ QWidget[role="menuRow"][current="true"] QLabel[role="menuText"] { font-weight: 7
 QPushButton[role="filterChip"] { color: ${text}; background: ${card}; border: 1px solid ${chipBorder};
     border-radius: 18px; padding: 6px 16px; font-weight: 600; }
 QPushButton[role="filterChip"]:hover { background: ${chipHover}; }
-QPushButton[role="filterChip"]:checked { color: ${onStrong}; background: ${chipAccent};
+QPushButton[role="filterChip"]:checked { color: ${onFill}; background: ${chipAccent};
     border: 1px solid ${chipAccent}; font-weight: 700; }
 QComboBox[role="filterCombo"] { padding-right: 32px; }
 QComboBox[role="filterCombo"]::drop-down { border: none; width: 32px; }
@@ -231,15 +231,14 @@ QLabel[role="totalText"] { font-weight: 600; font-size: ${body}px; }
 *[role="totalBox"][narrow="true"] QLabel[role="totalText"] { font-size: ${caption}px; }
 
 *[role="selectionHeader"] { background: ${primary}; }
-*[role="selectionHeader"] QLabel { color: ${onStrong}; background: transparent; }
-*[role="selectionHeader"] QToolButton { color: ${onStrong}; background: transparent; border: none;
+*[role="selectionHeader"] QLabel { color: ${onFill}; background: transparent; }
+*[role="selectionHeader"] QToolButton { color: ${onFill}; background: transparent; border: none;
     border-radius: 20px; }
-*[role="selectionHeader"] QToolButton:hover { background: ${onStrongHover}; }
+*[role="selectionHeader"] QToolButton:hover { background: ${onFillHover}; }
 
 QAbstractItemView[role="pageList"] { background: transparent; border: none; padding: 12px 16px; }
 QLabel[role="emptyText"] { color: ${grey}; font-size: ${emptyText}px; }
-QLabel[role="strong"] { font-weight: 600; }
-QLabel[role="amount"] { font-weight: 700; }
+QLabel[role="semibold"] { font-weight: 600; }
 QLabel[role="dueText"] { font-weight: 600; }
 QLabel[role="dueText"][due="soon"], QLabel[tint="urgent"] { color: ${red}; }
 QLabel[role="dueText"][due="near"] { color: ${amber}; }
@@ -281,8 +280,8 @@ QMap<QString, QString> dashboardSheetValues(const AppTheme& theme, double fontSc
         {QStringLiteral("chipBorder"),
          cssColor(theme.isDark ? QColor::fromRgb(0x475569) : QColor::fromRgb(0xD9DEE5))},
         {QStringLiteral("chipHover"), cssColor(withOpacity(chipAccent, 0.08))},
-        {QStringLiteral("onStrong"), cssColor(AppColors::onStrong)},
-        {QStringLiteral("onStrongHover"), cssColor(withOpacity(AppColors::onStrong, 0.16))},
+        {QStringLiteral("onFill"), cssColor(AppColors::onFill)},
+        {QStringLiteral("onFillHover"), cssColor(withOpacity(AppColors::onFill, 0.16))},
         {QStringLiteral("countBadgeBg"), cssColor(withOpacity(accent, theme.isDark ? 0.18 : 0.12))},
         {QStringLiteral("red"), cssColor(AppColors::red)},
         {QStringLiteral("amber"), cssColor(AppColors::amber)},
@@ -294,6 +293,185 @@ QMap<QString, QString> dashboardSheetValues(const AppTheme& theme, double fontSc
     };
 }
 // --- end Dashboard and lists ---
+// --- Forms, dialogs and sheets ---
+const char kFormsDialogsSheet[] = R"QSS(
+QLabel[role="strong"] { font-weight: 700; }
+QLabel[role="smallText"] { font-size: ${caption}px; }
+QLabel[role="summaryTitle"] { font-size: ${summaryTitle}px; font-weight: 700; }
+QLabel[role="figure"] { font-size: ${figure}px; font-weight: 700; }
+QLabel[role="categoryLine"] { font-size: ${subheading}px; }
+QLabel[role="outlineChip"] { border: 1px solid ${mid}; border-radius: 14px; padding: 4px 10px; }
+QLabel[tone="success"] { color: ${toneSuccess}; }
+QLabel[tone="paid"] { color: ${tonePaid}; }
+QLabel[tone="danger"] { color: ${dangerText}; }
+QLabel[tone="warning"] { color: ${toneWarning}; }
+QLabel[tone="grey"] { color: ${toneGrey}; }
+QLabel[tone="info"] { color: ${toneInfo}; }
+QLabel[tone="teal"] { color: ${toneTeal}; }
+QLabel[tone="primary"] { color: ${primaryText}; }
+QLabel[tone="amber"] { color: ${toneAmber}; }
+
+QLabel[role="badge"] { color: ${onFill}; border-radius: 8px; padding: 2px 8px;
+    font-size: ${badge}px; font-weight: 700; }
+QLabel[role="badge"][tone="info"] { background: ${info}; }
+QLabel[role="badge"][tone="success"] { background: ${success}; }
+QLabel[role="badge"][tone="danger"] { background: ${danger}; }
+QLabel[role="badge"][tone="stopped"] { color: ${dangerDeep}; background: ${stoppedBg}; }
+
+QPushButton[role="filledButton"] { color: ${onFill}; border: none; border-radius: 8px;
+    padding: 8px 16px; font-weight: 700; }
+QPushButton[role="filledButton"][tone="success"] { background: ${success}; }
+QPushButton[role="filledButton"][tone="success"]:hover { background: ${successHover}; }
+QPushButton[role="filledButton"][tone="success"]:disabled { background: ${successFaded}; }
+QPushButton[role="filledButton"][tone="warning"] { background: ${warning}; }
+QPushButton[role="filledButton"][tone="warning"]:hover { background: ${warningHover}; }
+QPushButton[role="filledButton"][tone="warning"]:disabled { background: ${warningFaded}; }
+QPushButton[role="filledButton"][tone="danger"] { background: ${danger}; }
+QPushButton[role="filledButton"][tone="danger"]:hover { background: ${dangerFillHover}; }
+QPushButton[role="filledButton"][tone="danger"]:disabled { background: ${dangerFaded}; }
+QPushButton[role="filledButton"][tone="dangerDeep"] { background: ${dangerDeep}; }
+QPushButton[role="filledButton"][tone="dangerDeep"]:hover { background: ${dangerDeepHover}; }
+QPushButton[role="filledButton"][tone="dangerDeep"]:disabled { background: ${dangerDeepFaded}; }
+QPushButton[role="filledButton"][tone="primary"] { background: ${primary}; }
+QPushButton[role="filledButton"][tone="primary"]:hover { background: ${primaryFillHover}; }
+QPushButton[role="filledButton"][tone="primary"]:disabled { background: ${primaryFaded}; }
+
+QPushButton[role="rowAction"] { border: none; border-radius: 6px; padding: 4px 12px;
+    font-size: ${caption}px; font-weight: 700; }
+QPushButton[role="rowAction"][tone="pay"] { color: ${payText}; background: ${payBg}; }
+QPushButton[role="rowAction"][tone="paid"] { color: ${onFill}; background: ${success}; }
+QPushButton[role="rowAction"][tone="resume"] { color: ${info}; background: ${infoSoft}; }
+QToolButton[role="menuButton"]::menu-indicator { image: none; width: 0; }
+QToolButton[role="headerAction"][tone="danger"] { color: ${headerDanger}; }
+QPushButton[role="pickerBox"] { text-align: left; padding: 10px 12px; border-radius: 10px;
+    background: ${input}; border: 1px solid ${divider}; font-weight: 600; }
+QPushButton[role="pickerBox"]:hover { border-color: ${primary}; }
+QPushButton[role="linkButton"] { color: ${muted}; background: transparent; border: none;
+    font-size: ${caption}px; padding: 6px; }
+QPushButton[role="linkButton"]:hover { text-decoration: underline; }
+QPushButton[role="linkButton"]:disabled { color: ${linkDisabled}; }
+QPushButton[role="agreementButton"] { color: ${onFill}; background: ${agreement}; border: none;
+    border-radius: 10px; font-weight: 700; padding: 10px; }
+QPushButton[role="agreementButton"]:disabled { color: ${agreementOffText};
+    background: ${agreementOff}; }
+QPushButton[role="entryButton"]:disabled { background: transparent; }
+*[role="entryButton"] QLabel:disabled { color: ${entryDisabled}; }
+
+QPushButton[chip="true"] { background: transparent; border: 1px solid ${mid};
+    border-radius: 15px; padding: 5px 12px; }
+QPushButton[chip="true"]:hover { background: ${input}; }
+QPushButton[chip="true"]:checked { background: ${primary}; color: ${onPrimary};
+    border-color: ${primary}; font-weight: 600; }
+QPushButton[typeButton="true"] { background: ${input}; border: 1px solid ${divider};
+    border-radius: 10px; padding: 10px 6px; font-weight: 600; }
+QPushButton[typeButton="true"]:checked { background: ${primary}; color: ${onFill};
+    border-color: ${primary}; }
+DateBox { background: ${input}; border: 1px solid ${divider}; border-radius: 10px;
+    text-align: left; }
+DateBox:hover { border-color: ${primary}; }
+
+QLabel[role="numberDisc"] { border-radius: 19px; font-weight: 700; }
+QLabel[role="numberDisc"][tone="paid"] { color: ${successDeep}; background: ${paidDisc}; }
+QLabel[role="numberDisc"][tone="pending"] { color: ${warning}; background: ${pendingDisc}; }
+QLabel[role="numberDisc"][tone="cancelled"] { color: ${grey}; background: ${greyDisc}; }
+QLabel[role="previewNumber"] { border-radius: 12px; font-size: ${badge}px; font-weight: 700;
+    color: ${text}; background: ${input}; }
+QLabel[role="previewNumber"][tone="success"] { color: ${onFill}; background: ${success}; }
+QLabel[role="guideBadge"] { border-radius: 22px; }
+QLabel[role="guideBadge"][tone="info"] { color: ${info}; background: ${infoDisc}; }
+QLabel[role="guideBadge"][tone="success"] { color: ${success}; background: ${successDisc}; }
+QLabel[role="guideBadge"][tone="purple"] { color: ${purple}; background: ${purpleDisc}; }
+QLabel[role="guideBadge"][tone="orange"] { color: ${orange}; background: ${orangeDisc}; }
+QLabel[role="guideBadge"][tone="danger"] { color: ${danger}; background: ${dangerDisc}; }
+QLabel[role="categoryDisc"] { color: ${onFill}; border-radius: 24px; }
+
+QFrame[role="noticeBox"] { border-radius: 10px; }
+QFrame[role="noticeBox"][tone="warning"] { background: ${orangeBox}; border: 1px solid ${orangeLine};
+    border-radius: 12px; }
+QFrame[role="noticeBox"][tone="amber"] { background: ${amberBox}; border: 1px solid ${amberLine}; }
+QFrame[role="noticeBox"][tone="info"] { background: ${infoBox}; border: 1px solid ${infoLine}; }
+QFrame[role="tintedCard"] { border-radius: 14px; }
+*[role="banner"][rounded="true"] { border-radius: 10px; }
+*[role="card"][tone="cancelled"] { background: ${cancelledRow}; }
+
+QLabel[role="authTitle"] { font-size: ${authTitle}px; font-weight: 700; }
+QLabel[role="authMessage"] { font-size: ${authMessage}px; color: ${muted}; }
+QLabel[role="authMessage"][tone="danger"] { font-weight: 700; color: ${error}; }
+QLabel[role="authLockout"] { font-size: ${authLockout}px; font-weight: 700; color: ${error}; }
+)QSS";
+
+QMap<QString, QString> formsSheetValues(const AppTheme& theme, double fontScale) {
+    using namespace AppColors;
+    const auto px = [fontScale](double size) {
+        return QString::number(int(std::lround(size * fontScale)));
+    };
+    const bool dark = theme.isDark;
+    const auto hover = [](const QColor& c) { return cssColor(c.darker(115)); };
+    const auto faded = [](const QColor& c) { return cssColor(withOpacity(c, 0.4)); };
+    const auto disc = [](const QColor& c) { return cssColor(withOpacity(c, 0.14)); };
+    return {
+        {QStringLiteral("summaryTitle"), px(20)},
+        {QStringLiteral("figure"), px(16)},
+        {QStringLiteral("badge"), px(11)},
+        {QStringLiteral("authTitle"), px(Style::kBodyPx * 2.2)},
+        {QStringLiteral("authMessage"), px(Style::kBodyPx * 1.25)},
+        {QStringLiteral("authLockout"), px(Style::kBodyPx * 1.2)},
+        {QStringLiteral("mid"), cssColor(theme.divider.darker(110))},
+        {QStringLiteral("onFill"), cssColor(onFill)},
+        {QStringLiteral("success"), cssColor(success)},
+        {QStringLiteral("successDeep"), cssColor(successDark)},
+        {QStringLiteral("warning"), cssColor(warning)},
+        {QStringLiteral("info"), cssColor(info)},
+        {QStringLiteral("grey"), cssColor(grey)},
+        {QStringLiteral("purple"), cssColor(purple)},
+        {QStringLiteral("orange"), cssColor(orange)},
+        {QStringLiteral("dangerDeep"), cssColor(errorDark)},
+        {QStringLiteral("toneSuccess"), cssColor(dark ? success.lighter(170) : success)},
+        {QStringLiteral("tonePaid"), cssColor(dark ? success.lighter(170) : successDark)},
+        {QStringLiteral("toneWarning"), cssColor(dark ? orange : warning)},
+        {QStringLiteral("toneGrey"), cssColor(grey)},
+        {QStringLiteral("toneInfo"), cssColor(dark ? info.lighter(160) : info)},
+        {QStringLiteral("toneTeal"), cssColor(dark ? teal.lighter(170) : teal)},
+        {QStringLiteral("toneAmber"), cssColor(dark ? noticeAmber : noticeAmber.darker(115))},
+        {QStringLiteral("stoppedBg"), cssColor(QColor::fromRgb(0xFFCDD2))},
+        {QStringLiteral("successHover"), hover(success)},
+        {QStringLiteral("successFaded"), faded(success)},
+        {QStringLiteral("warningHover"), hover(warning)},
+        {QStringLiteral("warningFaded"), faded(warning)},
+        {QStringLiteral("dangerFillHover"), hover(error)},
+        {QStringLiteral("dangerFaded"), faded(error)},
+        {QStringLiteral("dangerDeepHover"), hover(errorDark)},
+        {QStringLiteral("dangerDeepFaded"), faded(errorDark)},
+        {QStringLiteral("primaryFillHover"), hover(theme.primary)},
+        {QStringLiteral("primaryFaded"), faded(theme.primary)},
+        {QStringLiteral("payText"), cssColor(dark ? theme.onSurface : QColor::fromRgb(0x263238))},
+        {QStringLiteral("payBg"),
+         cssColor(dark ? withOpacity(theme.onSurface, 0.14) : QColor::fromRgb(0xE0E0E0))},
+        {QStringLiteral("infoSoft"), cssColor(withOpacity(info, 0.12))},
+        {QStringLiteral("headerDanger"), cssColor(QColor::fromRgb(0xEF5350))},
+        {QStringLiteral("linkDisabled"), cssColor(withOpacity(theme.onSurface, 0.3))},
+        {QStringLiteral("agreement"), cssColor(QColor::fromRgb(0x1565C0))},
+        {QStringLiteral("agreementOff"), cssColor(QColor::fromRgb(0xBDBDBD))},
+        {QStringLiteral("agreementOffText"), cssColor(QColor::fromRgb(0xF5F5F5))},
+        {QStringLiteral("entryDisabled"), cssColor(withOpacity(theme.onSurface, 0.38))},
+        {QStringLiteral("paidDisc"), cssColor(QColor::fromRgb(0xC8E6C9))},
+        {QStringLiteral("pendingDisc"), cssColor(QColor::fromRgb(0xFFECB3))},
+        {QStringLiteral("greyDisc"), cssColor(withOpacity(grey, 0.2))},
+        {QStringLiteral("infoDisc"), disc(info)},
+        {QStringLiteral("successDisc"), disc(success)},
+        {QStringLiteral("purpleDisc"), disc(purple)},
+        {QStringLiteral("orangeDisc"), disc(orange)},
+        {QStringLiteral("dangerDisc"), disc(error)},
+        {QStringLiteral("orangeBox"), cssColor(withOpacity(orange, 0.1))},
+        {QStringLiteral("orangeLine"), cssColor(withOpacity(orange, 0.4))},
+        {QStringLiteral("amberBox"), cssColor(withOpacity(noticeAmber, 0.12))},
+        {QStringLiteral("amberLine"), cssColor(withOpacity(noticeAmber, 0.45))},
+        {QStringLiteral("infoBox"), cssColor(withOpacity(info, 0.1))},
+        {QStringLiteral("infoLine"), cssColor(withOpacity(info, 0.35))},
+        {QStringLiteral("cancelledRow"), cssColor(withOpacity(grey, 0.18))},
+    };
+}
+// --- end Forms, dialogs and sheets ---
 
 } // namespace
 
@@ -407,7 +585,7 @@ QString styleSheet(const AppTheme& theme, double fontScale) {
         {QStringLiteral("caption"), px(12)},
         {QStringLiteral("small"), px(12)},
         {QStringLiteral("search"), px(16)},
-        {QStringLiteral("error"), cssColor(theme.isDark ? QColor(0xEF9A9A) : QColor(0xD32F2F))},
+        {QStringLiteral("error"), cssColor(errorColor(theme.isDark))},
         {QStringLiteral("onPrimarySoft"), cssColor(withOpacity(theme.onPrimary, 0.18))},
         // Calendar and analytics
         {QStringLiteral("positive"),
@@ -416,9 +594,10 @@ QString styleSheet(const AppTheme& theme, double fontScale) {
     };
     values.insert(settingsSheetValues(theme));
     values.insert(dashboardSheetValues(theme, fontScale));
+    values.insert(formsSheetValues(theme, fontScale));
     return fill(QString::fromUtf8(kSheet) + QString::fromUtf8(kFormSheet) +
                     QString::fromUtf8(kSettingsSheet) + QString::fromUtf8(kDashboardSheet) +
-                    totalBoxRules(theme),
+                    totalBoxRules(theme) + QString::fromUtf8(kFormsDialogsSheet),
                 values);
 }
 
@@ -463,5 +642,40 @@ QString colorSpan(const QColor& color, const QString& html, const QFont& base, i
     return QStringLiteral("<span style=\"%1\">%2</span>").arg(style, html);
 }
 // --- end Dashboard and lists ---
+
+void setTone(QWidget* widget, const char* tone) {
+    setLook(widget, "tone", QString::fromLatin1(tone));
+}
+
+void tint(QWidget* widget, const QColor& color) {
+    // The selector matches this widget alone: a sheet without one, or one that a tinted child
+    // would match too, would colour the children as well.
+    const QString key = QString::number(quintptr(widget), 16);
+    widget->setProperty("tintKey", key);
+    const QString role = widget->property("role").toString();
+    QString rule;
+    if (role == QLatin1String(Role::tintedCard)) {
+        rule = QStringLiteral("background: %1; border: 1px solid %2;")
+                   .arg(cssColor(withOpacity(color, 0.09)), cssColor(withOpacity(color, 0.3)));
+    } else if (role == QLatin1String(Role::categoryDisc)) {
+        rule = QStringLiteral("background: %1;").arg(cssColor(color));
+    } else {
+        rule = QStringLiteral("color: %1;").arg(cssColor(color));
+    }
+    widget->setStyleSheet(QStringLiteral("*[tintKey=\"%1\"] { %2 }").arg(key, rule));
+}
+
+QColor errorColor(bool dark) {
+    return dark ? QColor::fromRgb(0xEF9A9A) : QColor::fromRgb(0xD32F2F);
+}
+
+QFont scaledFont(const QFont& font, double factor) {
+    QFont scaled = font;
+    if (font.pixelSize() > 0)
+        scaled.setPixelSize(int(std::lround(font.pixelSize() * factor)));
+    else
+        scaled.setPointSizeF(font.pointSizeF() * factor);
+    return scaled;
+}
 
 } // namespace Style

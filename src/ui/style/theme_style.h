@@ -83,14 +83,48 @@ inline constexpr char totalText[] = "totalText";
 // The title bar of the selection mode: primary fill, white text and icon buttons.
 inline constexpr char selectionHeader[] = "selectionHeader";
 inline constexpr char pageList[] = "pageList"; // plainList inset like a page's content
-inline constexpr char strong[] = "strong";     // body size, semi-bold
-inline constexpr char amount[] = "amount";     // body size, bold (money)
+inline constexpr char semibold[] = "semibold"; // body size, semi-bold
 // Semi-bold text in the colour of a due date; `due` from dueTone() picks it.
 inline constexpr char dueText[] = "dueText";
 inline constexpr char emptyText[] = "emptyText"; // 15 px grey, the text of an empty list
 // Glyph labels (Icons::setGlyph without a colour) take their colour from `tint`: "primary"
 // (above), "urgent" (red), "grey", "faint" (muted, lighter).
 // --- end Dashboard and lists ---
+// --- Forms, dialogs and sheets ---
+// Many of these take a `tone` property; the sheet lists the tones each one knows.
+// Labels of any role: `tone` success, paid, danger, warning, grey, info, teal, primary or amber
+// colours the text.
+inline constexpr char strong[] = "strong";             // body size, bold (also money)
+inline constexpr char smallText[] = "smallText";       // 12 px, text colour
+inline constexpr char summaryTitle[] = "summaryTitle"; // 20 px bold
+inline constexpr char figure[] = "figure";             // 16 px bold (amounts)
+inline constexpr char categoryLine[] = "categoryLine"; // 13 px, coloured by Style::tint
+inline constexpr char outlineChip[] = "outlineChip";   // framed pill label
+// A small pill; `tone` info, success, danger (white text on the colour) or stopped.
+inline constexpr char badge[] = "badge";
+// A filled dialog button with white text; `tone` success, warning, danger, dangerDeep, primary.
+inline constexpr char filledButton[] = "filledButton";
+// The pay / reopen button of an instalment; `tone` pay, paid or resume.
+inline constexpr char rowAction[] = "rowAction";
+inline constexpr char menuButton[] = "menuButton"; // tool button whose menu needs no arrow
+inline constexpr char pickerBox[] = "pickerBox";   // button that shows a value and opens a picker
+inline constexpr char linkButton[] = "linkButton"; // small muted button, underlined on hover
+inline constexpr char agreementButton[] = "agreementButton"; // blue whatever the accent
+// A round label: number circle of an instalment (`tone` paid, pending, cancelled), number of a
+// preview row (`tone` success for the last), the guide's icon (`tone` info, success, purple,
+// orange, danger), a category's icon (coloured by Style::tint).
+inline constexpr char numberDisc[] = "numberDisc";
+inline constexpr char previewNumber[] = "previewNumber";
+inline constexpr char guideBadge[] = "guideBadge";
+inline constexpr char categoryDisc[] = "categoryDisc";
+// A tinted box; `tone` warning, amber or info.
+inline constexpr char noticeBox[] = "noticeBox";
+inline constexpr char tintedCard[] = "tintedCard"; // card in a colour of Style::tint
+// The lock screen's texts; the message takes `tone` danger when the PIN was wrong.
+inline constexpr char authTitle[] = "authTitle";
+inline constexpr char authMessage[] = "authMessage";
+inline constexpr char authLockout[] = "authLockout";
+// --- end Forms, dialogs and sheets ---
 } // namespace Role
 
 // Marks a field as holding text the form cannot use (red border) or clears the mark.
@@ -125,5 +159,18 @@ QString dueTone(int daysRemaining);
 // `px` (0: the surrounding size) is scaled like paintFont from `base`.
 QString colorSpan(const QColor& color, const QString& html, const QFont& base = {}, int px = 0);
 // --- end Dashboard and lists ---
+// Sets the `tone` property the sheet selects on (see the roles) and re-polishes.
+void setTone(QWidget* widget, const char* tone);
+
+// Colours `widget` with a colour from the user's data (a category's own colour): a faint
+// background and a border for a tintedCard, the background of a categoryDisc, else the text.
+// Shape and size still come from the widget's role.
+void tint(QWidget* widget, const QColor& color);
+
+// The error colour of the theme: red, lightened on a dark page.
+QColor errorColor(bool dark);
+
+// `font` (a widget's font, already scaled) times `factor`.
+QFont scaledFont(const QFont& font, double factor);
 
 } // namespace Style

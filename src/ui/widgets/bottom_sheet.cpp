@@ -1,5 +1,6 @@
 #include "ui/widgets/bottom_sheet.h"
 
+#include "ui/style/colors.h"
 #include "ui/style/theme_style.h"
 
 #include <QEvent>
@@ -98,5 +99,5 @@ void BottomSheet::keyPressEvent(QKeyEvent* event) {
 
 void BottomSheet::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0, 0, 0, 82));
+    painter.fillRect(rect(), AppColors::scrim);
 }

@@ -63,7 +63,7 @@ bool ChoiceTile::darkPalette() const {
 QColor ChoiceTile::readable(const QColor& color) const {
     if (!darkPalette())
         return color;
-    return AppColors::blend(color, AppColors::onStrong, 0.5); // halfway to white
+    return AppColors::blend(color, AppColors::onFill, 0.5); // halfway to white
 }
 
 void ChoiceTile::paintEvent(QPaintEvent*) {

@@ -1,6 +1,5 @@
 #include "ui/widgets/confirm_dialog.h"
 
-#include "ui/style/colors.h"
 #include "ui/style/theme_style.h"
 
 #include <QDialog>
@@ -46,11 +45,8 @@ bool ask(QWidget* parent, const Texts& texts) {
     auto* cancel = new QPushButton(texts.cancelText, &dialog);
     Style::setRole(cancel, Style::Role::textButton);
     auto* confirm = new QPushButton(texts.confirmText, &dialog);
-    Style::setRole(confirm, Style::Role::primaryButton);
-    if (texts.destructive) {
-        confirm->setStyleSheet(QStringLiteral("background: %1; color: white;")
-                                   .arg(AppColors::cssColor(AppColors::error)));
-    }
+    Style::setRole(confirm,
+                   texts.destructive ? Style::Role::dangerButton : Style::Role::primaryButton);
     // Enter must not answer yes to a destructive question.
     (texts.destructive ? cancel : confirm)->setDefault(true);
     buttons->addWidget(cancel);

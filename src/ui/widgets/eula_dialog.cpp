@@ -91,10 +91,7 @@ EulaDialog::EulaDialog(SettingsStore& settings, QWidget* parent)
     m_accept->setMinimumHeight(44);
     m_accept->setAutoDefault(false);
     // The agreement's button is blue whatever the accent colour.
-    m_accept->setStyleSheet(QStringLiteral(
-        "QPushButton { background: #1565C0; color: white; border: none; border-radius: 10px;"
-        " font-weight: 700; padding: 10px; }"
-        "QPushButton:disabled { background: #BDBDBD; color: #F5F5F5; }"));
+    Style::setRole(m_accept, Style::Role::agreementButton);
     layout->addWidget(m_accept);
 
     connect(m_check, &QCheckBox::toggled, m_accept, &QPushButton::setEnabled);

@@ -1,5 +1,6 @@
 #include "ui/widgets/toggle_switch.h"
 
+#include "ui/style/colors.h"
 #include "ui/style/theme_style.h"
 
 #include <QHBoxLayout>
@@ -34,7 +35,7 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(track, track.height() / 2, track.height() / 2);
     const qreal knob = track.height() - 4;
     const qreal x = isChecked() ? track.right() - knob - 2 : track.left() + 2;
-    painter.setBrush(Qt::white);
+    painter.setBrush(AppColors::onFill);
     painter.drawEllipse(QRectF(x, track.top() + 2, knob, knob));
     if (hasFocus()) {
         // Keyboard focus: a ring around the track in the accent colour.

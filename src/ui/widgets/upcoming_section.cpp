@@ -378,7 +378,7 @@ BottomSheet* UpcomingSection::showGroupInstallmentsSheet(const QString& title,
                 entry.installment.dueDate.localDate().toString(QStringLiteral("dd.MM.yyyy")),
             row);
         label->setObjectName(QStringLiteral("sheetRowTitle"));
-        Style::setRole(label, Style::Role::strong);
+        Style::setRole(label, Style::Role::semibold);
         texts->addWidget(label);
         auto* days = new QLabel(sheetDayText(entry.daysRemaining), row);
         days->setObjectName(QStringLiteral("sheetRowDays"));
@@ -389,7 +389,7 @@ BottomSheet* UpcomingSection::showGroupInstallmentsSheet(const QString& title,
         auto* amount = new QLabel(
             CurrencyFormatter::format(entry.installment.amount, entry.item->currency), row);
         amount->setObjectName(QStringLiteral("sheetRowAmount"));
-        Style::setRole(amount, Style::Role::amount);
+        Style::setRole(amount, Style::Role::strong);
         rowLayout->addWidget(amount);
         auto* detail = new QPushButton(QStringLiteral("Detay"), row);
         detail->setObjectName(QStringLiteral("sheetRowDetail"));

@@ -21,7 +21,7 @@ UpdateBanner::UpdateBanner(QWidget* parent)
     texts->setSpacing(2);
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("updateBannerTitle"));
-    m_title->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    Style::setRole(m_title, Style::Role::strong);
     m_title->setWordWrap(true);
     texts->addWidget(m_title);
     auto* line = new QLabel(
@@ -31,7 +31,7 @@ UpdateBanner::UpdateBanner(QWidget* parent)
     layout->addLayout(texts, 1);
     auto* install = new QPushButton(QStringLiteral("Şimdi Yükle"), this);
     install->setObjectName(QStringLiteral("updateBannerInstall"));
-    install->setIcon(Icons::icon(QStringLiteral("download"), Qt::white));
+    install->setIcon(Icons::icon(QStringLiteral("download"), QPalette::HighlightedText));
     install->setCursor(Qt::PointingHandCursor);
     Style::setRole(install, Style::Role::primaryButton);
     layout->addWidget(install);
