@@ -94,12 +94,9 @@ void BarChartView::setData(const BarChartData& data, const ChartColors& colors) 
     m_valueAxis->setRange(0, data.axisMax);
     m_valueAxis->setGridLineColor(colors.grid);
     m_valueAxis->setLabelsColor(colors.axisText);
-    QFont axisFont = font();
-    axisFont.setPixelSize(11);
-    m_valueAxis->setLabelsFont(axisFont);
+    m_valueAxis->setLabelsFont(colors.labelFont);
 
-    QFont bold = font();
-    bold.setPixelSize(11);
+    QFont bold = colors.labelFont;
     bold.setBold(true);
     for (int i = 0; i < kMonths; ++i) {
         const bool active = values[i] > 0;

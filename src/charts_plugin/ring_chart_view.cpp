@@ -35,8 +35,7 @@ RingChartView::RingChartView(QWidget* parent)
 void RingChartView::setSections(const QList<RingSection>& sections, const ChartColors& colors) {
     m_chart->setBackgroundBrush(colors.background);
     m_series->clear();
-    QFont labelFont = font();
-    labelFont.setPixelSize(11);
+    QFont labelFont = colors.labelFont;
     labelFont.setBold(true);
     for (const RingSection& section : sections) {
         if (section.value <= 0)

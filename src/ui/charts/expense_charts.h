@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,7 @@ struct ChartColors {
     QColor axisText;     // left-axis labels, labels of empty months
     QColor background;   // behind the plot
     QColor sectionLabel; // labels on the ring sections
+    QFont labelFont;     // axis, month and section labels, font scale applied
 };
 
 struct BarChartData {

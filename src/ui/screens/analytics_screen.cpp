@@ -383,7 +383,7 @@ void AnalyticsScreen::refreshBars() {
     m_monthChips->setVisible(anyChip);
     m_monthDivider->setVisible(anyChip);
     if (m_barChart) {
-        m_barChart->setData(data, Style::chartColors(theme));
+        m_barChart->setData(data, Style::chartColors(theme, font()));
         m_barChart->widget()->setAccessibleDescription(description.join(QStringLiteral("; ")));
     }
 }
@@ -423,7 +423,7 @@ void AnalyticsScreen::refreshCategories() {
     hideRowsFrom(m_legendChips, chips);
     hideRowsFrom(m_categoryList, rows);
     if (m_ringChart) {
-        m_ringChart->setSections(sections, Style::chartColors(theme));
+        m_ringChart->setSections(sections, Style::chartColors(theme, font()));
         m_ringChart->widget()->setAccessibleDescription(description.join(QStringLiteral("; ")));
     }
 }

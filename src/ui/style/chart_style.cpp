@@ -25,14 +25,15 @@ CalendarColors calendarColors(const AppTheme& theme) {
     return colors;
 }
 
-ChartColors chartColors(const AppTheme& theme) {
+ChartColors chartColors(const AppTheme& theme, const QFont& base) {
     ChartColors colors;
     colors.primary = accentText(theme);
     colors.inactive = theme.isDark ? theme.divider.lighter(140) : QColor::fromRgb(0xE0E0E0);
     colors.grid = theme.isDark ? theme.divider : QColor::fromRgb(0xEEEEEE);
     colors.axisText = theme.mutedText;
     colors.background = theme.cardColor;
-    colors.sectionLabel = Qt::white;
+    colors.sectionLabel = AppColors::onFill;
+    colors.labelFont = paintFont(base, 11);
     return colors;
 }
 

@@ -27,6 +27,7 @@ struct CalendarColors {
 };
 
 CalendarColors calendarColors(const AppTheme& theme);
-ChartColors chartColors(const AppTheme& theme);
+// `base`: the font of the widget that shows the chart (it carries the font scale).
+ChartColors chartColors(const AppTheme& theme, const QFont& base);
 
 } // namespace Style
