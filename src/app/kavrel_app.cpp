@@ -51,7 +51,9 @@ void KavrelApp::showHome() {
         }));
         return;
     }
-    auto* home = new HomeDashboardScreen(m_context.theme, m_context.repository, m_context.settings);
+    // Built inside the stack: moving a built screen into it would restyle every widget again.
+    auto* home =
+        new HomeDashboardScreen(m_context.theme, m_context.repository, m_context.settings, m_stack);
     if (m_context.setUpMainScreen)
         m_context.setUpMainScreen(*home);
     m_stack->setRoot(home);

@@ -229,18 +229,19 @@ QWidget* HomeDashboardScreen::buildBottomBar() {
 }
 
 QWidget* HomeDashboardScreen::buildDashboardTab() {
-    auto* page = new QWidget(this);
+    auto* page = new QWidget(m_tabs);
     page->setObjectName(QStringLiteral("dashboardTab"));
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     m_header = new DashboardHeader(m_theme, m_repository, page);
     layout->addWidget(m_header);
-    m_body = new DashboardBody(m_theme, m_repository, page);
+    // The body is made inside its stack: moving it there later would restyle all of it again.
+    m_dashboardBody = new QStackedWidget(page);
+    m_body = new DashboardBody(m_theme, m_repository, m_dashboardBody);
     layout->addWidget(m_body->multiSelectHeader());
     layout->addWidget(divider(page, false));
 
-    m_dashboardBody = new QStackedWidget(page);
     m_loadingPage = new QWidget(m_dashboardBody);
     m_loadingPage->setObjectName(QStringLiteral("loadingIndicator"));
     auto* loadingLayout = new QVBoxLayout(m_loadingPage);
