@@ -206,20 +206,20 @@ void startBackgroundTasks(const StartupHooks& hooks) {
             initializeNotifications(initialize);
         });
     }
-    // Seeding and loading run after the first screen is up; the repository's loading flag
-    // covers the gap.
-    QTimer::singleShot(0, qApp, [seed = hooks.seedDefaultData, load = hooks.initializeRepository] {
-        guarded(seed, QStringLiteral("DefaultDataService seed error"));
-        guarded(load, QStringLiteral("PaymentRepository init error"));
-    });
 }
 
 void startAfterFirstFrame(QWidget& window, const StartupHooks& hooks) {
-    runAfterFirstFrame(window, [watch = hooks.startSystemWatchers, sync = hooks.initializeSync] {
-        guarded(watch, QStringLiteral("Platform watchers error"));
-        if (sync)
-            initializeSync(sync);
-    });
+    runAfterFirstFrame(
+        window,
+        [seed = hooks.seedDefaultData, load = hooks.initializeRepository,
+         watch = hooks.startSystemWatchers, sync = hooks.initializeSync] {
+            guarded(seed, QStringLiteral("DefaultDataService seed error"));
+            guarded(load, QStringLiteral("PaymentRepository init error"));
+            guarded(watch, QStringLiteral("Platform watchers error"));
+            if (sync)
+                initializeSync(sync);
+        },
+        kFirstFrameWait);
 }
 
 } // namespace Startup

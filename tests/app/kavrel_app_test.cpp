@@ -1,4 +1,5 @@
 #include "app/app_lock.h"
+#include "app/first_frame.h"
 #include "app/kavrel_app.h"
 #include "app/startup.h"
 #include "core/config/setting_keys.h"
@@ -64,23 +65,13 @@ TEST(Startup, lockCheckAnswersAndFailures) {
     EXPECT_EQ(lines, QStringList{QStringLiteral("AuthService check error: settings unreadable")});
 }
 
-TEST(Startup, seedFailureStillLoadsTheRepository) {
+TEST(Startup, backgroundWorkWaitsForTheFirstFrameAndASeedFailureStillLoads) {
+    QStringList steps;
     QStringList lines;
     setDiagnosticSink([&lines](const QString& line) { lines.append(line); });
-    bool loaded = false;
     StartupHooks hooks;
     hooks.seedDefaultData = [] { throw std::runtime_error("disk full"); };
-    hooks.initializeRepository = [&loaded] { loaded = true; };
-    Startup::startBackgroundTasks(hooks);
-    QApplication::processEvents();
-    setDiagnosticSink(nullptr);
-    EXPECT_TRUE(loaded);
-    EXPECT_EQ(lines, QStringList{QStringLiteral("DefaultDataService seed error: disk full")});
-}
-
-TEST(Startup, systemWatchersAndSyncWaitForTheFirstFrame) {
-    QStringList steps;
-    StartupHooks hooks;
+    hooks.initializeRepository = [&steps] { steps.append(QStringLiteral("load")); };
     hooks.startSystemWatchers = [&steps] { steps.append(QStringLiteral("watchers")); };
     hooks.initializeSync = [&steps]() -> QCoro::Task<> {
         steps.append(QStringLiteral("sync"));
@@ -98,12 +89,25 @@ TEST(Startup, systemWatchersAndSyncWaitForTheFirstFrame) {
     EXPECT_TRUE(steps.isEmpty()) << "nothing before the window is painted";
 
     window.show();
-    EXPECT_TRUE(QTest::qWaitFor([&steps] { return steps.size() == 2; }, 5000));
-    EXPECT_EQ(steps, (QStringList{QStringLiteral("watchers"), QStringLiteral("sync")}));
+    EXPECT_TRUE(QTest::qWaitFor([&steps] { return steps.size() == 3; }, 900));
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("load"), QStringLiteral("watchers"),
+                                  QStringLiteral("sync")}));
     window.update();
     body->repaint();
-    QApplication::processEvents();
-    EXPECT_EQ(steps.size(), 2) << "once only";
+    QTest::qWait(20);
+    EXPECT_EQ(steps.size(), 3) << "once only";
+    setDiagnosticSink(nullptr);
+    EXPECT_EQ(lines, QStringList{QStringLiteral("DefaultDataService seed error: disk full")});
+}
+
+TEST(Startup, aWindowThatNeverPaintsStillGetsItsWorkDone) {
+    QWidget hidden;
+    int runs = 0;
+    runAfterFirstFrame(
+        hidden, [&runs] { ++runs; }, 30ms);
+    EXPECT_TRUE(QTest::qWaitFor([&runs] { return runs == 1; }, 2000));
+    QTest::qWait(40);
+    EXPECT_EQ(runs, 1);
 }
 
 class FakeLock : public AppLock {

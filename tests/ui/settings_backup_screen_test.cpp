@@ -286,6 +286,23 @@ TEST_F(SettingsBackupScreenTest, CloudBlockFollowsLoginAndLogout) {
     EXPECT_EQ(cloud->badgeText(), QStringLiteral("Boşta"));
 }
 
+TEST_F(SettingsBackupScreenTest, ASessionWithoutCredentialStoreSaysSoInTheAccountBlock) {
+    auto screen = makeScreen();
+    auto* notice = child<QLabel>(screen.get(), "credentialNotice");
+    ASSERT_NE(notice, nullptr);
+    credentials.available = false;
+    ASSERT_EQ(QCoro::waitFor(cloudAuth->login(kEmail, kPassword)), std::nullopt);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(), cloudAuth->credentialNotice());
+    EXPECT_TRUE(notice->text().contains(QStringLiteral("yeniden giriş")));
+
+    QCoro::waitFor(cloudAuth->logout());
+    EXPECT_FALSE(notice->isVisible());
+    credentials.available = true;
+    ASSERT_EQ(QCoro::waitFor(cloudAuth->login(kEmail, kPassword)), std::nullopt);
+    EXPECT_FALSE(notice->isVisible()) << "a kept session needs no notice";
+}
+
 TEST_F(SettingsBackupScreenTest, ManualSyncButtonIsDisabledWhileSyncing) {
     ASSERT_EQ(QCoro::waitFor(cloudAuth->login(kEmail, kPassword)), std::nullopt);
     auto screen = makeScreen();

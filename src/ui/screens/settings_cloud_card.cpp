@@ -132,6 +132,12 @@ SettingsCloudCard::SettingsCloudCard(TessarCloudAuthService& auth, SyncService& 
     Style::setRole(m_logout, Style::Role::outlineButton);
     boxRow->addWidget(m_logout, 0, Qt::AlignVCenter);
     account->addWidget(box);
+    // Why the session may not outlive this run (no credential store); empty otherwise.
+    m_credentialNotice = textLabel({}, Style::Role::caption, m_account);
+    m_credentialNotice->setObjectName(QStringLiteral("credentialNotice"));
+    m_credentialNotice->setWordWrap(true);
+    Style::setTone(m_credentialNotice, "warning");
+    account->addWidget(m_credentialNotice);
     connect(m_logout, &QPushButton::clicked, this, &SettingsCloudCard::logOut);
 
     auto* autoRow = new QHBoxLayout;
@@ -237,6 +243,8 @@ void SettingsCloudCard::refresh() {
                         ? QStringLiteral("Tessar Bulut Yöneticisi")
                         : m_authService.displayName());
     m_accountEmail->setText(m_authService.email());
+    m_credentialNotice->setText(m_authService.credentialNotice());
+    m_credentialNotice->setVisible(loggedIn && !m_authService.credentialNotice().isEmpty());
     m_autoSync->setChecked(m_syncService.autoSyncEnabled());
     QString last = QStringLiteral("Henüz senkronize edilmedi");
     if (const std::optional<QString> time = m_syncService.lastSyncTime()) {

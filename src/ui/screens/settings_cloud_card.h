@@ -62,6 +62,7 @@ private:
     QWidget* m_account;
     QLabel* m_name;
     QLabel* m_accountEmail;
+    QLabel* m_credentialNotice;
     QPushButton* m_logout;
     ToggleSwitch* m_autoSync;
     QLabel* m_lastSync;
