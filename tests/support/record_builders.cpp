@@ -38,3 +38,15 @@ PaymentItem makeItem(const QString& id, int count, QDate firstDue, QList<int> th
     }
     return item;
 }
+
+PaymentItem makeRichPlan() {
+    PaymentItem item = makeItem(QStringLiteral("kasko"), 6, QDate(2025, 1, 15), {30, 7, 1, 0});
+    item.title = QStringLiteral("Kasko Poliçesi 2025");
+    item.subCategory = QStringLiteral("Kasko");
+    item.notes = QStringLiteral("Poliçe No: 123-456, Acente: Örnek Sigorta");
+    item.endDate = DateTime::local(2025, 6, 15);
+    item.dueDayOfMonth = 15;
+    item.installments[5].amount = 180;
+    item.totalAmount = 680;
+    return item;
+}

@@ -63,21 +63,9 @@ protected:
         saveScreenshot(widget, name);
     }
 
-    PaymentItem richPlan() {
-        PaymentItem item = makeItem(QStringLiteral("kasko"), 6, QDate(2025, 1, 15), {30, 7, 1, 0});
-        item.title = QStringLiteral("Kasko Poliçesi 2025");
-        item.subCategory = QStringLiteral("Kasko");
-        item.notes = QStringLiteral("Poliçe No: 123-456, Acente: Örnek Sigorta");
-        item.endDate = DateTime::local(2025, 6, 15);
-        item.dueDayOfMonth = 15;
-        item.installments[5].amount = 180;
-        item.totalAmount = 680;
-        return item;
-    }
-
     // A plan with paid, pending, alerted and cancelled instalments, stopped from the fifth.
     void storeStoppedPlan() {
-        store(richPlan());
+        store(makeRichPlan());
         repository.toggleInstallmentPaid(QStringLiteral("kasko-i1"), true);
         repository.updateInstallmentCustomAlert(QStringLiteral("kasko-i3"),
                                                 DateTime::local(2025, 3, 14, 9, 0),
@@ -190,7 +178,7 @@ TEST_F(FormsLookTest, LockHelpSheetAndSmallDialogs) {
 // A theme or font-scale change reaches the widgets through the one application sheet: none of
 // them keeps a colour or a text size of its own.
 TEST_F(FormsLookTest, WidgetsFollowThemeAndFontScale) {
-    store(richPlan());
+    store(makeRichPlan());
     repository.toggleInstallmentPaid(QStringLiteral("kasko-i1"), true);
     PaymentDetailScreen detail(repository, loaded(QStringLiteral("kasko")));
     shoot(&detail, QStringLiteral("follow_before"), {760, 1400});

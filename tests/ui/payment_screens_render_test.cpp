@@ -50,18 +50,6 @@ protected:
         }
     }
 
-    PaymentItem richPlan() {
-        PaymentItem item = makeItem(QStringLiteral("kasko"), 6, QDate(2025, 1, 15), {30, 7, 1, 0});
-        item.title = QStringLiteral("Kasko Poliçesi 2025");
-        item.subCategory = QStringLiteral("Kasko");
-        item.notes = QStringLiteral("Poliçe No: 123-456, Acente: Örnek Sigorta");
-        item.endDate = DateTime::local(2025, 6, 15);
-        item.dueDayOfMonth = 15;
-        item.installments[5].amount = 180;
-        item.totalAmount = 680;
-        return item;
-    }
-
     MemorySettingsStore settings;
     ThemeProvider theme{settings};
     ThemeApplier applier{theme};
@@ -84,7 +72,7 @@ TEST_F(PaymentScreensRenderTest, Form) {
     EXPECT_TRUE(wide.isTwoColumn());
     expectNoSidewaysScroll(&wide);
 
-    store(richPlan());
+    store(makeRichPlan());
     repository.toggleInstallmentPaid(QStringLiteral("kasko-i1"), true);
     AddEditPaymentScreen edit(repository, loaded(QStringLiteral("kasko")));
     render(&edit, QStringLiteral("form_edit_wide"), {1100, 1250});
@@ -94,7 +82,7 @@ TEST_F(PaymentScreensRenderTest, Form) {
 }
 
 TEST_F(PaymentScreensRenderTest, DetailAndDialogs) {
-    store(richPlan());
+    store(makeRichPlan());
     repository.toggleInstallmentPaid(QStringLiteral("kasko-i1"), true);
     repository.toggleInstallmentPaid(QStringLiteral("kasko-i2"), true);
     repository.updateInstallmentCustomAlert(QStringLiteral("kasko-i3"),
@@ -121,7 +109,7 @@ TEST_F(PaymentScreensRenderTest, DetailAndDialogs) {
 }
 
 TEST_F(PaymentScreensRenderTest, History) {
-    store(richPlan());
+    store(makeRichPlan());
     PaymentItem other = makeItem(QStringLiteral("netflix"), 12, QDate(2025, 1, 1));
     other.title = QStringLiteral("Netflix Aboneliği");
     other.categoryId = QStringLiteral("cat_digera");
