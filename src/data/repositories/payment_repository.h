@@ -3,6 +3,7 @@
 #include "core/utils/currency_formatter.h"
 #include "data/models/category.h"
 #include "data/models/payment_item.h"
+#include "data/repositories/payment_order.h"
 #include "data/repositories/payment_totals.h"
 #include "data/repositories/schedule_generation.h"
 
@@ -14,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class BackgroundLoad;
 struct LoadedData;
@@ -21,9 +23,6 @@ class SqliteHelper;
 class ReminderScheduler;
 class SyncHooks;
 class DeletionRecorder;
-
-// Order of the dashboard list.
-enum class SortOrder { upcoming, recentlyPaid, stopped, newest, oldest };
 
 // The in-memory model of the user's plans that every screen reads and changes. Each change
 // writes through the record store, reloads, notifies observers (changed()), keeps reminder
@@ -53,6 +52,10 @@ public:
 
     // The items that pass the category filter and the search, in the sort order.
     QList<PaymentItem> filteredItems() const;
+    // The same as of `today`, with each item's sort key beside it when `keys` is given.
+    QList<PaymentItem> filteredItems(QDate today, std::vector<PaymentOrder::SortKey>* keys) const;
+    // Whether the item passes the category filter and the search.
+    bool isListed(const PaymentItem& item) const;
     // Loaded item with that id, or with an instalment of that id.
     std::optional<PaymentItem> findItem(const QString& itemId) const;
     std::optional<PaymentItem> findItemByInstallment(const QString& installmentId) const;

@@ -268,6 +268,11 @@ void UpcomingSection::setCards(const QList<UpcomingEntry>& cards) {
     show();
 }
 
+bool UpcomingSection::showsItem(const QString& itemId) const {
+    return std::any_of(m_cards.begin(), m_cards.end(),
+                       [&](const UpcomingEntry& entry) { return entry.item->id == itemId; });
+}
+
 QPoint UpcomingSection::tileCell(int index) const {
     // Column by column: first column top then bottom, then the next column.
     return QPoint(index % m_rows, index / m_rows);

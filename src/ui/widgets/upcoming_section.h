@@ -43,6 +43,8 @@ public:
     void setCards(const QList<UpcomingEntry>& cards);
 
     const QList<Group>& groups() const { return m_groups; }
+    // Whether an open instalment of that item is among the cards.
+    bool showsItem(const QString& itemId) const;
     QList<UpcomingEntry> entriesOf(const Group& group) const;
     int tileCount() const;
     int rowCount() const { return m_rows; }
