@@ -49,8 +49,8 @@ QString identity(const PaymentListModel::Row& row) {
 class DashboardSinglePlanTest : public DashboardFixture,
                                 public ::testing::WithParamInterface<Setting> {
 protected:
-    // Three groups: a car loan with an overdue instalment and a subscription, a fully paid fee
-    // and a gym, and a holiday alone in its group.
+    // Three groups: a car loan with an overdue instalment and a subscription, a fully paid fee,
+    // a gym and a plan due with the subscription, and a holiday alone in its group.
     void seed() {
         store({plan(QStringLiteral("car"), QStringLiteral("Kredi Araba"),
                     QStringLiteral("cat_arac"), 4, kToday.addDays(-20)),
@@ -60,6 +60,9 @@ protected:
                     kToday.addDays(-60), 2),
                plan(QStringLiteral("gym"), QStringLiteral("Spor Kredi"),
                     QStringLiteral("cat_daire"), 3, kToday.addDays(12)),
+               // Due on the subscription's days: equal days keep the plans' order.
+               plan(QStringLiteral("twin"), QStringLiteral("İkiz"), QStringLiteral("cat_daire"), 3,
+                    kToday.addDays(5)),
                plan(QStringLiteral("solo"), QStringLiteral("Tatil"), QStringLiteral("cat_tatil"), 2,
                     kToday.addDays(40))});
     }

@@ -466,6 +466,14 @@ QList<UpcomingEntry> PaymentRepository::upcomingInstallmentCards() const {
                                                    m_searchQuery, Clock::today());
 }
 
+bool PaymentRepository::replaceUpcomingEntries(QList<UpcomingEntry>& cards,
+                                               qsizetype cardsItemCount,
+                                               const QString& itemId) const {
+    return PaymentTotals::replaceUpcomingEntries(cards, cardsItemCount, m_items, itemId,
+                                                 m_categories, m_selectedCategory, m_searchQuery,
+                                                 Clock::today());
+}
+
 void PaymentRepository::runBackgroundUpkeep() {
     try {
         checkAndRenewAutoSubscriptions();

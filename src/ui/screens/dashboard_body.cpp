@@ -224,7 +224,7 @@ void DashboardBody::refreshPending() {
 void DashboardBody::updateChangedItems() {
     m_refreshPending = false;
     const QStringList ids = std::exchange(m_changedItems, {});
-    bool stripTouched = false;
+    bool stripFresh = false;
     for (const QString& id : ids) {
         if (!m_list->updateItem(id)) {
             refreshNow();
@@ -232,13 +232,28 @@ void DashboardBody::updateChangedItems() {
         }
         // The strip shows the plan's open instalments, or showed them before.
         const std::optional<PaymentItem> item = m_repository.findItem(id);
-        stripTouched = stripTouched || m_upcoming->showsItem(id) ||
-                       (item && item->nextPendingInstallment().has_value());
+        const bool touched =
+            m_upcoming->showsItem(id) || (item && item->nextPendingInstallment().has_value());
+        if (!touched || stripFresh)
+            continue;
+        const bool moved =
+            m_upcomingDay == Clock::today() &&
+            m_upcoming->editCards([&](QList<UpcomingEntry>& cards) {
+                return m_repository.replaceUpcomingEntries(cards, m_upcomingItemCount, id);
+            });
+        if (!moved) {
+            refreshUpcoming();
+            stripFresh = true;
+        }
     }
-    if (stripTouched)
-        m_upcoming->setCards(m_repository.upcomingInstallmentCards());
     m_totals->refresh(int(m_list->visibleItems().size()));
     onSelectionChanged();
+}
+
+void DashboardBody::refreshUpcoming() {
+    m_upcoming->setCards(m_repository.upcomingInstallmentCards());
+    m_upcomingItemCount = m_repository.items().size();
+    m_upcomingDay = Clock::today();
 }
 
 void DashboardBody::refreshNow() {
@@ -255,7 +270,7 @@ void DashboardBody::refreshNow() {
         return;
     }
     m_pages->setCurrentWidget(m_scroll);
-    m_upcoming->setCards(m_repository.upcomingInstallmentCards());
+    refreshUpcoming();
     refreshList();
     onSelectionChanged();
 }

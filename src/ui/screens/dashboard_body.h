@@ -4,6 +4,7 @@
 #include "ui/screens/transfer_sheet.h"
 
 #include <QCoroTask>
+#include <QDate>
 #include <QPointer>
 #include <QWidget>
 
@@ -86,6 +87,7 @@ private:
     void scheduleRefresh();
     void refreshPending();
     void updateChangedItems();
+    void refreshUpcoming();
     void refreshList();
     void onSelectionChanged();
     void retryLoad();
@@ -103,6 +105,9 @@ private:
     bool m_fullRefreshPending = false;
     // An itemChanged() came; the changed() that follows it belongs to it.
     bool m_itemChangeAnnounced = false;
+    // What the upcoming strip was made from: the number of loaded items and the day.
+    qsizetype m_upcomingItemCount = -1;
+    QDate m_upcomingDay;
     bool m_wasMultiSelect = false;
 
     QStackedWidget* m_pages = nullptr;
