@@ -75,33 +75,42 @@ void firstDashboard(benchmark::State& state) {
     state.SetLabel(std::to_string(state.range(0)) + " plans");
 }
 
-// One instalment paid through the repository (write, reload, notify) and the redraw of the
-// whole dashboard that follows; every group expanded, the worst case for the list.
+// One instalment paid through the repository (write, update of that plan, notify) and the
+// redraw of the dashboard that follows; every group expanded, the worst case for the list.
+// The start-up renewal runs before, so that no payment pays for it; the median leaves out
+// the one payment that meets the start-up reminder pass.
 void payOneInstalment(benchmark::State& state) {
     Data data(int(state.range(0)));
     auto body = showBody(data);
     body->state().toggleExpandAll(body->listSection()->groupCategoryIds());
+    data.repository.checkAndRenewAutoSubscriptions();
     settle();
     const QString installment = data.someOpenInstallment();
     bool paid = true;
     QElapsedTimer timer;
-    QElapsedTimer whole;
-    qint64 redrawNanos = 0;
     std::vector<double> payments; // end to end, each one
+    std::vector<double> writes;   // the repository's part
+    std::vector<double> updates;  // the dashboard's update, before painting
     for (auto _ : state) {
-        whole.start();
-        data.repository.toggleInstallmentPaid(installment, paid);
         timer.start();
+        data.repository.toggleInstallmentPaid(installment, paid);
+        const qint64 written = timer.nsecsElapsed();
         settle();
+        const qint64 updated = timer.nsecsElapsed();
         body->repaint();
-        redrawNanos += timer.nsecsElapsed();
-        payments.push_back(double(whole.nsecsElapsed()) / 1e6);
+        const qint64 painted = timer.nsecsElapsed();
+        writes.push_back(double(written) / 1e6);
+        updates.push_back(double(updated - written) / 1e6);
+        payments.push_back(double(painted) / 1e6);
         paid = !paid;
     }
-    state.counters["redraw_ms"] =
-        benchmark::Counter(double(redrawNanos) / 1e6 / double(state.iterations()));
-    std::sort(payments.begin(), payments.end());
-    state.counters["median_ms"] = payments[payments.size() / 2];
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    state.counters["median_ms"] = median(payments);
+    state.counters["write_median_ms"] = median(writes);
+    state.counters["update_median_ms"] = median(updates);
     state.counters["payments"] = double(payments.size());
     state.SetLabel(std::to_string(state.range(0)) + " plans, all groups open");
 }

@@ -26,6 +26,8 @@ namespace {
 struct SyncSetup {
     explicit SyncSetup(int plans)
         : services(cloudAt(server)) {
+        // As the collection of packaging/pocketbase sets it: a 2,000-plan document is ~36 MB.
+        server.setJsonMaxSize(52428800);
         server.addUser("bench@example.com", "parola");
         writePlans(store(), generatePlans(plans));
         QCoro::waitFor(sync().initialize());
@@ -41,6 +43,12 @@ struct SyncSetup {
         return config;
     }
     bool syncNow() { return QCoro::waitFor(sync().syncData()); }
+    // The first sync, which the others measure against; throws with the service's message.
+    void firstSyncOrThrow() {
+        if (!syncNow())
+            throw std::runtime_error("first sync failed: " +
+                                     sync().errorMessage().value_or(QString()).toStdString());
+    }
     SyncService& sync() { return services->sync(); }
     SqliteHelper& store() { return services->store(); }
 
@@ -72,8 +80,7 @@ void firstSync(benchmark::State& state) {
 void unchangedSync(benchmark::State& state) {
     const int plans = int(state.range(0));
     SyncSetup setup(plans);
-    if (!setup.syncNow())
-        throw std::runtime_error("first sync failed");
+    setup.firstSyncOrThrow();
     setup.server.clearRequests();
     for (auto _ : state) {
         if (!setup.syncNow())
@@ -91,8 +98,7 @@ void unchangedSync(benchmark::State& state) {
 void changedSync(benchmark::State& state) {
     const int plans = int(state.range(0));
     SyncSetup setup(plans);
-    if (!setup.syncNow())
-        throw std::runtime_error("first sync failed");
+    setup.firstSyncOrThrow();
     const PaymentItem touched = setup.store().getAllPaymentItems(true).constFirst();
     for (auto _ : state) {
         state.PauseTiming();

@@ -213,7 +213,7 @@ RestoreResult BackupService::restoreBackup(const QByteArray& jsonText, bool allo
             return result;
         }
         const DateTime restoredAt = Clock::nowUtc();
-        m_store.runInTransaction([&] {
+        m_store.runBulkLoad([&] {
             m_store.clearAllData();
             for (const Category& category : std::as_const(plan.categories))
                 m_store.insertCategory(category, true);

@@ -28,11 +28,14 @@ void writeNested(const RowMap& value, int level, Layout layout, const Sink& sink
     const std::string indent(std::size_t(2 * level), ' ');
     std::string shifted;
     shifted.reserve(text.size() + text.size() / 8);
-    for (const char c : text) {
-        shifted += c;
-        if (c == '\n')
-            shifted += indent;
+    std::size_t start = 0;
+    for (std::size_t end = text.find('\n'); end != std::string::npos;
+         end = text.find('\n', start)) {
+        shifted.append(text, start, end + 1 - start);
+        shifted += indent;
+        start = end + 1;
     }
+    shifted.append(text, start);
     sink(shifted);
 }
 

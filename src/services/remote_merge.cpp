@@ -121,6 +121,35 @@ QList<PaymentItem> readRemoteItems(const RowMap& document) {
     return items;
 }
 
+// The local items that the remote items or the tombstones name, in the store's order. When
+// they are most of the store, one read of everything is cheaper than one read per item.
+QList<PaymentItem> localItemsConcerned(SqliteHelper& store, const QList<PaymentItem>& remoteItems,
+                                       const Tombstones& tombstones) {
+    QSet<QString> named;
+    named.reserve(remoteItems.size() + tombstones.size());
+    for (const PaymentItem& item : remoteItems)
+        named.insert(item.id);
+    for (auto it = tombstones.cbegin(); it != tombstones.cend(); ++it)
+        named.insert(it.key());
+    const QStringList ids = store.paymentItemIds();
+    QStringList concerned;
+    for (const QString& id : ids) {
+        if (named.contains(id))
+            concerned.append(id);
+    }
+    QList<PaymentItem> items;
+    if (concerned.size() * 2 > ids.size()) {
+        items = store.getAllPaymentItems(true);
+        items.removeIf([&](const PaymentItem& item) { return !named.contains(item.id); });
+        return items;
+    }
+    for (const QString& id : std::as_const(concerned)) {
+        if (std::optional<PaymentItem> item = store.getPaymentItem(id))
+            items.append(std::move(*item));
+    }
+    return items;
+}
+
 } // namespace
 
 bool hasForeignAppMarker(const RowMap& document) {
@@ -150,7 +179,7 @@ Tombstones apply(SqliteHelper& store, const RowMap& document, const Tombstones& 
     const QList<PaymentItem> remoteItems = readRemoteItems(document);
 
     QHash<QString, PaymentItem> localItems;
-    for (PaymentItem& item : store.getAllPaymentItems(true)) {
+    for (PaymentItem& item : localItemsConcerned(store, remoteItems, tombstones)) {
         const auto tombstone = tombstones.constFind(item.id);
         if (tombstone != tombstones.cend()) {
             if (item.updatedAt < tombstoneTime(*tombstone)) {

@@ -79,3 +79,49 @@ TEST(DateTime, epochMicrosKeepMicroseconds) {
 }
 
 } // namespace
+
+namespace {
+
+// The stored form as QString::number padded by rightJustified writes it.
+QString isoByNumbers(const DateTime& value) {
+    const auto padded = [](qint64 n, int width) {
+        return QString::number(n).rightJustified(width, u'0');
+    };
+    const int year = value.date().year();
+    QString out = year < 0      ? u'-' + padded(-year, 6)
+                  : year > 9999 ? u'+' + padded(year, 6)
+                                : padded(year, 4);
+    out += u'-' + padded(value.date().month(), 2) + u'-' + padded(value.date().day(), 2) + u'T' +
+           padded(value.hour(), 2) + u':' + padded(value.minute(), 2) + u':' +
+           padded(value.second(), 2) + u'.' + padded(value.microsecond() / 1000, 3);
+    if (value.microsecond() % 1000 != 0)
+        out += padded(value.microsecond() % 1000, 3);
+    if (value.isUtc())
+        out += u'Z';
+    return out;
+}
+
+} // namespace
+
+TEST(DateTimeTest, StoredFormIsWrittenDigitByDigitAsBefore) {
+    const QDate dates[] = {{1, 1, 1},      {999, 12, 31}, {1969, 12, 31}, {1970, 1, 1},
+                           {2024, 2, 29},  {2025, 3, 5},  {9999, 12, 31}, {10000, 1, 1},
+                           {123456, 7, 8}, {-44, 3, 15},  {-1, 1, 1}};
+    const qint64 times[] = {0,
+                            1,
+                            999,
+                            1000,
+                            123456,
+                            DateTime::kMicrosPerDay - 1,
+                            9LL * 3600 * 1000000 + 30LL * 60 * 1000000,
+                            23LL * 3600 * 1000000 + 59LL * 60 * 1000000 + 59LL * 1000000 + 5000};
+    for (const QDate& date : dates) {
+        for (qint64 micros : times) {
+            for (bool utc : {false, true}) {
+                const DateTime value =
+                    utc ? DateTime::utc(date, micros) : DateTime::local(date, micros);
+                EXPECT_EQ(value.toIso(), isoByNumbers(value)) << isoByNumbers(value).toStdString();
+            }
+        }
+    }
+}

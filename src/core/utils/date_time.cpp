@@ -39,8 +39,19 @@ bool atDigit(QStringView text, qsizetype pos) {
     return pos < text.size() && text[pos] >= u'0' && text[pos] <= u'9';
 }
 
+// Digits of a value that is not negative, zero-padded on the left to `width` (never cut).
+// Written in place: stored records hold several dates each and are written by the thousand.
 void appendPadded(QString& out, qint64 value, int width) {
-    out += QString::number(value).rightJustified(width, u'0');
+    char16_t digits[20];
+    int count = 0;
+    do {
+        digits[count++] = char16_t(u'0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    for (int pad = count; pad < width; ++pad)
+        out += u'0';
+    while (count > 0)
+        out += QChar(digits[--count]);
 }
 
 } // namespace

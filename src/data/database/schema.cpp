@@ -175,6 +175,24 @@ void ensureLookupIndexes(sqlite::Database& db) {
         guarded(db, {(std::string("CREATE INDEX IF NOT EXISTS ") + index).c_str()});
 }
 
+void dropRecordIndexes(sqlite::Database& db) {
+    const auto drop = [&](const char* index) {
+        const std::string definition(index);
+        db.exec("DROP INDEX IF EXISTS " + definition.substr(0, definition.find(' ')));
+    };
+    for (const char* index : kRecordIndexes)
+        drop(index);
+    for (const char* index : kLookupIndexes)
+        drop(index);
+}
+
+void createRecordIndexes(sqlite::Database& db) {
+    for (const char* index : kRecordIndexes)
+        db.exec(std::string("CREATE INDEX IF NOT EXISTS ") + index);
+    for (const char* index : kLookupIndexes)
+        db.exec(std::string("CREATE INDEX IF NOT EXISTS ") + index);
+}
+
 bool hasLookupIndexes(sqlite::Database& db) {
     for (const char* index : kLookupIndexes) {
         const std::string definition(index);

@@ -15,5 +15,9 @@ void ensureLookupIndexes(sqlite::Database& db);
 // Whether every lookup index exists already (a read; opening then needs no write).
 bool hasLookupIndexes(sqlite::Database& db);
 void insertDefaultCategories(sqlite::Database& db);
+// Around a load that replaces every record: without the record and lookup indexes the rows go
+// in without an index search each, and building an index afterwards sorts once.
+void dropRecordIndexes(sqlite::Database& db);
+void createRecordIndexes(sqlite::Database& db);
 
 } // namespace schema

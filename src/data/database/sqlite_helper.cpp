@@ -144,6 +144,14 @@ void SqliteHelper::runInTransaction(const std::function<void()>& work) {
     transaction.commit();
 }
 
+void SqliteHelper::runBulkLoad(const std::function<void()>& work) {
+    runInTransaction([&] {
+        schema::dropRecordIndexes(database());
+        work();
+        schema::createRecordIndexes(database());
+    });
+}
+
 void SqliteHelper::enqueue(Transaction& transaction, const QString& action,
                            const QString& tableName, const QString& recordId,
                            const std::optional<QString>& parentId) {
@@ -298,6 +306,15 @@ QList<PaymentItem> SqliteHelper::getAllPaymentItems(bool includeArchived) {
             PaymentItem::fromMap(map, installmentsByItem.take(id), remindersByItem.take(id)));
     }
     return items;
+}
+
+QStringList SqliteHelper::paymentItemIds() {
+    Statement& statement =
+        database().prepare("SELECT id FROM payment_items ORDER BY createdAt DESC");
+    QStringList ids;
+    while (statement.step())
+        ids.append(statement.text(0));
+    return ids;
 }
 
 std::optional<PaymentItem> SqliteHelper::getPaymentItem(const QString& id) {

@@ -42,6 +42,8 @@ public:
     QList<PaymentItem> getAllPaymentItems(bool includeArchived);
     // One item with its instalments and reminders, in the order getAllPaymentItems gives them.
     std::optional<PaymentItem> getPaymentItem(const QString& id);
+    // Ids of every item, archived ones too, in the order getAllPaymentItems gives them.
+    QStringList paymentItemIds();
     // The same items in the same order, each with its lists, handed over one at a time from
     // one read snapshot: what writes a whole data set out never holds all of it.
     void forEachPaymentItem(bool includeArchived,
@@ -68,6 +70,9 @@ public:
     // Runs `work` inside one transaction of the store (restore and merge replace many rows at
     // once and must not leave half of them). Record operations called from `work` join it.
     void runInTransaction(const std::function<void()>& work);
+    // The same for work that clears the records and writes them all again (restore): the
+    // record indexes are dropped before and built again after, in the same transaction.
+    void runBulkLoad(const std::function<void()>& work);
 
 private:
     class Scope;

@@ -5,7 +5,7 @@
 using namespace row;
 
 RowMap Installment::toMap() const {
-    RowMap map = RowMap::object();
+    RowMap map = objectWithRoom(16);
     map["id"] = toStd(id);
     map["paymentItemId"] = toStd(paymentItemId);
     map["installmentNumber"] = installmentNumber;

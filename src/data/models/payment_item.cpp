@@ -91,6 +91,7 @@ RowMap PaymentItem::toMap() const {
 
 RowMap PaymentItem::toDocumentMap() const {
     RowMap map = toMap();
+    map.get_ref<RowMap::object_t&>().reserve(map.size() + 2);
     RowMap& installmentMaps = map["installments"] = RowMap::array();
     for (const Installment& installment : installments)
         installmentMaps.push_back(installment.toMap());

@@ -5,7 +5,7 @@
 using namespace row;
 
 RowMap Reminder::toMap() const {
-    RowMap map = RowMap::object();
+    RowMap map = objectWithRoom(8);
     map["id"] = toStd(id);
     map["installmentId"] = toStd(installmentId);
     map["paymentItemId"] = toStd(paymentItemId);

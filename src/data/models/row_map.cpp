@@ -6,6 +6,12 @@
 
 namespace row {
 
+RowMap objectWithRoom(std::size_t keys) {
+    RowMap map = RowMap::object();
+    map.get_ref<RowMap::object_t&>().reserve(keys);
+    return map;
+}
+
 namespace {
 
 // The expected type is a Turkish word: the literals are UTF-8, not Latin-1.

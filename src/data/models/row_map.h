@@ -16,6 +16,10 @@ using RowMap = nlohmann::ordered_json;
 // Reading helpers shared by the record readers. `field` names the key in error messages.
 namespace row {
 
+// An empty object with room for `keys` members. The ordered map is a vector of pairs with a
+// constant key, which it copies, nested values and all, each time it grows.
+RowMap objectWithRoom(std::size_t keys);
+
 QString toQString(const std::string& utf8);
 std::string toStd(const QString& text);
 

@@ -17,90 +17,12 @@
 
 namespace {
 
-constexpr int kNoPendingKey = 999999;
-
 QList<int> notificationNumbers(const QList<Reminder>& reminders) {
     QList<int> numbers;
     numbers.reserve(reminders.size());
     for (const Reminder& reminder : reminders)
         numbers.append(stableHash(reminder.id));
     return numbers;
-}
-
-bool matchesSearch(const PaymentItem& item, const QString& foldedQuery) {
-    if (foldedQuery.isEmpty())
-        return true;
-    return turkishContains(item.title, foldedQuery) ||
-           (item.subCategory && turkishContains(*item.subCategory, foldedQuery));
-}
-
-// Local wall-clock time as one number; orders local values without a time-zone lookup.
-qint64 wallClockKey(const DateTime& value) {
-    const DateTime local = value.isUtc() ? value.toLocal() : value;
-    return local.date().toJulianDay() * DateTime::kMicrosPerDay + local.microsOfDay();
-}
-
-// Sort key of one item, computed once per read instead of once per comparison.
-struct SortKey {
-    qsizetype index = 0;
-    qint64 number = 0; // days remaining, due date or creation time, by order
-    bool hasKey = true;
-};
-
-SortKey sortKeyOf(const PaymentItem& item, qsizetype index, SortOrder order, QDate today) {
-    SortKey key{index, 0, true};
-    switch (order) {
-    case SortOrder::upcoming: {
-        // Due dates are local midnights: the earliest calendar day is the earliest due date,
-        // and comparing days avoids a time-zone lookup per comparison.
-        std::optional<qint64> next;
-        for (const Installment& i : item.installments) {
-            if (i.isPaid || i.isCancelled)
-                continue;
-            const qint64 days = i.daysRemainingFrom(today);
-            if (!next || days < *next)
-                next = days;
-        }
-        key.number = next.value_or(kNoPendingKey);
-        break;
-    }
-    case SortOrder::recentlyPaid: {
-        key.hasKey = false;
-        for (const Installment& i : item.installments) {
-            if (!i.isPaid)
-                continue;
-            const qint64 due = wallClockKey(i.dueDate);
-            if (!key.hasKey || due > key.number)
-                key.number = due;
-            key.hasKey = true;
-        }
-        break;
-    }
-    case SortOrder::stopped:
-        key.number = item.isStopped ? 0 : 1;
-        break;
-    case SortOrder::newest:
-    case SortOrder::oldest:
-        key.number = item.createdAt.toEpochMicros();
-        break;
-    }
-    return key;
-}
-
-bool sortsBefore(const SortKey& a, const SortKey& b, SortOrder order) {
-    switch (order) {
-    case SortOrder::upcoming:
-    case SortOrder::stopped:
-    case SortOrder::oldest:
-        return a.number < b.number;
-    case SortOrder::newest:
-        return a.number > b.number;
-    case SortOrder::recentlyPaid:
-        if (a.hasKey != b.hasKey)
-            return a.hasKey; // items without a paid instalment go last
-        return a.hasKey && a.number > b.number;
-    }
-    return false;
 }
 
 } // namespace
@@ -126,26 +48,39 @@ PaymentRepository::~PaymentRepository() {
 }
 
 QList<PaymentItem> PaymentRepository::filteredItems() const {
+    return filteredItems(Clock::today(), nullptr);
+}
+
+QList<PaymentItem>
+PaymentRepository::filteredItems(QDate today, std::vector<PaymentOrder::SortKey>* keys) const {
+    using PaymentOrder::SortKey;
     const QString query = turkishFold(m_searchQuery);
-    const QDate today = Clock::today();
-    QList<SortKey> keys;
-    keys.reserve(m_items.size());
+    std::vector<SortKey> listed;
+    listed.reserve(size_t(m_items.size()));
     for (qsizetype i = 0; i < m_items.size(); ++i) {
         const PaymentItem& item = m_items[i];
         if (m_selectedCategory && item.categoryId != *m_selectedCategory)
             continue;
-        if (!matchesSearch(item, query))
+        if (!PaymentOrder::matchesSearch(item, query))
             continue;
-        keys.append(sortKeyOf(item, i, m_sortOrder, today));
+        listed.push_back(PaymentOrder::sortKeyOf(item, i, m_sortOrder, today));
     }
-    std::stable_sort(keys.begin(), keys.end(), [this](const SortKey& a, const SortKey& b) {
-        return sortsBefore(a, b, m_sortOrder);
+    std::stable_sort(listed.begin(), listed.end(), [this](const SortKey& a, const SortKey& b) {
+        return PaymentOrder::sortsBefore(a, b, m_sortOrder);
     });
     QList<PaymentItem> result;
-    result.reserve(keys.size());
-    for (const SortKey& key : keys)
+    result.reserve(qsizetype(listed.size()));
+    for (const SortKey& key : listed)
         result.append(m_items[key.index]);
+    if (keys)
+        *keys = std::move(listed);
     return result;
+}
+
+bool PaymentRepository::isListed(const PaymentItem& item) const {
+    if (m_selectedCategory && item.categoryId != *m_selectedCategory)
+        return false;
+    return PaymentOrder::matchesSearch(item, turkishFold(m_searchQuery));
 }
 
 std::optional<PaymentItem> PaymentRepository::findItem(const QString& itemId) const {
@@ -529,6 +464,14 @@ QList<CategoryTotal> PaymentRepository::getCategoryExpenseTotals(int year) const
 QList<UpcomingEntry> PaymentRepository::upcomingInstallmentCards() const {
     return PaymentTotals::upcomingInstallmentCards(m_items, m_categories, m_selectedCategory,
                                                    m_searchQuery, Clock::today());
+}
+
+bool PaymentRepository::replaceUpcomingEntries(QList<UpcomingEntry>& cards,
+                                               qsizetype cardsItemCount,
+                                               const QString& itemId) const {
+    return PaymentTotals::replaceUpcomingEntries(cards, cardsItemCount, m_items, itemId,
+                                                 m_categories, m_selectedCategory, m_searchQuery,
+                                                 Clock::today());
 }
 
 void PaymentRepository::runBackgroundUpkeep() {

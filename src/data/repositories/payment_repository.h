@@ -3,6 +3,7 @@
 #include "core/utils/currency_formatter.h"
 #include "data/models/category.h"
 #include "data/models/payment_item.h"
+#include "data/repositories/payment_order.h"
 #include "data/repositories/payment_totals.h"
 #include "data/repositories/schedule_generation.h"
 
@@ -14,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class BackgroundLoad;
 struct LoadedData;
@@ -21,9 +23,6 @@ class SqliteHelper;
 class ReminderScheduler;
 class SyncHooks;
 class DeletionRecorder;
-
-// Order of the dashboard list.
-enum class SortOrder { upcoming, recentlyPaid, stopped, newest, oldest };
 
 // The in-memory model of the user's plans that every screen reads and changes. Each change
 // writes through the record store, reloads, notifies observers (changed()), keeps reminder
@@ -53,6 +52,10 @@ public:
 
     // The items that pass the category filter and the search, in the sort order.
     QList<PaymentItem> filteredItems() const;
+    // The same as of `today`, with each item's sort key beside it when `keys` is given.
+    QList<PaymentItem> filteredItems(QDate today, std::vector<PaymentOrder::SortKey>* keys) const;
+    // Whether the item passes the category filter and the search.
+    bool isListed(const PaymentItem& item) const;
     // Loaded item with that id, or with an instalment of that id.
     std::optional<PaymentItem> findItem(const QString& itemId) const;
     std::optional<PaymentItem> findItemByInstallment(const QString& installmentId) const;
@@ -120,6 +123,11 @@ public:
     QList<CategoryTotal> getCategoryExpenseTotals(int year) const;
     // Every open instalment, following the category filter and the search text.
     QList<UpcomingEntry> upcomingInstallmentCards() const;
+    // Brings a list that upcomingInstallmentCards gave, when `cardsItemCount` items were
+    // loaded, in step after a write that changed the one item `itemId`; false when the list
+    // must be made afresh (see PaymentTotals::replaceUpcomingEntries).
+    bool replaceUpcomingEntries(QList<UpcomingEntry>& cards, qsizetype cardsItemCount,
+                                const QString& itemId) const;
 
 Q_SIGNALS:
     // Just before the changed() of a write that touched one plan only: which plan it was

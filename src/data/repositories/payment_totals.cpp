@@ -2,6 +2,8 @@
 
 #include "core/utils/turkish_text.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <vector>
 
@@ -109,6 +111,32 @@ QList<CategoryTotal> categoryExpenseTotals(const QList<PaymentItem>& items,
     return totals;
 }
 
+namespace {
+
+// The category the upcoming list shows for an item, or null when the item does not pass the
+// category filter and the search (title, subcategory, category name, notes).
+const Category* upcomingCategory(const PaymentItem& item, const QList<Category>& categories,
+                                 const Category& fallback,
+                                 const std::optional<QString>& selectedCategory,
+                                 const QString& foldedQuery) {
+    if (selectedCategory && item.categoryId != *selectedCategory)
+        return nullptr;
+    const auto found = std::find_if(categories.begin(), categories.end(),
+                                    [&](const Category& c) { return c.id == item.categoryId; });
+    const Category& category = found != categories.end() ? *found : fallback;
+    if (!foldedQuery.isEmpty()) {
+        const bool matches = turkishContains(item.title, foldedQuery) ||
+                             turkishContains(item.subCategory.value_or(QString()), foldedQuery) ||
+                             turkishContains(category.name, foldedQuery) ||
+                             turkishContains(item.notes.value_or(QString()), foldedQuery);
+        if (!matches)
+            return nullptr;
+    }
+    return &category;
+}
+
+} // namespace
+
 QList<UpcomingEntry> upcomingInstallmentCards(const QList<PaymentItem>& items,
                                               const QList<Category>& categories,
                                               const std::optional<QString>& selectedCategory,
@@ -125,23 +153,14 @@ QList<UpcomingEntry> upcomingInstallmentCards(const QList<PaymentItem>& items,
     std::vector<Open> open;
     std::vector<std::shared_ptr<const PaymentItem>> shared(size_t(items.size()));
     for (const PaymentItem& item : items) {
-        if (selectedCategory && item.categoryId != *selectedCategory)
+        const Category* category =
+            upcomingCategory(item, categories, fallback, selectedCategory, query);
+        if (!category)
             continue;
-        const auto found = std::find_if(categories.begin(), categories.end(),
-                                        [&](const Category& c) { return c.id == item.categoryId; });
-        const Category& category = found != categories.end() ? *found : fallback;
-        if (!query.isEmpty()) {
-            const bool matches = turkishContains(item.title, query) ||
-                                 turkishContains(item.subCategory.value_or(QString()), query) ||
-                                 turkishContains(category.name, query) ||
-                                 turkishContains(item.notes.value_or(QString()), query);
-            if (!matches)
-                continue;
-        }
         for (const Installment& installment : item.installments) {
             if (installment.isPaid || installment.isCancelled)
                 continue;
-            open.push_back({installment.daysRemainingFrom(today), &item, &installment, &category});
+            open.push_back({installment.daysRemainingFrom(today), &item, &installment, category});
         }
     }
     std::stable_sort(open.begin(), open.end(), [](const Open& a, const Open& b) {
@@ -156,6 +175,60 @@ QList<UpcomingEntry> upcomingInstallmentCards(const QList<PaymentItem>& items,
         entries.append({item, *o.installment, *o.category, o.daysRemaining});
     }
     return entries;
+}
+
+bool replaceUpcomingEntries(QList<UpcomingEntry>& cards, qsizetype cardsItemCount,
+                            const QList<PaymentItem>& items, const QString& itemId,
+                            const QList<Category>& categories,
+                            const std::optional<QString>& selectedCategory,
+                            const QString& searchQuery, QDate today) {
+    if (items.size() != cardsItemCount)
+        return false;
+    const auto changed = std::find_if(items.begin(), items.end(),
+                                      [&](const PaymentItem& item) { return item.id == itemId; });
+    const Category fallback = fallbackCategory();
+    const Category* category =
+        changed == items.end() ? nullptr
+                               : upcomingCategory(*changed, categories, fallback, selectedCategory,
+                                                  turkishFold(searchQuery.trimmed()));
+    QList<UpcomingEntry> fresh;
+    if (category) {
+        const auto item = std::make_shared<const PaymentItem>(*changed);
+        for (const Installment& installment : item->installments) {
+            if (!installment.isPaid && !installment.isCancelled)
+                fresh.append({item, installment, *category, installment.daysRemainingFrom(today)});
+        }
+        std::stable_sort(fresh.begin(), fresh.end(),
+                         [](const UpcomingEntry& a, const UpcomingEntry& b) {
+                             return a.daysRemaining < b.daysRemaining;
+                         });
+    }
+    QHash<QString, qsizetype> order;
+    if (!fresh.isEmpty()) {
+        order.reserve(items.size());
+        for (qsizetype i = 0; i < items.size(); ++i)
+            order.insert(items[i].id, i);
+    }
+    const qsizetype position = changed - items.begin();
+
+    // One merge: the item's old entries drop out, its new ones go where a fresh list has them
+    // (by days remaining, then by the items' order, then by the item's instalment order).
+    QList<UpcomingEntry> merged;
+    merged.reserve(cards.size() + fresh.size());
+    qsizetype next = 0;
+    for (UpcomingEntry& entry : cards) {
+        if (entry.item->id == itemId)
+            continue;
+        while (next < fresh.size() && (fresh[next].daysRemaining < entry.daysRemaining ||
+                                       (fresh[next].daysRemaining == entry.daysRemaining &&
+                                        position < order.value(entry.item->id))))
+            merged.append(std::move(fresh[next++]));
+        merged.append(std::move(entry));
+    }
+    while (next < fresh.size())
+        merged.append(std::move(fresh[next++]));
+    cards = std::move(merged);
+    return true;
 }
 
 } // namespace PaymentTotals

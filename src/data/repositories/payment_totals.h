@@ -66,5 +66,14 @@ QList<UpcomingEntry> upcomingInstallmentCards(const QList<PaymentItem>& items,
                                               const QList<Category>& categories,
                                               const std::optional<QString>& selectedCategory,
                                               const QString& searchQuery, QDate today);
+// After a write that changed the one item `itemId` (the loaded list otherwise as it was when
+// `cards` was made by upcomingInstallmentCards with the same filter, search and day): puts
+// that item's current entries where a fresh list would have them. False, with `cards` left
+// as it was, when the loaded list has another length.
+bool replaceUpcomingEntries(QList<UpcomingEntry>& cards, qsizetype cardsItemCount,
+                            const QList<PaymentItem>& items, const QString& itemId,
+                            const QList<Category>& categories,
+                            const std::optional<QString>& selectedCategory,
+                            const QString& searchQuery, QDate today);
 
 } // namespace PaymentTotals

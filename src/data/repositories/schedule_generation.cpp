@@ -4,6 +4,8 @@
 #include "core/utils/errors.h"
 #include "core/utils/uuid.h"
 
+#include <utility>
+
 namespace {
 
 constexpr qint64 kMicrosPerMinute = 60'000'000LL;
@@ -32,7 +34,18 @@ bool usesMonthList(const PaymentItem& item) {
 const Installment* lastInstallment(const PaymentItem& item) {
     const Installment* last = nullptr;
     for (const Installment& installment : item.installments) {
-        if (!last || installment.dueDate >= last->dueDate)
+        if (!last) {
+            last = &installment;
+            continue;
+        }
+        // Values with the same zone flag order by their stored form; comparing instants
+        // costs a time-zone conversion each, and every payment checks every plan.
+        const DateTime& a = installment.dueDate;
+        const DateTime& b = last->dueDate;
+        const bool later = a.isUtc() == b.isUtc() ? std::pair(a.date(), a.microsOfDay()) >=
+                                                        std::pair(b.date(), b.microsOfDay())
+                                                  : a >= b;
+        if (later)
             last = &installment;
     }
     return last;

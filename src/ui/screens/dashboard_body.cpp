@@ -25,6 +25,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 bool askWithDialog(QWidget* parent, const QString& title, const QString& text) {
@@ -75,7 +77,8 @@ DashboardBody::DashboardBody(ThemeProvider& theme, PaymentRepository& repository
     setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(m_refreshAction, &QAction::triggered, this, [this] { refreshData(); });
 
-    connect(&m_repository, &PaymentRepository::changed, this, &DashboardBody::scheduleRefresh);
+    connect(&m_repository, &PaymentRepository::itemChanged, this, &DashboardBody::onItemChanged);
+    connect(&m_repository, &PaymentRepository::changed, this, &DashboardBody::onRepositoryChanged);
     connect(&m_state, &DashboardListState::filterChanged, this, &DashboardBody::refreshList);
     connect(&m_state, &DashboardListState::expansionChanged, this, &DashboardBody::refreshList);
     connect(&m_state, &DashboardListState::selectionChanged, this,
@@ -183,6 +186,20 @@ bool DashboardBody::isShowingProgress() const {
     return m_pages->currentWidget() == m_progressPage;
 }
 
+void DashboardBody::onItemChanged(const QString& itemId) {
+    if (!m_changedItems.contains(itemId))
+        m_changedItems.append(itemId);
+    m_itemChangeAnnounced = true;
+}
+
+void DashboardBody::onRepositoryChanged() {
+    if (m_itemChangeAnnounced)
+        m_itemChangeAnnounced = false;
+    else
+        m_fullRefreshPending = true;
+    scheduleRefresh();
+}
+
 void DashboardBody::scheduleRefresh() {
     // Bulk operations change the repository many times in one go: redraw once.
     if (m_refreshPending)
@@ -190,12 +207,59 @@ void DashboardBody::scheduleRefresh() {
     m_refreshPending = true;
     QTimer::singleShot(0, this, [this] {
         if (m_refreshPending)
-            refreshNow();
+            refreshPending();
     });
+}
+
+void DashboardBody::refreshPending() {
+    const bool showingList = m_pages->currentWidget() == m_scroll;
+    if (m_fullRefreshPending || !showingList || m_repository.isLoading() ||
+        !m_repository.loadError().isEmpty() || m_changedItems.size() > kMaxSinglePlanUpdates) {
+        refreshNow();
+        return;
+    }
+    updateChangedItems();
+}
+
+void DashboardBody::updateChangedItems() {
+    m_refreshPending = false;
+    const QStringList ids = std::exchange(m_changedItems, {});
+    bool stripFresh = false;
+    for (const QString& id : ids) {
+        if (!m_list->updateItem(id)) {
+            refreshNow();
+            return;
+        }
+        // The strip shows the plan's open instalments, or showed them before.
+        const std::optional<PaymentItem> item = m_repository.findItem(id);
+        const bool touched =
+            m_upcoming->showsItem(id) || (item && item->nextPendingInstallment().has_value());
+        if (!touched || stripFresh)
+            continue;
+        const bool moved =
+            m_upcomingDay == Clock::today() &&
+            m_upcoming->editCards([&](QList<UpcomingEntry>& cards) {
+                return m_repository.replaceUpcomingEntries(cards, m_upcomingItemCount, id);
+            });
+        if (!moved) {
+            refreshUpcoming();
+            stripFresh = true;
+        }
+    }
+    m_totals->refresh(int(m_list->visibleItems().size()));
+    onSelectionChanged();
+}
+
+void DashboardBody::refreshUpcoming() {
+    m_upcoming->setCards(m_repository.upcomingInstallmentCards());
+    m_upcomingItemCount = m_repository.items().size();
+    m_upcomingDay = Clock::today();
 }
 
 void DashboardBody::refreshNow() {
     m_refreshPending = false;
+    m_fullRefreshPending = false;
+    m_changedItems.clear();
     if (m_repository.isLoading()) {
         m_pages->setCurrentWidget(m_progressPage);
         return;
@@ -206,7 +270,7 @@ void DashboardBody::refreshNow() {
         return;
     }
     m_pages->setCurrentWidget(m_scroll);
-    m_upcoming->setCards(m_repository.upcomingInstallmentCards());
+    refreshUpcoming();
     refreshList();
     onSelectionChanged();
 }

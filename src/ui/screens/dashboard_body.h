@@ -4,6 +4,7 @@
 #include "ui/screens/transfer_sheet.h"
 
 #include <QCoroTask>
+#include <QDate>
 #include <QPointer>
 #include <QWidget>
 
@@ -24,7 +25,9 @@ class QStackedWidget;
 // The dashboard tab under its header: one scrolling column with this year's totals, the
 // upcoming strip and the grouped list, a progress indicator while the repository loads and its
 // load error with a retry. Holds the list state (status filter, expanded groups, multi-select)
-// and the bulk actions. Repository changes are gathered and redrawn once per event-loop turn.
+// and the bulk actions. Repository changes are gathered and redrawn once per event-loop turn:
+// after writes that touched single plans only those plans' rows, the totals and (when they
+// show one of them) the upcoming strip are brought up to date; any other change redraws all.
 class DashboardBody : public QWidget {
     Q_OBJECT
 
@@ -57,6 +60,8 @@ public:
 
     // Redraws from the repository at once (normally done once per event-loop turn).
     void refreshNow();
+    // More plans changed in one turn than this are redrawn as a whole.
+    static constexpr int kMaxSinglePlanUpdates = 16;
 
     // The header's "Çoklu Seçim": selects the first item of the filtered list.
     void enterMultiSelectFromHeader();
@@ -77,7 +82,12 @@ Q_SIGNALS:
 private:
     QWidget* buildContent();
     QWidget* buildLoadError();
+    void onItemChanged(const QString& itemId);
+    void onRepositoryChanged();
     void scheduleRefresh();
+    void refreshPending();
+    void updateChangedItems();
+    void refreshUpcoming();
     void refreshList();
     void onSelectionChanged();
     void retryLoad();
@@ -90,6 +100,14 @@ private:
     TransferActions m_transferActions;
     Confirm m_confirm;
     bool m_refreshPending = false;
+    // Plans changed one by one since the last redraw, and whether anything else changed.
+    QStringList m_changedItems;
+    bool m_fullRefreshPending = false;
+    // An itemChanged() came; the changed() that follows it belongs to it.
+    bool m_itemChangeAnnounced = false;
+    // What the upcoming strip was made from: the number of loaded items and the day.
+    qsizetype m_upcomingItemCount = -1;
+    QDate m_upcomingDay;
     bool m_wasMultiSelect = false;
 
     QStackedWidget* m_pages = nullptr;

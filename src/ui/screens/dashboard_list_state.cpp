@@ -13,14 +13,19 @@ void DashboardListState::setStatusFilter(StatusFilter filter) {
 QList<PaymentItem> DashboardListState::applyStatusFilter(const QList<PaymentItem>& filtered) const {
     if (m_statusFilter == StatusFilter::all)
         return filtered;
-    const bool wantPaid = m_statusFilter == StatusFilter::paid;
     QList<PaymentItem> visible;
     visible.reserve(filtered.size());
     for (const PaymentItem& item : filtered) {
-        if (item.isFullyPaid() == wantPaid)
+        if (passesStatusFilter(item))
             visible.append(item);
     }
     return visible;
+}
+
+bool DashboardListState::passesStatusFilter(const PaymentItem& item) const {
+    if (m_statusFilter == StatusFilter::all)
+        return true;
+    return item.isFullyPaid() == (m_statusFilter == StatusFilter::paid);
 }
 
 void DashboardListState::toggleExpanded(const QString& categoryId) {

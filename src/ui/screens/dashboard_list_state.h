@@ -23,6 +23,7 @@ public:
     void setStatusFilter(StatusFilter filter);
     // The items of `filtered` that pass the status filter, in their order.
     QList<PaymentItem> applyStatusFilter(const QList<PaymentItem>& filtered) const;
+    bool passesStatusFilter(const PaymentItem& item) const;
 
     const QSet<QString>& expandedCategoryIds() const { return m_expanded; }
     bool isExpanded(const QString& categoryId) const { return m_expanded.contains(categoryId); }

@@ -6,12 +6,19 @@
 
 #include <algorithm>
 
+namespace {
+
+QString sumTextOf(double sum, const QString& firstCurrency) {
+    return QStringLiteral("Toplam: ~") + CurrencyFormatter::format(sum, firstCurrency);
+}
+
+} // namespace
+
 QString PaymentGroup::sumText() const {
     double sum = 0;
     for (const PaymentItem& item : items)
         sum += item.totalAmount.value_or(0);
-    const QString currency = items.isEmpty() ? QStringLiteral("TRY") : items.first().currency;
-    return QStringLiteral("Toplam: ~") + CurrencyFormatter::format(sum, currency);
+    return sumTextOf(sum, items.isEmpty() ? QStringLiteral("TRY") : items.first().currency);
 }
 
 bool PaymentListModel::Row::sameIdentity(const Row& other) const {
@@ -68,6 +75,51 @@ std::optional<Installment> nextPending(const PaymentItem& item) {
     return next ? std::optional<Installment>(*next) : std::nullopt;
 }
 
+// The group's category, or a grey stand-by named after an id that has none.
+Category groupCategory(const QString& categoryId, const QList<Category>& categories) {
+    auto found = std::find_if(categories.begin(), categories.end(),
+                              [&](const Category& c) { return c.id == categoryId; });
+    if (found != categories.end())
+        return *found;
+    Category standBy;
+    standBy.id = categoryId;
+    standBy.name = categoryId;
+    standBy.colorHex = QStringLiteral("9E9E9E");
+    standBy.iconKey = QStringLiteral("category");
+    return standBy;
+}
+
+PaymentListModel::Row cardRow(const QString& categoryId, const Category& category,
+                              const PaymentItem& item) {
+    PaymentListModel::Row card;
+    card.kind = PaymentListModel::Kind::card;
+    card.categoryId = categoryId;
+    card.category = category;
+    card.item = item;
+    card.installment = nextPending(item);
+    return card;
+}
+
+// A group of the shown items: its category id and its items' positions, in list order.
+struct GroupPlan {
+    QString categoryId;
+    std::vector<qsizetype> members;
+};
+
+std::vector<GroupPlan> planGroups(const QList<PaymentItem>& visible) {
+    std::vector<GroupPlan> groups;
+    QHash<QString, size_t> at;
+    for (qsizetype i = 0; i < visible.size(); ++i) {
+        auto found = at.constFind(visible[i].categoryId);
+        if (found == at.cend()) {
+            found = at.insert(visible[i].categoryId, groups.size());
+            groups.push_back({visible[i].categoryId, {}});
+        }
+        groups[*found].members.push_back(i);
+    }
+    return groups;
+}
+
 } // namespace
 
 bool PaymentListModel::Row::sameContent(const Row& other) const {
@@ -91,17 +143,7 @@ QList<PaymentGroup> PaymentListModel::groupItems(const QList<PaymentItem>& visib
         if (found == groupIndex.constEnd()) {
             PaymentGroup group;
             group.categoryId = item.categoryId;
-            auto category =
-                std::find_if(categories.begin(), categories.end(),
-                             [&](const Category& c) { return c.id == item.categoryId; });
-            if (category != categories.end()) {
-                group.category = *category;
-            } else {
-                group.category.id = item.categoryId;
-                group.category.name = item.categoryId;
-                group.category.colorHex = QStringLiteral("9E9E9E");
-                group.category.iconKey = QStringLiteral("category");
-            }
+            group.category = groupCategory(item.categoryId, categories);
             found = groupIndex.insert(item.categoryId, groups.size());
             groups.append(group);
         }
@@ -128,15 +170,8 @@ void PaymentListModel::setGroups(const QList<PaymentGroup>& groups,
         rows.append(header);
         if (!header.expanded)
             continue;
-        for (const PaymentItem& item : group.items) {
-            Row card;
-            card.kind = Kind::card;
-            card.categoryId = group.categoryId;
-            card.category = group.category;
-            card.item = item;
-            card.installment = nextPending(item);
-            rows.append(card);
-        }
+        for (const PaymentItem& item : group.items)
+            rows.append(cardRow(group.categoryId, group.category, item));
         rows.last().lastInGroup = true;
     }
 
@@ -159,6 +194,152 @@ void PaymentListModel::setGroups(const QList<PaymentGroup>& groups,
         const QModelIndex changed = index(int(i));
         Q_EMIT dataChanged(changed, changed);
     }
+}
+
+void PaymentListModel::updateItem(const QString& itemId, const QList<PaymentItem>& visible,
+                                  const QList<Category>& categories,
+                                  const QSet<QString>& expandedCategoryIds) {
+    const std::vector<GroupPlan> groups = planGroups(visible);
+    // Where the plan is now: its group and its place among the group's items.
+    const GroupPlan* target = nullptr;
+    qsizetype member = -1;
+    for (const GroupPlan& group : groups) {
+        for (size_t m = 0; m < group.members.size() && !target; ++m) {
+            if (visible[group.members[m]].id == itemId) {
+                target = &group;
+                member = qsizetype(m);
+            }
+        }
+        if (target)
+            break;
+    }
+    const bool cardShown = target && expandedCategoryIds.contains(target->categoryId);
+
+    // 1. The plan's card leaves a group it no longer belongs to (or a closed one).
+    if (const int row = rowOfItem(itemId);
+        row >= 0 && (!cardShown || m_rows[row].categoryId != target->categoryId))
+        removeRows(row, row);
+
+    // 2. Groups left empty go.
+    QSet<QString> present;
+    for (const GroupPlan& group : groups)
+        present.insert(group.categoryId);
+    for (qsizetype row = m_rows.size() - 1; row >= 0; --row) {
+        if (m_rows[row].kind == Kind::groupHeader && !present.contains(m_rows[row].categoryId))
+            removeRows(row, groupEnd(row) - 1);
+    }
+
+    // 3. Groups that changed place move as blocks; groups that appear are inserted.
+    qsizetype row = 0;
+    for (const GroupPlan& group : groups) {
+        // Groups before this one are in place: its header, if any, comes later.
+        qsizetype header = row;
+        while (header < m_rows.size() && (m_rows[header].kind != Kind::groupHeader ||
+                                          m_rows[header].categoryId != group.categoryId))
+            ++header;
+        if (header == m_rows.size()) {
+            QList<Row> block;
+            Row head;
+            head.kind = Kind::groupHeader;
+            head.categoryId = group.categoryId;
+            head.category = groupCategory(group.categoryId, categories);
+            head.expanded = expandedCategoryIds.contains(group.categoryId);
+            block.append(head);
+            if (head.expanded) {
+                for (qsizetype m : group.members)
+                    block.append(cardRow(group.categoryId, head.category, visible[m]));
+            }
+            insertRows(row, block);
+            row += block.size();
+            continue;
+        }
+        const qsizetype end = groupEnd(header);
+        if (header != row)
+            moveRows(header, end - 1, row);
+        row += end - header;
+    }
+
+    // 4. The plan's card takes its place in its group.
+    if (cardShown) {
+        const qsizetype place = rowOfGroup(target->categoryId) + 1 + member;
+        const Row fresh = cardRow(target->categoryId, m_rows[place - 1 - member].category,
+                                  visible[target->members[size_t(member)]]);
+        const int current = rowOfItem(itemId);
+        if (current < 0) {
+            insertRows(place, {fresh});
+        } else {
+            if (current != place)
+                moveRows(current, current, place);
+            const bool same = fresh.sameContent(m_rows[place]);
+            const bool last = m_rows[place].lastInGroup;
+            m_rows[place] = fresh;
+            m_rows[place].lastInGroup = last;
+            if (!same)
+                repaint(place);
+        }
+    }
+
+    // 5. Headers follow their group's count and sum; the last row of each group closes its
+    // frame.
+    qsizetype groupIndex = 0;
+    for (qsizetype r = 0; r < m_rows.size(); ++r) {
+        Row& current = m_rows[r];
+        bool changed = false;
+        if (current.kind == Kind::groupHeader) {
+            const GroupPlan& group = groups[size_t(groupIndex++)];
+            double sum = 0;
+            for (qsizetype m : group.members)
+                sum += visible[m].totalAmount.value_or(0);
+            const QString sumText = sumTextOf(sum, visible[group.members.front()].currency);
+            const int count = int(group.members.size());
+            changed = count != current.itemCount || sumText != current.sumText;
+            current.itemCount = count;
+            current.sumText = sumText;
+        }
+        const bool last = r + 1 == m_rows.size() || m_rows[r + 1].kind == Kind::groupHeader;
+        changed = changed || last != current.lastInGroup;
+        current.lastInGroup = last;
+        if (changed)
+            repaint(r);
+    }
+}
+
+qsizetype PaymentListModel::groupEnd(qsizetype header) const {
+    qsizetype end = header + 1;
+    while (end < m_rows.size() && m_rows[end].kind == Kind::card)
+        ++end;
+    return end;
+}
+
+void PaymentListModel::removeRows(qsizetype first, qsizetype last) {
+    beginRemoveRows({}, int(first), int(last));
+    m_rows.remove(first, last - first + 1);
+    endRemoveRows();
+}
+
+void PaymentListModel::insertRows(qsizetype at, const QList<Row>& rows) {
+    beginInsertRows({}, int(at), int(at + rows.size() - 1));
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        m_rows.insert(at + i, rows[i]);
+    endInsertRows();
+}
+
+void PaymentListModel::moveRows(qsizetype first, qsizetype last, qsizetype before) {
+    // `before` counts rows as they stand after the move, as the callers think of it.
+    const qsizetype count = last - first + 1;
+    const qsizetype destination = before > first ? before + count : before;
+    beginMoveRows({}, int(first), int(last), {}, int(destination));
+    if (before < first)
+        std::rotate(m_rows.begin() + before, m_rows.begin() + first, m_rows.begin() + last + 1);
+    else
+        std::rotate(m_rows.begin() + first, m_rows.begin() + last + 1,
+                    m_rows.begin() + before + count);
+    endMoveRows();
+}
+
+void PaymentListModel::repaint(qsizetype row) {
+    const QModelIndex changed = index(int(row));
+    Q_EMIT dataChanged(changed, changed);
 }
 
 int PaymentListModel::rowCount(const QModelIndex& parent) const {

@@ -21,8 +21,9 @@ struct PaymentGroup {
 };
 
 // The rows of the dashboard list: a header row per group and, for expanded groups, one row per
-// payment item. A change that keeps the rows' identities only repaints the rows whose content
-// changed; any other change resets the model.
+// payment item. A full change that keeps the rows' identities only repaints the rows whose
+// content changed; any other full change resets the model. A change of one plan (updateItem)
+// inserts, moves or removes only that plan's card and the group rows it affects.
 class PaymentListModel : public QAbstractListModel {
     Q_OBJECT
 
@@ -57,6 +58,13 @@ public:
     explicit PaymentListModel(QObject* parent = nullptr);
 
     void setGroups(const QList<PaymentGroup>& groups, const QSet<QString>& expandedCategoryIds);
+    // Brings the rows in step with `visible` (the shown items in order) after a write that
+    // changed the one plan `itemId` and nothing else since the last setGroups or updateItem:
+    // that plan's card is repainted, moved, inserted or removed; a group it empties, opens or
+    // moves to another place is removed, inserted or moved as a block; headers and group
+    // frames repaint where their count, sum or last row changed. No other row is touched.
+    void updateItem(const QString& itemId, const QList<PaymentItem>& visible,
+                    const QList<Category>& categories, const QSet<QString>& expandedCategoryIds);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -67,5 +75,12 @@ public:
     int rowOfGroup(const QString& categoryId) const;
 
 private:
+    // The rows of the group whose header is at `header`: [header, end).
+    qsizetype groupEnd(qsizetype header) const;
+    void removeRows(qsizetype first, qsizetype last);
+    void insertRows(qsizetype at, const QList<Row>& rows);
+    void moveRows(qsizetype first, qsizetype last, qsizetype before);
+    void repaint(qsizetype row);
+
     QList<Row> m_rows;
 };

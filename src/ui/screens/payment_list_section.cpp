@@ -244,21 +244,34 @@ QStringList PaymentListSection::groupCategoryIds() const {
 }
 
 void PaymentListSection::refresh() {
-    const QList<PaymentItem> filtered = m_repository.filteredItems();
-    m_filteredCount = int(filtered.size());
-    m_visible = m_state.applyStatusFilter(filtered);
+    m_items.rebuild(m_repository, m_state);
     const QList<PaymentGroup> groups =
-        PaymentListModel::groupItems(m_visible, m_repository.categories());
+        PaymentListModel::groupItems(m_items.shown(), m_repository.categories());
     m_model->setGroups(groups, m_state.expandedCategoryIds());
     m_view->updateHeight();
 
     rebuildCategories();
     syncCategorySelection();
     styleChips();
+    updateHeaderAndEmptyState();
+}
+
+bool PaymentListSection::updateItem(const QString& itemId) {
+    if (!m_items.updateItem(m_repository, m_state, itemId))
+        return false;
+    m_model->updateItem(itemId, m_items.shown(), m_repository.categories(),
+                        m_state.expandedCategoryIds());
+    m_view->updateHeight();
+    updateHeaderAndEmptyState();
+    return true;
+}
+
+void PaymentListSection::updateHeaderAndEmptyState() {
     const StatusFilter filter = m_state.statusFilter();
+    const QList<PaymentItem>& visible = m_items.shown();
     m_title->setText(listTitle(filter, m_repository.selectedCategory().has_value()));
-    m_count->setText(QString::number(m_visible.size()) + QStringLiteral(" kalem"));
-    const bool empty = m_visible.isEmpty();
+    m_count->setText(QString::number(visible.size()) + QStringLiteral(" kalem"));
+    const bool empty = visible.isEmpty();
     m_expand->setVisible(!empty);
     const bool anyExpanded = !m_state.expandedCategoryIds().isEmpty();
     m_expand->setText(anyExpanded ? QStringLiteral("Kapat") : QStringLiteral("Tümünü Aç"));

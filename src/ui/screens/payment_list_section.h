@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/screens/dashboard_items.h"
 #include "ui/screens/dashboard_list_state.h"
 
 #include <QList>
@@ -28,11 +29,14 @@ public:
 
     // Reads the repository and the list state again.
     void refresh();
+    // After a write that changed one plan only: moves that plan's card alone. False when a
+    // full refresh is needed instead (nothing was changed then).
+    bool updateItem(const QString& itemId);
 
     // The visible list: the repository's filtered items after the status filter.
-    const QList<PaymentItem>& visibleItems() const { return m_visible; }
+    const QList<PaymentItem>& visibleItems() const { return m_items.shown(); }
     // Number of the repository's filtered items (before the status filter) at the last refresh.
-    int filteredCount() const { return m_filteredCount; }
+    int filteredCount() const { return m_items.filteredCount(); }
     QStringList groupCategoryIds() const;
 
     PaymentListView* view() const { return m_view; }
@@ -60,14 +64,15 @@ private:
     void syncCategorySelection();
     void applyTheme();
     void styleChips();
+    // Title, count, expand control and empty state after the list changed.
+    void updateHeaderAndEmptyState();
     void onCardTapped(const QString& itemId);
     void onPay(const QString& itemId, const QString& installmentId);
 
     ThemeProvider& m_theme;
     PaymentRepository& m_repository;
     DashboardListState& m_state;
-    QList<PaymentItem> m_visible;
-    int m_filteredCount = 0;
+    DashboardItems m_items;
     QList<QPair<QString, QString>> m_categoryKeys; // id and look of each dropdown entry
 
     QComboBox* m_category = nullptr;

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <utility>
 
 // One group of the strip: its soonest instalment, painted.
 class UpcomingTile : public QWidget {
@@ -237,12 +238,25 @@ UpcomingSection::UpcomingSection(ThemeProvider& theme, QWidget* parent)
 
 void UpcomingSection::setCards(const QList<UpcomingEntry>& cards) {
     m_cards = cards;
-    m_groups = groupEntries(cards);
+    showCards();
+}
+
+bool UpcomingSection::editCards(const std::function<bool(QList<UpcomingEntry>&)>& edit) {
+    QList<UpcomingEntry> cards = std::exchange(m_cards, {});
+    const bool edited = edit(cards);
+    m_cards = std::move(cards);
+    if (edited)
+        showCards();
+    return edited;
+}
+
+void UpcomingSection::showCards() {
+    m_groups = groupEntries(m_cards);
     if (m_groups.isEmpty()) {
         hide();
         return;
     }
-    m_count->setText(QString::number(cards.size()) + QStringLiteral(" taksit (") +
+    m_count->setText(QString::number(m_cards.size()) + QStringLiteral(" taksit (") +
                      QString::number(m_groups.size()) + QStringLiteral(" grup)"));
     const int shown = int(std::min<qsizetype>(m_groups.size(), kMaxTiles));
     m_rows = shown > 2 ? 2 : 1;
@@ -263,6 +277,11 @@ void UpcomingSection::setCards(const QList<UpcomingEntry>& cards) {
                           m_rows * kTileHeight + (m_rows - 1) * kRowGap);
     updateStripHeight();
     show();
+}
+
+bool UpcomingSection::showsItem(const QString& itemId) const {
+    return std::any_of(m_cards.begin(), m_cards.end(),
+                       [&](const UpcomingEntry& entry) { return entry.item->id == itemId; });
 }
 
 QPoint UpcomingSection::tileCell(int index) const {

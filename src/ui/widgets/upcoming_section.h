@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class ThemeProvider;
 class BottomSheet;
 class QLabel;
@@ -41,8 +43,13 @@ public:
 
     // `cards` ordered by days remaining (the repository's upcoming list).
     void setCards(const QList<UpcomingEntry>& cards);
+    // Changes the cards in place (no copy of the list); nothing happens when `edit` returns
+    // false.
+    bool editCards(const std::function<bool(QList<UpcomingEntry>&)>& edit);
 
     const QList<Group>& groups() const { return m_groups; }
+    // Whether an open instalment of that item is among the cards.
+    bool showsItem(const QString& itemId) const;
     QList<UpcomingEntry> entriesOf(const Group& group) const;
     int tileCount() const;
     int rowCount() const { return m_rows; }
@@ -66,6 +73,7 @@ private:
     void onTileClicked(int index);
     void applyTheme();
     void updateStripHeight();
+    void showCards();
 
     ThemeProvider& m_theme;
     QList<UpcomingEntry> m_cards;
