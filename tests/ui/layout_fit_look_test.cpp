@@ -44,13 +44,11 @@ protected:
         QApplication::processEvents();
     }
 
+    // The rich sample plan with longer texts and wider amounts, to find what gets cut.
     PaymentItem richPlan() {
-        PaymentItem item = makeItem(QStringLiteral("kasko"), 6, QDate(2025, 1, 15), {30, 7, 1, 0});
+        PaymentItem item = makeRichPlan();
         item.title = QStringLiteral("Kasko Poliçesi 2025 — Örnek Sigorta A.Ş. yıllık poliçe");
-        item.subCategory = QStringLiteral("Kasko");
         item.notes = QStringLiteral("Poliçe No: 123-456-789-000, Acente: Örnek Sigorta");
-        item.endDate = DateTime::local(2025, 6, 15);
-        item.dueDayOfMonth = 15;
         item.installments[5].amount = 1180.55;
         item.totalAmount = 1680.55;
         return item;
