@@ -154,7 +154,7 @@ TEST_F(FormsLookTest, LockHelpSheetAndSmallDialogs) {
             TransferActions actions;
             actions.backup = [] {};
             actions.cloudLogin = [] {};
-            TransferSheet::showTransferOptionsModal(&host, theme.currentTheme(), actions);
+            TransferSheet::showTransferOptionsModal(&host, actions);
             QTest::qWait(BottomSheet::kAnimationMs + 80);
             saveScreenshot(&host, QStringLiteral("transfer_sheet") + suffix);
 

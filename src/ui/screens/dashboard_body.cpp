@@ -351,7 +351,7 @@ void DashboardBody::showTransferSheet() {
     TransferActions actions = m_transferActions;
     if (!actions.openSettings)
         actions.openSettings = [this] { Q_EMIT settingsRequested(); };
-    TransferSheet::showTransferOptionsModal(this, m_theme.currentTheme(), actions);
+    TransferSheet::showTransferOptionsModal(this, actions);
 }
 
 QCoro::Task<> DashboardBody::onTransferButton() {

@@ -45,7 +45,7 @@ QPushButton* optionRow(const QString& name, const QString& title, const QString&
 
 } // namespace
 
-BottomSheet* TransferSheet::showTransferOptionsModal(QWidget* context, const AppTheme&,
+BottomSheet* TransferSheet::showTransferOptionsModal(QWidget* context,
                                                      const TransferActions& actions) {
     auto* panel = new QWidget;
     auto* content = new QVBoxLayout(panel);

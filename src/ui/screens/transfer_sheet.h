@@ -6,7 +6,6 @@
 
 class BottomSheet;
 class QWidget;
-struct AppTheme;
 
 // What the transfer options sheet can do. The backup, restore and cloud login entries belong to
 // the backup and cloud services; an entry whose action is not set is shown disabled.
@@ -19,9 +18,8 @@ struct TransferActions {
 
 // The sheet of the transfer button while nobody is logged in: backup to a file, restore from
 // one, the settings tab, or the cloud login. Each entry closes the sheet before it acts. Its look
-// comes from the application's sheet and palette; `theme` is no longer read.
+// comes from the application's sheet and palette.
 class TransferSheet {
 public:
-    static BottomSheet* showTransferOptionsModal(QWidget* context, const AppTheme& theme,
-                                                 const TransferActions& actions);
+    static BottomSheet* showTransferOptionsModal(QWidget* context, const TransferActions& actions);
 };
