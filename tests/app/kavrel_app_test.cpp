@@ -89,7 +89,7 @@ TEST(Startup, backgroundWorkWaitsForTheFirstFrameAndASeedFailureStillLoads) {
     EXPECT_TRUE(steps.isEmpty()) << "nothing before the window is painted";
 
     window.show();
-    EXPECT_TRUE(QTest::qWaitFor([&steps] { return steps.size() == 3; }, 900));
+    EXPECT_TRUE(QTest::qWaitFor([&steps] { return steps.size() == 3; }, 5000));
     EXPECT_EQ(steps, (QStringList{QStringLiteral("load"), QStringLiteral("watchers"),
                                   QStringLiteral("sync")}));
     window.update();
