@@ -1,8 +1,8 @@
 // kavrelctl's document commands as a separate process over a temporary data folder.
 
-#include <QCoreApplication>
+#include "support/kavrelctl_run.h"
+
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <nlohmann/json.hpp>
@@ -11,26 +11,12 @@
 
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    QByteArray out;
-    QString err;
-};
-
 class BackupCommands : public ::testing::Test {
 protected:
     CliRun run(const QStringList& args) {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("KAVREL_DATA_DIR"), m_data.path());
-        env.insert(QStringLiteral("KAVREL_NOW"), QStringLiteral("2025-03-15T10:00:00"));
-        process.setProcessEnvironment(env);
-        process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../src/kavrelctl"),
-                      args);
-        if (!process.waitForFinished(30'000))
-            return {};
-        return {process.exitCode(), process.readAllStandardOutput(),
-                QString::fromUtf8(process.readAllStandardError())};
+        return runKavrelctl(
+            args, {{QStringLiteral("KAVREL_DATA_DIR"), m_data.path()},
+                   {QStringLiteral("KAVREL_NOW"), QStringLiteral("2025-03-15T10:00:00")}});
     }
 
     QString file(const QString& name, const QByteArray& content) {
@@ -51,7 +37,7 @@ TEST_F(BackupCommands, ListJsonIsTheIndentedArrayByteForByte) {
     ASSERT_EQ(run({QStringLiteral("seed")}).exitCode, 0);
     const CliRun listed = run({QStringLiteral("list"), QStringLiteral("--json")});
     ASSERT_EQ(listed.exitCode, 0) << listed.err.toStdString();
-    const std::string text = listed.out.toStdString();
+    const std::string text = listed.outBytes.toStdString();
     const auto parsed = nlohmann::ordered_json::parse(text);
     ASSERT_EQ(parsed.size(), 6u);
     EXPECT_EQ(parsed.dump(2) + "\n", text);
@@ -59,19 +45,19 @@ TEST_F(BackupCommands, ListJsonIsTheIndentedArrayByteForByte) {
 
     const CliRun exported = run({QStringLiteral("export-data")});
     ASSERT_EQ(exported.exitCode, 0);
-    const auto document = nlohmann::ordered_json::parse(exported.out.toStdString());
-    EXPECT_EQ(document.dump(2) + "\n", exported.out.toStdString());
+    const auto document = nlohmann::ordered_json::parse(exported.outBytes.toStdString());
+    EXPECT_EQ(document.dump(2) + "\n", exported.outBytes.toStdString());
     EXPECT_EQ(document["paymentItems"], parsed);
 }
 
 TEST_F(BackupCommands, RestoreRefusesWithAReasonAndEmptiesOnlyWhenAllowed) {
     ASSERT_EQ(run({QStringLiteral("seed")}).exitCode, 0);
-    const QByteArray before = run({QStringLiteral("list"), QStringLiteral("--json")}).out;
+    const QByteArray before = run({QStringLiteral("list"), QStringLiteral("--json")}).outBytes;
     const auto refused = [&](const QString& path, const QString& reason) {
         const CliRun result = run({QStringLiteral("restore"), path});
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_TRUE(result.err.contains(reason)) << result.err.toStdString();
-        EXPECT_EQ(run({QStringLiteral("list"), QStringLiteral("--json")}).out, before);
+        EXPECT_EQ(run({QStringLiteral("list"), QStringLiteral("--json")}).outBytes, before);
     };
     refused(file(QStringLiteral("bos.json"), "{}"), QStringLiteral("ödeme listesi bulunamadı"));
     refused(file(QStringLiteral("tur.json"), R"({"paymentItems": {"a": 1}})"),
@@ -84,8 +70,8 @@ TEST_F(BackupCommands, RestoreRefusesWithAReasonAndEmptiesOnlyWhenAllowed) {
 
     const CliRun allowed = run({QStringLiteral("restore"), QStringLiteral("--allow-empty"), empty});
     EXPECT_EQ(allowed.exitCode, 0) << allowed.err.toStdString();
-    EXPECT_EQ(allowed.out.trimmed(), QByteArray("0"));
-    EXPECT_EQ(run({QStringLiteral("list"), QStringLiteral("--json")}).out, QByteArray("[]\n"));
+    EXPECT_EQ(allowed.outBytes.trimmed(), QByteArray("0"));
+    EXPECT_EQ(run({QStringLiteral("list"), QStringLiteral("--json")}).outBytes, QByteArray("[]\n"));
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 // kavrelctl's cloud commands run as a separate process against the test server.
 
 #include "core/config/setting_keys.h"
+#include "support/kavrelctl_run.h"
 #include "support/pocketbase_test_server.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -82,33 +82,18 @@ TerminalRun runOnTerminal(const QString& program, const QStringList& args,
     return run;
 }
 
-struct CliRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
 class CloudCommandsTest : public ::testing::Test {
 protected:
     CloudCommandsTest() { server.addUser("ayse@example.com", "parola 123", "Ayşe"); }
 
     CliRun run(const QStringList& args, const QByteArray& input = {}) {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("KAVREL_DATA_DIR"), dataDir.path());
-        env.insert(QStringLiteral("KAVREL_CLOUD_URL"), server.url());
         // No secret service: the tests never reach the user's real keyring.
-        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-                   QStringLiteral("unix:path=/nonexistent/kavrel-test-bus"));
-        process.setProcessEnvironment(env);
-        process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../src/kavrelctl"),
-                      args);
-        process.write(input);
-        process.closeWriteChannel();
-        if (!process.waitForFinished(30'000))
-            return {};
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
+        return runKavrelctl(args,
+                            {{QStringLiteral("KAVREL_DATA_DIR"), dataDir.path()},
+                             {QStringLiteral("KAVREL_CLOUD_URL"), server.url()},
+                             {QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                              QStringLiteral("unix:path=/nonexistent/kavrel-test-bus")}},
+                            input);
     }
 
     QString settingsText() const {
@@ -153,10 +138,9 @@ TEST_F(CloudCommandsTest, LoginOnATerminalDoesNotShowThePassword) {
     env.insert(QStringLiteral("KAVREL_CLOUD_URL"), server.url());
     env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
                QStringLiteral("unix:path=/nonexistent/kavrel-test-bus"));
-    const TerminalRun run =
-        runOnTerminal(QCoreApplication::applicationDirPath() + QStringLiteral("/../src/kavrelctl"),
-                      {QStringLiteral("login"), QStringLiteral("ayse@example.com")}, env,
-                      "Şifre: ", "parola 123\n");
+    const TerminalRun run = runOnTerminal(
+        kavrelctlPath(), {QStringLiteral("login"), QStringLiteral("ayse@example.com")}, env,
+        "Şifre: ", "parola 123\n");
     EXPECT_EQ(run.exitCode, 0) << run.screen;
     EXPECT_NE(run.screen.find("Şifre: "), std::string::npos) << run.screen;
     EXPECT_NE(run.screen.find("Giriş yapıldı"), std::string::npos) << run.screen;

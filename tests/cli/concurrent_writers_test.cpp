@@ -4,9 +4,9 @@
 #include "core/utils/settings_store.h"
 #include "data/database/sqlite_helper.h"
 #include "services/backup_service.h"
+#include "support/kavrelctl_run.h"
 #include "support/record_builders.h"
 
-#include <QCoreApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -23,7 +23,7 @@ class ConcurrentWriters : public ::testing::Test {
 protected:
     std::unique_ptr<QProcess> start(const QStringList& args) {
         auto process = std::make_unique<QProcess>();
-        process->start(QCoreApplication::applicationDirPath() + QStringLiteral("/../src/kavrelctl"),
+        process->start(kavrelctlPath(),
                        QStringList{QStringLiteral("--data-dir"), dir.path()} + args);
         EXPECT_TRUE(process->waitForStarted());
         return process;

@@ -1,11 +1,10 @@
 // kavrelctl driven as a separate process over a temporary data folder.
 
 #include "support/amount_text_cases.h"
+#include "support/kavrelctl_run.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <nlohmann/json.hpp>
@@ -16,30 +15,17 @@
 
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
 class PlanningCommands : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_program = QCoreApplication::applicationDirPath() + QStringLiteral("/../src/kavrelctl");
-        ASSERT_TRUE(QFileInfo::exists(m_program)) << "kavrelctl not built next to the tests";
+        ASSERT_TRUE(QFileInfo::exists(kavrelctlPath())) << "kavrelctl not built next to the tests";
     }
 
     CliRun run(QStringList args) {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("KAVREL_NOW"), QStringLiteral("2025-03-15T10:00:00"));
-        process.setProcessEnvironment(env);
         args.prepend(m_dir.path());
         args.prepend(QStringLiteral("--data-dir"));
-        process.start(m_program, args);
-        process.waitForFinished(30000);
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
+        return runKavrelctl(
+            args, {{QStringLiteral("KAVREL_NOW"), QStringLiteral("2025-03-15T10:00:00")}});
     }
 
     nlohmann::ordered_json json(const QStringList& args) {
@@ -68,7 +54,6 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    QString m_program;
 };
 
 TEST_F(PlanningCommands, SeedOnAFreshFolderGivesTheSixSamplePlansOnce) {

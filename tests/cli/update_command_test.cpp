@@ -1,36 +1,21 @@
 // kavrelctl update --check runs as a separate process against a local update site.
 
+#include "support/kavrelctl_run.h"
 #include "support/update_site_test_server.h"
 
-#include <QCoreApplication>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
 CliRun runUpdateCheck(const QString& manifestUrl, const QString& siteUrl,
                       const QStringList& extra) {
     QTemporaryDir dataDir;
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("KAVREL_DATA_DIR"), dataDir.path());
-    env.insert(QStringLiteral("KAVREL_UPDATE_MANIFEST_URL"), manifestUrl);
-    env.insert(QStringLiteral("KAVREL_UPDATE_SITE_URL"), siteUrl);
-    process.setProcessEnvironment(env);
-    process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../src/kavrelctl"),
-                  QStringList{QStringLiteral("update"), QStringLiteral("--check")} + extra);
-    if (!process.waitForFinished(30'000))
-        return {};
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return runKavrelctl(QStringList{QStringLiteral("update"), QStringLiteral("--check")} + extra,
+                        {{QStringLiteral("KAVREL_DATA_DIR"), dataDir.path()},
+                         {QStringLiteral("KAVREL_UPDATE_MANIFEST_URL"), manifestUrl},
+                         {QStringLiteral("KAVREL_UPDATE_SITE_URL"), siteUrl}});
 }
 
 TEST(UpdateCommandTest, ReportsTheVersionsAndTheDownloadAddress) {

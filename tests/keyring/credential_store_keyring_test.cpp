@@ -4,12 +4,11 @@
 #include "core/utils/settings_store.h"
 #include "platform/credential_store.h"
 #include "services/tessar_cloud_auth_service.h"
+#include "support/kavrelctl_run.h"
 #include "support/pocketbase_test_server.h"
 
-#include <QCoreApplication>
 #include <QCoroTask>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -78,29 +77,14 @@ TEST_F(KeyringTest, TokenAndPasswordLiveInTheKeyringUntilLogout) {
     EXPECT_FALSE(afterLogout.isLoggedIn());
 }
 
-struct CliRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
 // kavrelctl keeps the session between its runs only through the keyring.
 TEST_F(KeyringTest, KavrelctlCommandsShareTheSessionThroughTheKeyring) {
     QTemporaryDir dataDir;
     const auto run = [&](const QStringList& args, const QByteArray& input = {}) {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("KAVREL_DATA_DIR"), dataDir.path());
-        env.insert(QStringLiteral("KAVREL_CLOUD_URL"), server.url());
-        process.setProcessEnvironment(env);
-        process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../src/kavrelctl"),
-                      args);
-        process.write(input);
-        process.closeWriteChannel();
-        if (!process.waitForFinished(30'000))
-            return CliRun{};
-        return CliRun{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                      QString::fromUtf8(process.readAllStandardError())};
+        return runKavrelctl(args,
+                            {{QStringLiteral("KAVREL_DATA_DIR"), dataDir.path()},
+                             {QStringLiteral("KAVREL_CLOUD_URL"), server.url()}},
+                            input);
     };
 
     const CliRun loggedOut = run({QStringLiteral("sync")});

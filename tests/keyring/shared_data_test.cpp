@@ -5,12 +5,11 @@
 
 #include "data/repositories/payment_repository.h"
 #include "services/app_services.h"
+#include "support/kavrelctl_run.h"
 #include "support/pocketbase_test_server.h"
 #include "support/record_builders.h"
 #include "support/test_services.h"
 
-#include <QCoreApplication>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,30 +19,15 @@
 
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
 // kavrelctl over one data folder, talking to the test server.
 CliRun kavrelctl(const QString& dataDir, const QString& cloudUrl, const QStringList& args,
                  const QByteArray& input = {}) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("KAVREL_DATA_DIR"), dataDir);
-    env.insert(QStringLiteral("KAVREL_CLOUD_URL"), cloudUrl);
     // The session bus of scripts/with-keyring.sh: kavrelctl keeps its session between runs
     // only in the credential store.
-    process.setProcessEnvironment(env);
-    process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../src/kavrelctl"),
-                  args);
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(30'000))
-        return {};
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return runKavrelctl(args,
+                        {{QStringLiteral("KAVREL_DATA_DIR"), dataDir},
+                         {QStringLiteral("KAVREL_CLOUD_URL"), cloudUrl}},
+                        input);
 }
 
 // One device: its own data folder, driven only through kavrelctl.

@@ -1,0 +1,29 @@
+#include "support/kavrelctl_run.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+QString kavrelctlPath() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/../src/kavrelctl");
+}
+
+CliRun runKavrelctl(const QStringList& args, const QMap<QString, QString>& env,
+                    const QByteArray& input) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (auto it = env.begin(); it != env.end(); ++it)
+        environment.insert(it.key(), it.value());
+    process.setProcessEnvironment(environment);
+    process.start(kavrelctlPath(), args);
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(30'000))
+        return {};
+    CliRun run;
+    run.exitCode = process.exitCode();
+    run.outBytes = process.readAllStandardOutput();
+    run.out = QString::fromUtf8(run.outBytes);
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
