@@ -1,7 +1,6 @@
 #include "ui/screens/calendar_list.h"
 
 #include "core/utils/currency_formatter.h"
-#include "ui/style/colors.h"
 #include "ui/style/icons.h"
 #include "ui/style/theme_style.h"
 
@@ -131,13 +130,8 @@ void CalendarListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
 
         const QColor color = index.data(CalendarListModel::colorRole).value<QColor>();
         const QRectF circle(card.left() + 12, card.center().y() - 20, 40, 40);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(AppColors::withOpacity(color, 0.2));
-        painter->drawEllipse(circle);
-        painter->setPen(color);
-        painter->setFont(Icons::font(22));
-        painter->drawText(circle, Qt::AlignCenter,
-                          index.data(CalendarListModel::iconRole).toString());
+        Icons::paintDisc(*painter, circle, index.data(CalendarListModel::iconRole).toString(), 22,
+                         color);
 
         const bool paid = index.data(CalendarListModel::paidRole).toBool();
         const QRect toggle = toggleRect(rect);

@@ -58,13 +58,8 @@ public:
 
         const QColor color = index.data(HistoryListModel::colorRole).value<QColor>();
         const QRectF circle(card.left() + 14, card.center().y() - 21, 42, 42);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(AppColors::withOpacity(color, 0.2));
-        painter->drawEllipse(circle);
-        painter->setPen(color);
-        painter->setFont(Icons::font(22));
-        painter->drawText(circle, Qt::AlignCenter,
-                          index.data(HistoryListModel::iconRole).toString());
+        Icons::paintDisc(*painter, circle, index.data(HistoryListModel::iconRole).toString(), 22,
+                         color);
 
         const QString amount = index.data(HistoryListModel::amountRole).toString();
         QFont bold = option.font;

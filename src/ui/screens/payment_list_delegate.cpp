@@ -168,12 +168,8 @@ void PaymentListDelegate::paintHeader(QPainter* painter, const PaymentListModel:
     const int pad = scaled(14, base);
     const int avatar = scaled(40, base);
     const QRect avatarRect(line.left() + pad, line.center().y() - avatar / 2, avatar, avatar);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(AppColors::withOpacity(color, 0.15));
-    painter->drawEllipse(avatarRect);
-    painter->setFont(Icons::font(scaled(22, base)));
-    painter->setPen(color);
-    painter->drawText(avatarRect, Qt::AlignCenter, row.category.iconData());
+    Icons::paintDisc(*painter, QRectF(avatarRect), row.category.iconData(), scaled(22, base), color,
+                     0.15);
 
     // Arrow at the right.
     const int arrow = scaled(26, base);

@@ -191,4 +191,14 @@ QIcon icon(const QString& name, QPalette::ColorRole role) {
     return QIcon(new PaletteGlyphIconEngine(name, role));
 }
 
+void paintDisc(QPainter& painter, const QRectF& disc, const QString& name, int pixelSize,
+               const QColor& color, double fillOpacity) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(AppColors::withOpacity(color, fillOpacity));
+    painter.drawEllipse(disc);
+    painter.setPen(color);
+    painter.setFont(font(pixelSize));
+    painter.drawText(disc, Qt::AlignCenter, name);
+}
+
 } // namespace Icons

@@ -8,6 +8,8 @@
 
 class QAbstractButton;
 class QLabel;
+class QPainter;
+class QRectF;
 class QWidget;
 
 // Material Icons drawn from the icon font by ligature name ("directions_car", "search").
@@ -40,5 +42,10 @@ QIcon spinner(int angle, int pixelSize, qreal devicePixelRatio, const QColor& co
 // An icon in a colour of the application palette, read each time it is drawn, so it follows a
 // theme change without being rebuilt.
 QIcon icon(const QString& name, QPalette::ColorRole role);
+
+// A category's badge: the glyph `name` in `color` on a circle of that colour at `fillOpacity`.
+// Leaves the painter's pen, brush and font changed.
+void paintDisc(QPainter& painter, const QRectF& disc, const QString& name, int pixelSize,
+               const QColor& color, double fillOpacity = 0.2);
 
 } // namespace Icons

@@ -1,6 +1,5 @@
 #include "ui/widgets/category_avatar.h"
 
-#include "ui/style/colors.h"
 #include "ui/style/icons.h"
 #include "ui/style/theme_style.h"
 
@@ -19,12 +18,7 @@ CategoryAvatar::CategoryAvatar(const QString& iconName, const QColor& color, int
 void CategoryAvatar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(AppColors::withOpacity(m_color, 0.2));
-    painter.drawEllipse(QRectF(rect()));
-    painter.setPen(m_color);
-    painter.setFont(Icons::font(width() / 2 + 2));
-    painter.drawText(rect(), Qt::AlignCenter, m_iconName);
+    Icons::paintDisc(painter, QRectF(rect()), m_iconName, width() / 2 + 2, m_color);
 }
 
 QToolButton* makeIconButton(const QString& iconName, const QString& toolTip, QWidget* parent,
