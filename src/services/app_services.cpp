@@ -4,6 +4,7 @@
 #include "core/utils/diagnostic_log.h"
 #include "core/utils/errors.h"
 #include "core/utils/settings_store.h"
+#include "data/database/database_move.h"
 #include "data/database/external_change_watcher.h"
 #include "data/database/sqlite_helper.h"
 #include "data/repositories/payment_repository.h"
@@ -21,6 +22,14 @@
 AppServicesSetup AppServicesSetup::forDataFolder(PlatformServices platform) {
     AppServicesSetup setup;
     setup.databasePath = AppPaths::databasePath();
+    // A database an earlier version kept in the Documents folder moves to the data folder
+    // once. While another process still has it open it is used where it is.
+    const QString legacy = AppPaths::legacyDatabasePath();
+    if (!legacy.isEmpty()) {
+        const auto outcome = database_move::moveDatabase(legacy, setup.databasePath);
+        if (outcome == database_move::Outcome::inUse || outcome == database_move::Outcome::failed)
+            setup.databasePath = legacy;
+    }
     setup.settings = std::make_unique<QSettingsStore>(AppPaths::settingsFilePath());
     setup.platform = std::move(platform);
     return setup;

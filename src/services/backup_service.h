@@ -68,6 +68,10 @@ public:
     // Folds a remote document into the store in one transaction; false when refused (another
     // product's "app" marker) or failed, and then nothing has changed.
     bool smartMergeFromRemote(const RowMap& document) override;
+    // Why a document the user gives to merge is refused (not an object, another program's,
+    // a plan or category without its id or title); empty when it may be merged. The sync
+    // instead leaves such records out, so one bad record does not stop it.
+    std::optional<QString> mergeRefusal(const RowMap& document) const;
 
     // The instalments due in `year` as a report file: asks for a path (cancel or no dialog:
     // the documents folder), writes, shows the file and answers its path. Failures are

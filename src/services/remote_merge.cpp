@@ -1,8 +1,11 @@
 #include "services/remote_merge.h"
 
+#include "core/utils/clock.h"
 #include "core/utils/diagnostic_log.h"
 #include "core/utils/errors.h"
 #include "data/database/sqlite_helper.h"
+#include "data/repositories/record_budget.h"
+#include "data/repositories/schedule_generation.h"
 #include "services/document_limits.h"
 
 #include <QHash>
@@ -159,6 +162,27 @@ bool hasForeignAppMarker(const RowMap& document) {
     return app && !(app->is_string() && app->get_ref<const std::string&>() == "Kavrel");
 }
 
+namespace {
+
+// The merged data set stays within what the program may hold and renew: the local records
+// and those of the remote plans it does not have yet (an upper bound either way).
+void checkBudget(SqliteHelper& store, const QList<PaymentItem>& remoteItems) {
+    const QStringList ids = store.paymentItemIds();
+    const QSet<QString> local(ids.cbegin(), ids.cend());
+    record_budget::Need need;
+    need.stored = store.recordCount();
+    const DateTime now = Clock::now();
+    for (const PaymentItem& item : remoteItems) {
+        if (!local.contains(item.id))
+            need.stored += record_budget::recordsOf(item);
+        if (needsRenewal(item, now))
+            need.renewal += record_budget::renewalRecordsOf(item);
+    }
+    record_budget::check(need);
+}
+
+} // namespace
+
 Tombstones apply(SqliteHelper& store, const RowMap& document, const Tombstones& localTombstones) {
     if (!document.is_object())
         throw FormatError(QStringLiteral("Uzak belge bir nesne değil"));
@@ -177,6 +201,7 @@ Tombstones apply(SqliteHelper& store, const RowMap& document, const Tombstones& 
     mergeCategories(store, document);
 
     const QList<PaymentItem> remoteItems = readRemoteItems(document);
+    checkBudget(store, remoteItems);
 
     QHash<QString, PaymentItem> localItems;
     for (PaymentItem& item : localItemsConcerned(store, remoteItems, tombstones)) {

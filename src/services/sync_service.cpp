@@ -47,8 +47,16 @@ RowMap documentOf(RowMap& record) {
     const auto it = record.find("data");
     if (it == record.end())
         return RowMap::object();
-    if (it->is_object())
+    if (it->is_object()) {
+        // Read under the answer's wider string limit: held to a document's, as a restore
+        // would hold it, so nothing synced makes a backup that cannot be restored.
+        try {
+            json_reader::checkStrings(*it);
+        } catch (const FormatError& error) {
+            throw CloudError{QStringLiteral("Buluttaki belge okunamadı: ") + error.message()};
+        }
         return std::move(*it);
+    }
     if (it->is_string()) {
         const std::string& text = it->get_ref<const std::string&>();
         try {
