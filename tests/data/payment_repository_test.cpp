@@ -623,7 +623,7 @@ TEST_F(PaymentRepositoryTest, BackgroundLoadShowsWhatInitializeShows) {
 }
 
 // Plans each within the limits whose renewals together pass what one pass may write: the
-// pass renews as many as fit, the next pass the rest; every step is a transaction of its own.
+// pass renews as many as fit, the next pass the rest.
 TEST_F(PaymentRepositoryTest, RenewalPassesStopAtTheirBudget) {
     for (int i = 0; i < 10; ++i) {
         PaymentItem plan = makeItem(QStringLiteral("big%1").arg(i), 1, {2024, 1, 1});
@@ -637,7 +637,7 @@ TEST_F(PaymentRepositoryTest, RenewalPassesStopAtTheirBudget) {
     load();
     QSignalSpy changes(&repository, &PaymentRepository::changed);
     EXPECT_EQ(repository.checkAndRenewAutoSubscriptions(), 9);
-    EXPECT_GT(changes.count(), 1) << "written in several steps";
+    EXPECT_EQ(changes.count(), 1) << "one notice for the pass";
     EXPECT_EQ(db->recordCount(), 9 * (1200 * 17 + 1) + 1);
     EXPECT_EQ(repository.checkAndRenewAutoSubscriptions(), 1);
     EXPECT_EQ(repository.checkAndRenewAutoSubscriptions(), 0);

@@ -497,22 +497,34 @@ int PaymentRepository::renewStep(RenewalPass& pass) {
         });
         if (at == m_items.end())
             continue;
-        const QString renewedId = renewed.id;
-        const QString finishedId = finished.id;
+        pass.changedIds.append(renewed.id);
+        pass.changedIds.append(finished.id);
         *at = std::move(renewed);
         m_items.insert(std::next(at), std::move(finished));
-        Q_EMIT itemChanged(renewedId);
-        Q_EMIT itemChanged(finishedId);
     }
+    return int(renewals.size());
+}
+
+void PaymentRepository::finishRenewalPass(const RenewalPass& pass) {
+    if (pass.changedIds.isEmpty())
+        return;
+    // Observers redraw once for the whole pass, not once per step.
+    for (const QString& id : pass.changedIds)
+        Q_EMIT itemChanged(id);
     Q_EMIT changed();
     tellSync();
-    return int(renewals.size());
 }
 
 int PaymentRepository::checkAndRenewAutoSubscriptions() {
     RenewalPass pass = startRenewalPass();
-    while (!pass.pending.isEmpty())
-        renewStep(pass);
+    try {
+        while (!pass.pending.isEmpty())
+            renewStep(pass);
+    } catch (...) {
+        finishRenewalPass(pass); // the steps written before stay written
+        throw;
+    }
+    finishRenewalPass(pass);
     return pass.renewed;
 }
 
@@ -525,6 +537,7 @@ void PaymentRepository::renewInSteps(std::shared_ptr<RenewalPass> pass,
         pass->pending.clear();
     }
     if (pass->pending.isEmpty()) {
+        finishRenewalPass(*pass);
         done();
         return;
     }

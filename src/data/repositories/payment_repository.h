@@ -146,14 +146,17 @@ private:
         qsizetype storedRecords = 0;
         qsizetype written = 0;
         int renewed = 0;
+        QStringList changedIds; // renewed plans and their finished periods
     };
     RenewalPass startRenewalPass() const;
     // Throws FormatError when the plan, as it is about to be stored, passes a limit of
     // record_limits.h (its texts, or the records of the whole data set).
     void checkEntering(const PaymentItem& item) const;
-    // Renews the next plans of the pass in one transaction and updates them in memory;
-    // the number renewed.
+    // Renews the next plans of the pass in one transaction and updates them in memory
+    // (observers hear of it when the pass ends); the number renewed.
     int renewStep(RenewalPass& pass);
+    // Tells observers and the sync what the pass changed.
+    void finishRenewalPass(const RenewalPass& pass);
     // The pass step by step through the event loop, then `done`.
     void renewInSteps(std::shared_ptr<RenewalPass> pass, std::function<void()> done);
     void runBackgroundUpkeep();
