@@ -43,13 +43,11 @@ protected:
             .entryName(kind, QString::fromStdString(user));
     }
 
-    // kavrelctl over `dataDir`, talking to the test server.
+    // kavrelctl --data-dir `dataDir`, talking to the test server.
     CliRun kavrelctl(const QTemporaryDir& dataDir, const QStringList& args,
                      const QByteArray& input = {}) {
-        return runKavrelctl(args,
-                            {{QStringLiteral("KAVREL_DATA_DIR"), dataDir.path()},
-                             {QStringLiteral("KAVREL_CLOUD_URL"), server.url()}},
-                            input);
+        return runKavrelctl(QStringList{QStringLiteral("--data-dir"), dataDir.path()} + args,
+                            {{QStringLiteral("KAVREL_CLOUD_URL"), server.url()}}, input);
     }
     int loginWith(const QTemporaryDir& dataDir, const QString& email, const QByteArray& password) {
         return kavrelctl(dataDir, {QStringLiteral("login"), email}, password + '\n').exitCode;
