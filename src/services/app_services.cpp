@@ -17,6 +17,9 @@
 #include "services/sync_service.h"
 #include "services/tessar_cloud_auth_service.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <exception>
 
 AppServicesSetup AppServicesSetup::forDataFolder(PlatformServices platform) {
@@ -31,6 +34,8 @@ AppServicesSetup AppServicesSetup::forDataFolder(PlatformServices platform) {
             setup.databasePath = legacy;
     }
     setup.settings = std::make_unique<QSettingsStore>(AppPaths::settingsFilePath());
+    if (const QString folder = AppPaths::dataDirOverride(); !folder.isEmpty())
+        setup.dataFolder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     setup.platform = std::move(platform);
     return setup;
 }
@@ -49,8 +54,8 @@ AppServices::AppServices(AppServicesSetup setup)
         m_reminders = std::make_unique<ReminderNotifications>(*m_notifications);
     m_backup = std::make_unique<BackupService>(*m_store, *m_settings, setup.fileDialogs,
                                                m_platform.fileManager.get());
-    m_cloudAuth =
-        std::make_unique<TessarCloudAuthService>(*m_settings, *m_platform.credentials, setup.cloud);
+    m_cloudAuth = std::make_unique<TessarCloudAuthService>(*m_settings, *m_platform.credentials,
+                                                           setup.cloud, setup.dataFolder);
     m_sync = std::make_unique<SyncService>(*m_backup, *m_store, *m_cloudAuth, *m_settings,
                                            *m_platform.connectivity);
     m_repository = std::make_unique<PaymentRepository>(*m_store, *m_reminders, *m_sync, *m_backup);

@@ -29,6 +29,9 @@ struct AppServicesSetup {
     // The window's file dialogs; programs without a window have none (backups need a path).
     FileDialogs* fileDialogs = nullptr;
     SyncConfig cloud;
+    // Names the folder's entries in the credential store, so that two data folders never
+    // share a cloud session; empty for the user's default data folder.
+    QString dataFolder;
     // The process ends after one command (kavrelctl): reminders are scheduled only where the
     // platform keeps them after the process ends, and nothing runs in the background.
     bool oneShot = false;

@@ -16,6 +16,7 @@
 #include "services/json_reader.h"
 #include "services/payment_reports.h"
 #include "services/remote_merge.h"
+#include "services/tombstones.h"
 
 #include <QDir>
 #include <QSet>
@@ -295,15 +296,9 @@ void BackupService::saveDeletedPaymentIds(const QMap<QString, QString>& map) {
 
 void BackupService::recordDeletedPaymentId(const QString& id) {
     QMap<QString, QString> map = getDeletedPaymentIds();
-    map.insert(id, Clock::nowUtc().toIso());
-    if (map.size() > kMaxDeletedIds) {
-        QStringList ids = map.keys();
-        std::stable_sort(ids.begin(), ids.end(), [&map](const QString& a, const QString& b) {
-            return map.value(a) < map.value(b);
-        });
-        for (qsizetype i = 0; map.size() > kDeletedIdsAfterTrim; ++i)
-            map.remove(ids[i]);
-    }
+    const DateTime now = Clock::nowUtc();
+    map.insert(id, now.toIso());
+    tombstones::dropExpired(map, now);
     saveDeletedPaymentIds(map);
 }
 
@@ -323,7 +318,8 @@ bool BackupService::smartMergeFromRemote(const RowMap& document) {
     try {
         const remote_merge::Tombstones local = getDeletedPaymentIds();
         remote_merge::Tombstones merged;
-        m_store.runInTransaction([&] { merged = remote_merge::apply(m_store, document, local); });
+        m_store.runInTransaction(
+            [&] { merged = remote_merge::apply(m_store, document, local).tombstones; });
         saveDeletedPaymentIds(merged);
         m_settings.unset(SettingKeys::lastSyncRemoteStamp);
         return true;

@@ -29,9 +29,6 @@ struct RestoreResult {
 // files are not shown.
 class BackupService : public SyncDocumentStore, public DeletionRecorder {
 public:
-    static constexpr int kMaxDeletedIds = 500;
-    static constexpr int kDeletedIdsAfterTrim = 400;
-
     BackupService(SqliteHelper& store, SettingsStore& settings, FileDialogs* dialogs = nullptr,
                   FileManager* fileManager = nullptr);
 
@@ -60,6 +57,7 @@ public:
 
     QMap<QString, QString> getDeletedPaymentIds() override;
     void saveDeletedPaymentIds(const QMap<QString, QString>& map) override;
+    // Records the deletion now; records older than tombstones::kKeptDays go.
     void recordDeletedPaymentId(const QString& id) override;
 
     // Shows the file in the file manager when there is one; never fails.

@@ -287,30 +287,6 @@ TEST_F(BackupFixture, deletedMapReadsTolerantly) {
     EXPECT_EQ(settings.getString(key), QStringLiteral(R"({"z":"t"})"));
 }
 
-TEST_F(BackupFixture, recordingTrimsToTheNewestFourHundredPastFiveHundred) {
-    QMap<QString, QString> seeded;
-    const DateTime first = Clock::nowUtc().addSecs(-3600);
-    for (int i = 0; i < 499; ++i)
-        seeded.insert(QStringLiteral("id%1").arg(i, 3, 10, QChar(u'0')), first.addSecs(i).toIso());
-    service.saveDeletedPaymentIds(seeded);
-
-    service.recordDeletedPaymentId(QStringLiteral("id499"));
-    EXPECT_EQ(service.getDeletedPaymentIds().size(), 500);
-    // Recording an id again moves it to the newest end.
-    service.recordDeletedPaymentId(QStringLiteral("id000"));
-    EXPECT_EQ(service.getDeletedPaymentIds().size(), 500);
-    service.recordDeletedPaymentId(QStringLiteral("new"));
-
-    const QMap<QString, QString> map = service.getDeletedPaymentIds();
-    ASSERT_EQ(map.size(), 400);
-    EXPECT_TRUE(map.contains(QStringLiteral("new")));
-    EXPECT_TRUE(map.contains(QStringLiteral("id000")));
-    EXPECT_TRUE(map.contains(QStringLiteral("id499")));
-    EXPECT_FALSE(map.contains(QStringLiteral("id101"))); // among the 101 oldest
-    EXPECT_TRUE(map.contains(QStringLiteral("id102")));
-    EXPECT_EQ(map.value(QStringLiteral("new")), Clock::nowUtc().toIso());
-}
-
 // ---- documents and the backup file ----
 
 TEST_F(BackupFixture, exportDataMapHasTheDocumentKeysInOrder) {
