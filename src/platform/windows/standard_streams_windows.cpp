@@ -1,7 +1,10 @@
-#include "platform/console_output.h"
+#include "platform/standard_streams.h"
 
+#include <cstdio>
 #include <cstdlib>
 
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 namespace {
@@ -19,10 +22,12 @@ void restoreConsole() {
 
 } // namespace
 
-void useUtf8Console() {
-    if (previousOutput != 0 || previousInput != 0)
+void prepareStandardStreams() {
+    static bool prepared = false;
+    if (prepared)
         return;
-    // No console (output to a pipe or file): the bytes go out unchanged.
+    prepared = true;
+    // Both are 0 without a console (output to a pipe or file): nothing to switch or restore.
     previousOutput = GetConsoleOutputCP();
     previousInput = GetConsoleCP();
     if (previousOutput != 0)
@@ -30,4 +35,8 @@ void useUtf8Console() {
     if (previousInput != 0)
         SetConsoleCP(CP_UTF8);
     std::atexit(restoreConsole);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
 }
