@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Windows SDK the cross build links against, from Debian's source packages only:
-# Qt (qtbase, qtsvg, qtcharts when it builds), QCoro, QtKeychain, SQLite, OpenSSL's libcrypto,
-# zlib, libxlsxwriter, nlohmann-json, GoogleTest and cpp-httplib, for x86_64-w64-mingw32 with
-# Debian's posix-thread mingw-w64 compilers. The host Qt of the same version (6.4.2) supplies
-# moc, rcc and uic.
+# Qt 6.4.2's qtbase (the host Qt of the same version supplies moc, rcc and uic), QCoro,
+# QtKeychain, SQLite, OpenSSL's libcrypto, zlib, libxlsxwriter, nlohmann-json, GoogleTest and
+# cpp-httplib, for x86_64-w64-mingw32 with Debian's posix-thread mingw-w64 compilers. Qt Svg
+# and Qt Charts are not built: their source packages cannot be had here (the mirror answers
+# 404), and the Windows build does without them.
 #
 #   scripts/windows-sdk.sh           build what is missing (a second run does nothing)
 #   scripts/windows-sdk.sh --check   exit 0 when the SDK is complete, 1 otherwise
@@ -11,7 +12,9 @@
 #
 # The SDK goes to ~/.cache/kavrel/windows-sdk-<hash of this script>, so changing the recipe
 # builds a new one; KAVREL_WINDOWS_SDK overrides the folder. Each part is built in its own
-# step with a stamp file, so an interrupted run continues where it stopped.
+# step with a stamp file, so an interrupted run continues where it stopped; the sources and
+# build folders (~/.cache/kavrel/windows-sdk-src, -work) are kept for that. Compiles with
+# nice -n 10 and KAVREL_SDK_JOBS jobs (2).
 set -euo pipefail
 
 script=$(readlink -f "$0")

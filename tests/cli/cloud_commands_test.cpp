@@ -157,6 +157,9 @@ TEST_F(CloudCommandsTest, LoginOnATerminalDoesNotShowThePassword) {
 #endif
 
 TEST_F(CloudCommandsTest, WithoutACredentialStoreTheNextCommandIsLoggedOut) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows always has its Credential Manager";
+#endif
     const CliRun login =
         run({QStringLiteral("login"), QStringLiteral("ayse@example.com")}, "parola 123\n");
     EXPECT_EQ(login.exitCode, 0) << login.err.toStdString();
