@@ -12,9 +12,9 @@
 #
 # The SDK goes to ~/.cache/kavrel/windows-sdk-<hash of this script>, so changing the recipe
 # builds a new one; KAVREL_WINDOWS_SDK overrides the folder. Each part is built in its own
-# step with a stamp file, so an interrupted run continues where it stopped; the sources and
-# build folders (~/.cache/kavrel/windows-sdk-src, -work) are kept for that. Compiles with
-# nice -n 10 and KAVREL_SDK_JOBS jobs (2).
+# step with a stamp file, so an interrupted run continues where it stopped (the build folders
+# in ~/.cache/kavrel/windows-sdk-work stay until the SDK is complete; the unpacked sources in
+# windows-sdk-src stay). Compiles with nice -n 10 and KAVREL_SDK_JOBS jobs (2).
 set -euo pipefail
 
 script=$(readlink -f "$0")
@@ -251,5 +251,7 @@ build_qtkeychain() {
 for part in "${parts[@]}"; do
   step "$part"
 done
+# The build folders served an interrupted run; a complete SDK needs them no more.
+rm -rf "$work"
 elapsed=$(($(date +%s) - started))
 echo "Windows SDK built in $((elapsed / 60)) min $((elapsed % 60)) s: $sdk"
