@@ -68,7 +68,7 @@ DownloadOutcome download(UpdateService& service, const QString& url,
 class UpdateServiceTest : public ::testing::Test {
 protected:
     UpdateServiceTest()
-        : verifier(key.verifier()) {
+        : verifier(createInstallerVerifier(key.publicKeyHex())) {
         setDiagnosticSink([this](const QString& line) { diagnostics.append(line); });
     }
     ~UpdateServiceTest() override { setDiagnosticSink(nullptr); }
@@ -352,6 +352,25 @@ TEST_F(UpdateServiceTest, DownloadTakesLongerThanItsTimeIsAborted) {
     const QString failure = download(updates, server.url("/p/slow.deb")).failure;
     EXPECT_TRUE(failure.contains(QStringLiteral("zaman aşımı"))) << failure.toStdString();
     EXPECT_TRUE(filesInFolder().isEmpty());
+}
+
+TEST(Ed25519VerifierTest, RefusesWithoutAUsablePublisherKey) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.deb"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("paket");
+    file.close();
+    TestSigningKey key;
+    const QByteArray signature = key.sign("paket");
+
+    EXPECT_FALSE(createInstallerVerifier(key.publicKeyHex())->verify(path, signature));
+    EXPECT_FALSE(createInstallerVerifier(key.publicKeyHex().toUpper())->verify(path, signature));
+    const QStringList badKeys{QString(), QStringLiteral("zz"), key.publicKeyHex().left(62),
+                              key.publicKeyHex() + QStringLiteral("00")};
+    for (const QString& bad : badKeys) {
+        EXPECT_TRUE(createInstallerVerifier(bad)->verify(path, signature)) << bad.toStdString();
+    }
 }
 
 } // namespace

@@ -1,43 +1,8 @@
 #include "support/test_signing_key.h"
 
-#include <QFile>
-
 #include <openssl/evp.h>
 
 #include <stdexcept>
-
-namespace {
-
-class TestKeyVerifier final : public InstallerVerifier {
-public:
-    explicit TestKeyVerifier(EVP_PKEY* key)
-        : m_key(key) {}
-
-    bool needsDetachedSignature() const override { return true; }
-    std::optional<QString> verify(const QString& packagePath,
-                                  const QByteArray& detachedSignature) const override {
-        QFile file(packagePath);
-        if (!file.open(QIODevice::ReadOnly))
-            return QStringLiteral("paket okunamadı");
-        const QByteArray data = file.readAll();
-        EVP_MD_CTX* context = EVP_MD_CTX_new();
-        const bool ok =
-            context && EVP_DigestVerifyInit(context, nullptr, nullptr, nullptr, m_key) == 1 &&
-            EVP_DigestVerify(
-                context, reinterpret_cast<const unsigned char*>(detachedSignature.constData()),
-                size_t(detachedSignature.size()),
-                reinterpret_cast<const unsigned char*>(data.constData()), size_t(data.size())) == 1;
-        EVP_MD_CTX_free(context);
-        if (!ok)
-            return QStringLiteral("imza doğrulanamadı");
-        return std::nullopt;
-    }
-
-private:
-    EVP_PKEY* m_key;
-};
-
-} // namespace
 
 TestSigningKey::TestSigningKey() {
     EVP_PKEY_CTX* context = EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr);
@@ -73,8 +38,4 @@ QByteArray TestSigningKey::sign(const QByteArray& data) const {
     if (!ok)
         throw std::runtime_error("Ed25519 signing failed");
     return QByteArray(reinterpret_cast<const char*>(signature), qsizetype(size));
-}
-
-std::unique_ptr<InstallerVerifier> TestSigningKey::verifier() const {
-    return std::make_unique<TestKeyVerifier>(m_key);
 }
