@@ -192,12 +192,14 @@ TEST(SyncTwoDevicesTest, ManyDeletionsWhileTheOtherDeviceWasOfflineStayDeleted) 
     ASSERT_TRUE(a.login());
     ASSERT_TRUE(b.login());
     QStringList kept;
-    for (int i = 0; i < 530; ++i) {
-        const QString id = QStringLiteral("plan-%1").arg(i, 3, 10, QChar(u'0'));
-        a.addPlan(id);
-        if (i >= 520)
-            kept.append(id);
-    }
+    a.services->store().runInTransaction([&] {
+        for (int i = 0; i < 530; ++i) {
+            const QString id = QStringLiteral("plan-%1").arg(i, 3, 10, QChar(u'0'));
+            a.services->store().insertPaymentItem(makeItem(id, 1, QDate(2025, 4, 1)));
+            if (i >= 520)
+                kept.append(id);
+        }
+    });
     ASSERT_TRUE(a.syncNow());
     ASSERT_TRUE(b.syncNow());
     ASSERT_EQ(b.planIds().size(), 530);
