@@ -4,6 +4,7 @@
 #include "core/utils/errors.h"
 #include "core/utils/uuid.h"
 
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -230,6 +231,15 @@ PaymentItem renewedItem(const PaymentItem& item) {
     renewed.installments =
         generateInstallments(item.id, item.period, item.installmentCount, item.installmentMonths,
                              item.dueDayOfMonth, item.totalAmount, start);
+    // A price change within the period leaves the total no longer split evenly: the next
+    // period goes on at the price the last one ended with.
+    const Installment* last = lastInstallment(item);
+    if (last && !renewed.installments.isEmpty() &&
+        std::abs(last->amount - renewed.installments.first().amount) >= 0.005) {
+        for (Installment& installment : renewed.installments)
+            installment.amount = last->amount;
+        renewed.totalAmount = last->amount * double(renewed.installments.size());
+    }
     renewed.reminders = generateReminders(item.id, renewed.installments, item.reminderThresholds);
     renewed.isStopped = false;
     renewed.stoppedDate.reset();
