@@ -14,14 +14,31 @@ namespace {
 
 constexpr qsizetype kMaxLineOctets = 75;
 
-QByteArray utcStamp(const DateTime& instant) {
-    const DateTime utc = instant.toUtc();
-    return utc.date().toString(QStringLiteral("yyyyMMdd")).toLatin1() + 'T' +
-           utc.time().toString(QStringLiteral("HHmmss")).toLatin1() + 'Z';
+void appendDigits(QByteArray& out, int value, int width) {
+    char digits[8];
+    for (int i = width - 1; i >= 0; --i, value /= 10)
+        digits[i] = char('0' + value % 10);
+    out.append(digits, width);
 }
 
 QByteArray dateValue(QDate date) {
-    return date.toString(QStringLiteral("yyyyMMdd")).toLatin1();
+    QByteArray out;
+    out.reserve(8);
+    appendDigits(out, date.year(), 4);
+    appendDigits(out, date.month(), 2);
+    appendDigits(out, date.day(), 2);
+    return out;
+}
+
+QByteArray utcStamp(const DateTime& instant) {
+    const DateTime utc = instant.toUtc();
+    QByteArray out = dateValue(utc.date());
+    out += 'T';
+    appendDigits(out, utc.hour(), 2);
+    appendDigits(out, utc.minute(), 2);
+    appendDigits(out, utc.second(), 2);
+    out += 'Z';
+    return out;
 }
 
 class Writer {
@@ -29,7 +46,14 @@ public:
     explicit Writer(qsizetype expectedEvents) { m_out.reserve(expectedEvents * 700 + 256); }
 
     void line(const char* name, const QByteArray& value) {
-        m_out += foldLine(QByteArray(name) + ':' + value);
+        const qsizetype nameSize = qsizetype(qstrlen(name));
+        if (nameSize + 1 + value.size() <= kMaxLineOctets) {
+            m_out.append(name, nameSize);
+            m_out += ':';
+            m_out += value;
+        } else {
+            m_out += foldLine(QByteArray(name, nameSize) + ':' + value);
+        }
         m_out += "\r\n";
     }
     void text(const char* name, const QString& value) { line(name, escapeText(value).toUtf8()); }
@@ -62,14 +86,27 @@ double remainingOf(const PaymentItem& item) {
     return remaining;
 }
 
-// `trigger` is the property's name with its parameters.
-void writeAlarm(Writer& out, const QString& description, const char* trigger,
+// `trigger` is the property's name with its parameters; `description` an escaped value.
+void writeAlarm(Writer& out, const QByteArray& description, const char* trigger,
                 const QByteArray& value) {
     out.line("BEGIN", "VALARM");
     out.line("ACTION", "DISPLAY");
-    out.text("DESCRIPTION", description);
+    out.line("DESCRIPTION", description);
     out.line(trigger, value);
     out.line("END", "VALARM");
+}
+
+// The plan's alarm offsets, each threshold once.
+QList<QByteArray> alarmTriggers(const PaymentItem& item) {
+    QList<int> seen;
+    QList<QByteArray> triggers;
+    for (int days : item.reminderThresholds) {
+        if (seen.contains(days))
+            continue;
+        seen.append(days);
+        triggers.append(alarmOffset(days, kReminderHour, kReminderMinute).toLatin1());
+    }
+    return triggers;
 }
 
 } // namespace
@@ -179,7 +216,12 @@ QByteArray calendarText(const QList<PaymentItem>& items, const QList<Category>& 
     out.line("CALSCALE", "GREGORIAN");
     out.text("X-WR-CALNAME", QString::fromUtf8(kCalendarName));
 
-    QHash<const PaymentItem*, QString> remainingText;
+    // What every event of a plan shares.
+    struct PlanTexts {
+        QString remaining;
+        QList<QByteArray> triggers;
+    };
+    QHash<const PaymentItem*, PlanTexts> planTexts;
     for (const Event& event : events) {
         const PaymentItem& item = *event.item;
         const Installment& installment = *event.installment;
@@ -188,16 +230,17 @@ QByteArray calendarText(const QList<PaymentItem>& items, const QList<Category>& 
         DateTime modified = std::max(item.updatedAt, installment.updatedAt);
         if (category != &fallback)
             modified = std::max(modified, category->updatedAt);
-        auto remaining = remainingText.find(&item);
-        if (remaining == remainingText.end())
-            remaining = remainingText.insert(
-                &item, CurrencyFormatter::format(remainingOf(item), item.currency));
+        auto shared = planTexts.find(&item);
+        if (shared == planTexts.end())
+            shared = planTexts.insert(
+                &item,
+                {CurrencyFormatter::format(remainingOf(item), item.currency), alarmTriggers(item)});
 
-        const QString summary = summaryOf(item, installment);
+        const QByteArray summary = escapeText(summaryOf(item, installment)).toUtf8();
         QString description = QStringLiteral("Kategori: ") + category->name;
         if (item.subCategory && !item.subCategory->isEmpty())
             description += QStringLiteral(" • ") + *item.subCategory;
-        description += QStringLiteral("\nKalan tutar: ") + *remaining;
+        description += QStringLiteral("\nKalan tutar: ") + shared->remaining;
         if (installment.isPaid) {
             description += QStringLiteral("\nÖdendi");
             if (installment.paidDate)
@@ -215,21 +258,15 @@ QByteArray calendarText(const QList<PaymentItem>& items, const QList<Category>& 
         out.line("LAST-MODIFIED", utcStamp(modified));
         out.line("DTSTART;VALUE=DATE", dateValue(event.due));
         out.line("DTEND;VALUE=DATE", dateValue(event.due.addDays(1)));
-        out.text("SUMMARY", summary);
+        out.line("SUMMARY", summary);
         out.text("DESCRIPTION", description);
         out.text("CATEGORIES", category->name);
         out.line("TRANSP", "TRANSPARENT");
         if (installment.isPaid) {
             out.line("STATUS", "CONFIRMED");
         } else {
-            QList<int> seen;
-            for (int days : item.reminderThresholds) {
-                if (seen.contains(days))
-                    continue;
-                seen.append(days);
-                writeAlarm(out, summary, "TRIGGER",
-                           alarmOffset(days, kReminderHour, kReminderMinute).toLatin1());
-            }
+            for (const QByteArray& trigger : std::as_const(shared->triggers))
+                writeAlarm(out, summary, "TRIGGER", trigger);
             if (installment.customAlertDate &&
                 (installment.isVoiceAlertEnabled || installment.isEmailAlertEnabled))
                 writeAlarm(out, summary, "TRIGGER;VALUE=DATE-TIME",

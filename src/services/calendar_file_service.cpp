@@ -7,10 +7,13 @@
 #include "data/repositories/payment_repository.h"
 #include "services/document_io.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <memory>
 
 CalendarFileService::CalendarFileService(PaymentRepository& repository, SettingsStore& settings,
                                          QObject* parent)
@@ -19,8 +22,14 @@ CalendarFileService::CalendarFileService(PaymentRepository& repository, Settings
     , m_settings(settings) {
     m_timer.setSingleShot(true);
     m_timer.setInterval(kDebounceMs);
-    connect(&m_timer, &QTimer::timeout, this, &CalendarFileService::writeNow);
+    connect(&m_timer, &QTimer::timeout, this, &CalendarFileService::startWrite);
     connect(&m_repository, &PaymentRepository::changed, this, &CalendarFileService::noteChange);
+}
+
+CalendarFileService::~CalendarFileService() {
+    // Its result, posted to this object, goes with it.
+    if (m_worker.joinable())
+        m_worker.join();
 }
 
 bool CalendarFileService::isEnabled() const {
@@ -55,6 +64,7 @@ void CalendarFileService::enable(const QString& folder) {
 void CalendarFileService::disable() {
     m_settings.set(SettingKeys::calendarFileEnabled, false);
     m_timer.stop();
+    m_changedWhileWriting = false;
 }
 
 QByteArray CalendarFileService::calendarBytes(const calendar_export::Range& range) const {
@@ -66,10 +76,16 @@ void CalendarFileService::exportTo(const QString& path, const calendar_export::R
 }
 
 void CalendarFileService::flush() {
-    if (!m_timer.isActive())
+    if (m_worker.joinable()) {
+        m_worker.join();
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall); // its finishWrite
+    }
+    if (!m_timer.isActive() && !m_changedWhileWriting)
         return;
     m_timer.stop();
-    writeNow();
+    m_changedWhileWriting = false;
+    if (isEnabled())
+        finishWrite(write(job()));
 }
 
 void CalendarFileService::noteChange() {
@@ -78,33 +94,65 @@ void CalendarFileService::noteChange() {
         m_timer.start();
 }
 
-void CalendarFileService::writeNow() {
+CalendarFileService::Job CalendarFileService::job() const {
+    // Copies share the records with the repository; its next change detaches its own list.
+    return {m_repository.items(), m_repository.categories(), filePath(), m_lastPath, m_lastDigest};
+}
+
+CalendarFileService::Outcome CalendarFileService::write(const Job& job) {
+    Outcome outcome;
+    outcome.path = job.path;
+    try {
+        const QByteArray bytes = calendar_export::calendarText(job.items, job.categories);
+        outcome.digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+        if (job.path == job.lastPath && outcome.digest == job.lastDigest &&
+            QFileInfo::exists(job.path))
+            return outcome;
+        if (job.path != job.lastPath) {
+            // First write of this run: the file may already hold this calendar.
+            QFile current(job.path);
+            if (current.size() == bytes.size() && current.open(QIODevice::ReadOnly) &&
+                QCryptographicHash::hash(current.readAll(), QCryptographicHash::Sha1) ==
+                    outcome.digest)
+                return outcome;
+        }
+        document_io::writeFileAtomically(job.path, bytes);
+        outcome.written = true;
+    } catch (const std::exception& error) {
+        outcome.error = errorText(error);
+    }
+    return outcome;
+}
+
+void CalendarFileService::startWrite() {
     if (!isEnabled())
         return;
-    const QString path = filePath();
-    try {
-        const QByteArray bytes = calendarBytes();
-        const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
-        if (path != m_lastPath) {
-            // First write of this run: the file may already hold this calendar.
-            QFile current(path);
-            if (current.size() == bytes.size() && current.open(QIODevice::ReadOnly) &&
-                QCryptographicHash::hash(current.readAll(), QCryptographicHash::Sha1) == digest) {
-                m_lastPath = path;
-                m_lastDigest = digest;
-                return;
-            }
-        } else if (digest == m_lastDigest && QFileInfo::exists(path)) {
-            return;
-        }
-        document_io::writeFileAtomically(path, bytes);
-        m_lastPath = path;
-        m_lastDigest = digest;
-    } catch (const std::exception& error) {
-        m_lastPath.clear();
-        logDiagnostic(QStringLiteral("Calendar file error"), errorText(error));
-        Q_EMIT writeFailed(errorText(error));
+    if (m_worker.joinable()) {
+        m_changedWhileWriting = true;
         return;
     }
-    Q_EMIT fileWritten(path);
+    m_worker = std::thread([this, job = job()] {
+        auto outcome = std::make_shared<Outcome>(write(job));
+        QMetaObject::invokeMethod(
+            this, [this, outcome] { finishWrite(*outcome); }, Qt::QueuedConnection);
+    });
+}
+
+void CalendarFileService::finishWrite(const Outcome& outcome) {
+    if (m_worker.joinable())
+        m_worker.join();
+    if (outcome.error) {
+        m_lastPath.clear();
+        logDiagnostic(QStringLiteral("Calendar file error"), *outcome.error);
+        Q_EMIT writeFailed(*outcome.error);
+    } else {
+        m_lastPath = outcome.path;
+        m_lastDigest = outcome.digest;
+        if (outcome.written)
+            Q_EMIT fileWritten(outcome.path);
+    }
+    if (m_changedWhileWriting) {
+        m_changedWhileWriting = false;
+        m_timer.start();
+    }
 }

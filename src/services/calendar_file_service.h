@@ -7,13 +7,18 @@
 #include <QString>
 #include <QTimer>
 
+#include <optional>
+#include <thread>
+
 class PaymentRepository;
 class SettingsStore;
 
 // The calendar file kept in a folder of the user's choice (a synced folder, typically): while
 // the switch is on, every change of the data rewrites it, a moment after the last of a burst
-// of changes, through a temporary file and a rename, open to its owner only. Also writes the
-// one-off export of the settings screen and of kavrelctl.
+// of changes, through a temporary file and a rename, open to its owner only. The rewrite is
+// made on a thread of its own from a copy of the loaded plans: with 2,000 plans the calendar
+// is megabytes, too long for the window to wait. Also writes the one-off export of the
+// settings screen and of kavrelctl.
 class CalendarFileService : public QObject {
     Q_OBJECT
 
@@ -23,6 +28,8 @@ public:
 
     CalendarFileService(PaymentRepository& repository, SettingsStore& settings,
                         QObject* parent = nullptr);
+    // Waits for a rewrite under way.
+    ~CalendarFileService() override;
 
     bool isEnabled() const;
     QString folder() const;
@@ -40,22 +47,43 @@ public:
     // KavrelError with the reason.
     void exportTo(const QString& path, const calendar_export::Range& range = {}) const;
 
-    // Rewrites the file now when a change is still waiting for its turn (a program about to
-    // end). Never throws.
+    // Finishes a rewrite under way and rewrites the file now when a change is still waiting
+    // for its turn (a program about to end). Never throws.
     void flush();
-    bool hasPendingWrite() const { return m_timer.isActive(); }
+    bool hasPendingWrite() const {
+        return m_timer.isActive() || m_worker.joinable() || m_changedWhileWriting;
+    }
 
 Q_SIGNALS:
     void fileWritten(const QString& path);
     void writeFailed(const QString& message);
 
 private:
+    struct Job {
+        QList<PaymentItem> items;
+        QList<Category> categories;
+        QString path;
+        QString lastPath;
+        QByteArray lastDigest;
+    };
+    struct Outcome {
+        QString path;
+        QByteArray digest;
+        bool written = false;
+        std::optional<QString> error;
+    };
+    // Makes the calendar and writes it unless the file already holds it; any thread.
+    static Outcome write(const Job& job);
+    Job job() const;
     void noteChange();
-    void writeNow();
+    void startWrite();
+    void finishWrite(const Outcome& outcome);
 
     PaymentRepository& m_repository;
     SettingsStore& m_settings;
     QTimer m_timer;
+    std::thread m_worker;
+    bool m_changedWhileWriting = false;
     // What was last written where (SHA-1): an unchanged calendar is not written again.
     QString m_lastPath;
     QByteArray m_lastDigest;

@@ -38,7 +38,8 @@ protected:
     }
     std::vector<double> amounts() {
         std::vector<double> values;
-        for (const auto& installment : json({"show", m_id, "--json"})["installments"])
+        const auto plan = json({"show", m_id, "--json"});
+        for (const auto& installment : plan["installments"])
             values.push_back(installment["amount"].get<double>());
         return values;
     }
@@ -55,6 +56,7 @@ TEST_F(PriceCommands, PriceFromADateAndShowWithTheHistory) {
     EXPECT_EQ(changed.out, QStringLiteral("10 taksit 05.03.2026 tarihinden itibaren 229,99 ₺ "
                                           "oldu.\n"));
     const std::vector<double> after = amounts();
+    ASSERT_EQ(after.size(), 12u);
     EXPECT_EQ(after[0], 199.99); // paid
     EXPECT_EQ(after[1], 199.99); // before the date
     EXPECT_EQ(after[2], 229.99);
@@ -71,8 +73,9 @@ TEST_F(PriceCommands, PriceFromADateAndShowWithTheHistory) {
     // Apart from the history, the plan is the document's item object as it was.
     shown.erase("priceHistory");
     for (const auto& item : json({"list", "--json"})) {
-        if (item["id"] == m_id.toStdString())
+        if (item["id"] == m_id.toStdString()) {
             EXPECT_EQ(shown, item);
+        }
     }
     EXPECT_TRUE(run({"show", m_id})
                     .out.contains(QStringLiteral(
@@ -80,7 +83,7 @@ TEST_F(PriceCommands, PriceFromADateAndShowWithTheHistory) {
 
     // Without --from: from the next unpaid instalment (5 February) on.
     ASSERT_EQ(run({"price", m_id, "250"}).exitCode, 0);
-    EXPECT_EQ(amounts()[1], 250.0);
+    EXPECT_EQ(amounts().at(1), 250.0);
     EXPECT_EQ(json({"show", m_id, "--json"})["priceHistory"].size(), 1u); // 199,99 → 250
 }
 

@@ -231,10 +231,8 @@ TEST(PriceImpact, WhatTheYearCostsMoreThanAtThePricesOfFirstJanuary) {
     const ExpenseAnalysis analysis = ExpenseAnalyses::analyse(items, {}, 2026, std::nullopt);
     EXPECT_NEAR(analysis.priceImpactTRY, 300 + 420 + 30 + 240, 1e-6);
     for (const TopExpense& top : analysis.topExpenses) {
-        if (top.title == QStringLiteral("Cloud"))
-            EXPECT_NEAR(top.priceImpactTRY, 420, 1e-6);
-        if (top.title == QStringLiteral("Su"))
-            EXPECT_EQ(top.priceImpactTRY, 0);
+        EXPECT_NEAR(top.priceImpactTRY, top.title == QStringLiteral("Cloud") ? 420 : 0, 1e-6)
+            << top.title.toStdString();
     }
     const ExpenseAnalysis filtered =
         ExpenseAnalyses::analyse(items, {}, 2026, QStringLiteral("cat_arac"));

@@ -171,6 +171,7 @@ TEST(CalendarFile, RewrittenAfterChangesAtomicallyAndForItsOwnerOnly) {
     TestServices services;
     CalendarFileService& calendar = services->calendarFile();
     PaymentRepository& repository = services->repository();
+    repository.reloadAfterSync(); // the categories
     repository.addPaymentItem(makeItem(QStringLiteral("a"), 3, QDate(2026, 3, 1)));
     QTemporaryDir folder;
     EXPECT_FALSE(calendar.isEnabled());

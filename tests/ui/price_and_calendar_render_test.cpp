@@ -50,8 +50,9 @@ protected:
         widget->show();
         QCoreApplication::processEvents();
         for (QScrollArea* area : widget->findChildren<QScrollArea*>()) {
-            if (area->isVisible())
+            if (area->isVisible()) {
                 EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0) << name.toStdString();
+            }
         }
         const QString dir = qEnvironmentVariable("KAVREL_RENDER_DIR");
         if (!dir.isEmpty()) {

@@ -30,6 +30,7 @@ QString snackOn(QWidget* widget) {
 }
 
 QStringList labelTexts(QWidget* parent, const QString& name) {
+    QApplication::processEvents(); // rows added to a shown page are shown by a queued call
     QStringList texts;
     for (QLabel* label : parent->findChildren<QLabel*>(name)) {
         if (label->isVisibleTo(parent))

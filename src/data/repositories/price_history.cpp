@@ -130,20 +130,33 @@ QList<qsizetype> orderedChain(const QList<PaymentItem>& items, QList<qsizetype> 
     return periods;
 }
 
-// The not-cancelled instalments of the chain by due date (earlier periods first on a tie).
-QList<Installment> chainInstallments(const QList<PaymentItem>& items,
-                                     const QList<qsizetype>& chain) {
-    QList<Installment> all;
+// One not-cancelled instalment's day and amount.
+struct Priced {
+    QDate due;
+    double amount;
+};
+
+// The chain's not-cancelled instalments by due date (earlier periods first on a tie).
+QList<Priced> chainPrices(const QList<PaymentItem>& items, const QList<qsizetype>& chain) {
+    QList<Priced> all;
     for (qsizetype index : chain) {
         for (const Installment& installment : items[index].installments) {
             if (!installment.isCancelled)
-                all.append(installment);
+                all.append({installment.dueDate.localDate(), installment.amount});
         }
     }
-    std::stable_sort(all.begin(), all.end(), [](const Installment& a, const Installment& b) {
-        return a.dueDate.localDate() < b.dueDate.localDate();
-    });
+    std::stable_sort(all.begin(), all.end(),
+                     [](const Priced& a, const Priced& b) { return a.due < b.due; });
     return all;
+}
+
+QList<PriceStep> stepsOf(const QList<Priced>& prices) {
+    QList<PriceStep> result;
+    for (qsizetype i = 1; i < prices.size(); ++i) {
+        if (std::abs(prices[i].amount - prices[i - 1].amount) >= kSamePrice)
+            result.append({prices[i].due, prices[i - 1].amount, prices[i].amount});
+    }
+    return result;
 }
 
 QList<qsizetype> chainIndexes(const PaymentItem& item, const QList<PaymentItem>& items,
@@ -176,21 +189,8 @@ QList<PaymentItem> renewalChain(const PaymentItem& item, const QList<PaymentItem
 QList<PriceStep> history(const PaymentItem& item, const QList<PaymentItem>& items) {
     const QList<qsizetype> chain = chainIndexes(item, items, rootsOf(items));
     if (chain.isEmpty())
-        return steps(chainInstallments({item}, {0}));
-    return steps(chainInstallments(items, chain));
-}
-
-QList<PriceStep> steps(const QList<Installment>& installments) {
-    QList<PriceStep> result;
-    const Installment* previous = nullptr;
-    for (const Installment& installment : installments) {
-        if (installment.isCancelled)
-            continue;
-        if (previous && std::abs(installment.amount - previous->amount) >= kSamePrice)
-            result.append({installment.dueDate.localDate(), previous->amount, installment.amount});
-        previous = &installment;
-    }
-    return result;
+        return stepsOf(chainPrices({item}, {0}));
+    return stepsOf(chainPrices(items, chain));
 }
 
 QString stepText(const PriceStep& step, const QString& currency) {
@@ -215,23 +215,22 @@ QList<PlanPriceImpact> yearImpacts(const QList<PaymentItem>& items, int year,
         if (categoryFilter && plan.categoryId != *categoryFilter)
             continue;
         const QList<qsizetype> chain = orderedChain(items, periods.value(root), root);
-        const QList<Installment> all = chainInstallments(items, chain);
+        const QList<Priced> all = chainPrices(items, chain);
         // The price in force on 1 January; for a plan that starts later in the year, its
         // first price of the year.
         std::optional<double> base;
-        for (const Installment& installment : all) {
-            const QDate due = installment.dueDate.localDate();
-            if (due <= newYear || (!base && due.year() == year))
-                base = installment.amount;
-            if (due > newYear && base)
+        for (const Priced& price : all) {
+            if (price.due <= newYear || (!base && price.due.year() == year))
+                base = price.amount;
+            if (price.due > newYear && base)
                 break;
         }
         if (!base)
             continue;
         double extra = 0;
-        for (const Installment& installment : all) {
-            if (installment.dueDate.localDate().year() == year)
-                extra += installment.amount - *base;
+        for (const Priced& price : all) {
+            if (price.due.year() == year)
+                extra += price.amount - *base;
         }
         if (std::abs(extra) < kSamePrice)
             continue;

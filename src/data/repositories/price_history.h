@@ -43,10 +43,9 @@ inline constexpr double kSamePrice = 0.005;
 // first and the current plan last. `item` may be any of them; alone when it has none.
 QList<PaymentItem> renewalChain(const PaymentItem& item, const QList<PaymentItem>& items);
 
-// The price changes over the chain of `item`, oldest first.
+// The price changes over the chain of `item` (its not-cancelled instalments by due date),
+// oldest first.
 QList<PriceStep> history(const PaymentItem& item, const QList<PaymentItem>& items);
-// The same over instalments already gathered from one chain.
-QList<PriceStep> steps(const QList<Installment>& installments);
 
 // "01.03.2026: 199,99 ₺ → 229,99 ₺ (+%15,0)"; without the part in brackets when the old
 // amount was 0.

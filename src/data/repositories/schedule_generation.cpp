@@ -4,6 +4,7 @@
 #include "core/utils/errors.h"
 #include "core/utils/uuid.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -231,11 +232,15 @@ PaymentItem renewedItem(const PaymentItem& item) {
     renewed.installments =
         generateInstallments(item.id, item.period, item.installmentCount, item.installmentMonths,
                              item.dueDayOfMonth, item.totalAmount, start);
-    // A price change within the period leaves the total no longer split evenly: the next
-    // period goes on at the price the last one ended with.
+    // A price change within the period leaves instalments of two amounts: the next period
+    // goes on at the price the last one ended with, not at the average.
     const Installment* last = lastInstallment(item);
-    if (last && !renewed.installments.isEmpty() &&
-        std::abs(last->amount - renewed.installments.first().amount) >= 0.005) {
+    const bool priceChanged =
+        last && last->amount > 0 &&
+        std::any_of(item.installments.begin(), item.installments.end(), [&](const Installment& i) {
+            return !i.isCancelled && std::abs(i.amount - last->amount) >= 0.005;
+        });
+    if (priceChanged && !renewed.installments.isEmpty()) {
         for (Installment& installment : renewed.installments)
             installment.amount = last->amount;
         renewed.totalAmount = last->amount * double(renewed.installments.size());

@@ -11,9 +11,23 @@
 #include "ui/widgets/toggle_switch.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace {
+
+// Writing the calendar of thousands of plans takes a moment: the pointer says so.
+class WaitCursor {
+public:
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+} // namespace
 
 SettingsCalendarCard::SettingsCalendarCard(CalendarFileService& calendar, FileDialogs& dialogs,
                                            QWidget* parent)
@@ -102,6 +116,7 @@ void SettingsCalendarCard::exportOnce() {
     if (!path || path->isEmpty())
         return;
     try {
+        const WaitCursor wait;
         m_calendar.exportTo(*path);
     } catch (const std::exception& error) {
         Snack::show(this, QStringLiteral("Takvim dosyası yazılamadı: ") + errorText(error),
@@ -119,6 +134,7 @@ bool SettingsCalendarCard::chooseFolderAndEnable() {
     if (!folder || folder->isEmpty())
         return false;
     try {
+        const WaitCursor wait;
         m_calendar.enable(*folder);
     } catch (const std::exception& error) {
         Snack::show(this, QStringLiteral("Takvim dosyası yazılamadı: ") + errorText(error),
