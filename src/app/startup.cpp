@@ -284,7 +284,7 @@ int runKavrel(int argc, char** argv) {
                  services.sync(), services.auth(), services.notifications(),
                  AppConfig::websiteUrl(),
                  [&updates](QWidget* screen) { checkForUpdatesFrom(screen, updates); },
-                 &reminderTimer});
+                 &reminderTimer, &services.calendarFile()});
         });
         connectUpdates(home, updates);
     };

@@ -11,6 +11,7 @@
 #include "data/repositories/repository_hooks.h"
 #include "services/auth_service.h"
 #include "services/backup_service.h"
+#include "services/calendar_file_service.h"
 #include "services/default_data_service.h"
 #include "services/notification_service.h"
 #include "services/reminder_notifications.h"
@@ -61,9 +62,12 @@ AppServices::AppServices(AppServicesSetup setup)
     m_repository = std::make_unique<PaymentRepository>(*m_store, *m_reminders, *m_sync, *m_backup);
     m_auth = std::make_unique<AuthService>(*m_settings, *m_platform.biometrics);
     m_defaultData = std::make_unique<DefaultDataService>(*m_store, *m_settings);
+    m_calendarFile = std::make_unique<CalendarFileService>(*m_repository, *m_settings);
 }
 
 AppServices::~AppServices() {
+    // A change made just before the end (kavrelctl) still reaches the calendar file.
+    m_calendarFile->flush();
     // The sync's coroutines and timers must not call into a repository that is gone.
     if (m_externalChanges)
         m_externalChanges->stop();

@@ -10,6 +10,7 @@
 
 class AuthService;
 class BackupService;
+class CalendarFileService;
 class DefaultDataService;
 class ExternalChangeWatcher;
 class FileDialogs;
@@ -61,6 +62,7 @@ public:
     SyncService& sync() { return *m_sync; }
     AuthService& auth() { return *m_auth; }
     DefaultDataService& defaultData() { return *m_defaultData; }
+    CalendarFileService& calendarFile() { return *m_calendarFile; }
 
     // Starts noticing changes that other processes (kavrelctl, another window) make to the
     // data folder: the repository reloads and its reminders follow. Long-running programs only.
@@ -79,5 +81,6 @@ private:
     std::unique_ptr<PaymentRepository> m_repository;
     std::unique_ptr<AuthService> m_auth;
     std::unique_ptr<DefaultDataService> m_defaultData;
+    std::unique_ptr<CalendarFileService> m_calendarFile;
     std::unique_ptr<ExternalChangeWatcher> m_externalChanges;
 };

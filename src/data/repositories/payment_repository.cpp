@@ -8,6 +8,7 @@
 #include "data/database/background_load.h"
 #include "data/database/sqlite_helper.h"
 #include "data/models/record_limits.h"
+#include "data/repositories/price_change.h"
 #include "data/repositories/record_budget.h"
 #include "data/repositories/repository_hooks.h"
 
@@ -395,6 +396,18 @@ void PaymentRepository::updateInstallmentCustomAlert(const QString& installmentI
                                             isVoiceAlertEnabled, isEmailAlertEnabled);
     m_reminders.updateVoiceAlert(installmentId, customAlertDate, isVoiceAlertEnabled);
     refreshOwner(owner);
+    tellSync();
+}
+
+void PaymentRepository::changePrice(const QString& itemId, double newAmount, QDate effectiveDate) {
+    const std::optional<PaymentItem> item = findItem(itemId);
+    if (!item)
+        throw KavrelError(QStringLiteral("Ödeme planı bulunamadı."));
+    const PaymentItem saved =
+        PriceChange::applied(*item, newAmount, effectiveDate, Clock::nowUtc());
+    m_database.updatePaymentItem(saved);
+    scheduleItem(saved);
+    refreshItem(saved.id);
     tellSync();
 }
 

@@ -96,6 +96,11 @@ public:
     void updateInstallmentCustomAlert(const QString& installmentId, const DateTime& customAlertDate,
                                       const std::optional<QString>& alertEmail,
                                       bool isVoiceAlertEnabled, bool isEmailAlertEnabled);
+    // A new instalment amount from `effectiveDate` on (see price_change.h), saved like an edit:
+    // one journaled transaction, reminders in step, the sync told. Paid and cancelled
+    // instalments and the reminders stay as they are. Throws KavrelError with a message for
+    // the user when the plan is not loaded or nothing would change.
+    void changePrice(const QString& itemId, double newAmount, QDate effectiveDate);
 
     // Schedule generation (see schedule_generation.h).
     static QList<Installment> generateInstallments(

@@ -52,6 +52,8 @@ bool needsRenewal(const PaymentItem& item, const DateTime& now);
 // the last instalment; the others restart a year (two for everyTwoYears) after it.
 DateTime renewalStartDate(const PaymentItem& item);
 // The renewed item: new schedule from renewalStartDate, not stopped, updatedAt = now (UTC).
+// When the period's instalments had different amounts (the price changed within it), every
+// new instalment takes the last one's amount and the total follows.
 PaymentItem renewedItem(const PaymentItem& item);
 // The finished period of a plan about to be renewed, as a plan of its own: a new id, the
 // period's years after the title, the old instalments (new ids, states kept), no reminders,

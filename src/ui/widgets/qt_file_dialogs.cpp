@@ -85,3 +85,11 @@ std::optional<QString> QtFileDialogs::getOpenFileName(const QString& title,
     dialog.setFileMode(QFileDialog::ExistingFile);
     return run(dialog);
 }
+
+std::optional<QString> QtFileDialogs::getExistingDirectory(const QString& title) {
+    QFileDialog dialog(m_parent, title, AppPaths::documentsDir());
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    return run(dialog);
+}
