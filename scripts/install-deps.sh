@@ -15,7 +15,7 @@ packages=(
   fonts-noto-core fonts-noto-color-emoji
   dbus xvfb xauth x11-utils xdotool clang-format dunst gnome-keyring
   clang libclang-rt-14-dev
-  desktop-file-utils appstream python3-icalendar
+  desktop-file-utils appstream python3-icalendar lintian bash-completion
   g++-mingw-w64-x86-64-posix
 )
 # --windows: also what building and testing the Windows programs needs (scripts/*-windows.sh):
