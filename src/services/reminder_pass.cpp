@@ -8,11 +8,11 @@
 #include "services/notification_service.h"
 #include "services/reminder_notifications.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QProcess>
+#include <QTimer>
 
-#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotimer.h>
 
 QCoro::Task<ReminderPassResult> runReminderPass(AppServices& services) {
     ReminderPassResult result;
@@ -35,11 +35,19 @@ QCoro::Task<> answerReminderClicks(AppServices& services, std::chrono::milliseco
     NotificationService& notifications = services.notifications();
     if (!notifications.supportsActions())
         co_return;
-    const QDeadlineTimer deadline(limit);
-    while (notifications.openCount() > 0 && !deadline.hasExpired()) {
-        co_await qCoro(&notifications, &NotificationService::notificationClosed,
-                       std::chrono::milliseconds(deadline.remainingTime()));
-    }
+    // One timer ends the wait: at the limit, or at once when the last notification closes.
+    // (Awaiting the close signal itself would be resumed again by a second close queued in
+    // the same turn of the loop.)
+    QTimer done;
+    done.setSingleShot(true);
+    QObject::connect(&notifications, &NotificationService::notificationClosed, &done,
+                     [&notifications, &done] {
+                         if (notifications.openCount() == 0)
+                             done.start(0);
+                     });
+    done.start(limit);
+    if (notifications.openCount() > 0)
+        co_await done;
     co_await notifications.withdrawActions();
 }
 

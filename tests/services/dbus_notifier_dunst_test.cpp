@@ -19,6 +19,7 @@
 #include "services/reminder_notifications.h"
 #include "services/reminder_pass.h"
 #include "support/clock_fixture.h"
+#include "support/kavrelctl_run.h"
 #include "support/record_builders.h"
 
 #include <QCoreApplication>
@@ -106,6 +107,8 @@ public:
     }
 
     QDBusConnection bus() const { return *m_bus; }
+    // The environment of a program on this desktop.
+    QProcessEnvironment environment() const { return m_environment; }
     QDBusConnection connect(const QString& name) {
         const QString full = QStringLiteral("kavrel-notify-test-") + name;
         m_connections.append(full);
@@ -416,6 +419,49 @@ TEST(DunstIntegration, ABurstOfTenShowsThreeAndOneSummary) {
                                    QStringLiteral("Ödeme Hatırlatması: Plan 2")}));
 }
 
+TEST(DunstIntegration, TheRealReminderPassAnswersUntilItsNotificationsAreClosed) {
+    PrivateDesktop desktop;
+    if (const QString why = desktop.start(true); !why.isEmpty())
+        GTEST_SKIP() << "no private desktop for the notification test: " << why.toStdString();
+    QTemporaryDir data;
+    {
+        ScopedClock clock(DateTime::local(2025, 3, 17, 10, 0, 0));
+        SqliteHelper store(data.filePath(QStringLiteral("kavrel.db")));
+        store.insertPaymentItem(
+            plan(QStringLiteral("kira"), QStringLiteral("Kira"), 2, QDate(2025, 3, 17)));
+        store.insertPaymentItem(
+            plan(QStringLiteral("aidat"), QStringLiteral("Aidat"), 1, QDate(2025, 3, 17)));
+    }
+    QProcess pass;
+    QProcessEnvironment environment = desktop.environment();
+    environment.insert(QStringLiteral("KAVREL_DATA_DIR"), data.path());
+    environment.insert(QStringLiteral("KAVREL_NOW"), QStringLiteral("2025-03-17T10:00:00"));
+    pass.setProcessEnvironment(environment);
+    pass.start(kavrelctlPath(), {QStringLiteral("remind")});
+    ASSERT_TRUE(pump(30000, [&] { return desktop.shownCount() == 3; })); // two and a summary
+
+    ASSERT_TRUE(desktop.pick(QStringLiteral("#Ödendi (Ödeme Hatırlatması: Kira)")));
+    const auto paid = [&] {
+        SqliteHelper store(data.filePath(QStringLiteral("kavrel.db")));
+        for (const PaymentItem& item : store.getAllPaymentItems(false)) {
+            for (const Installment& installment : item.installments) {
+                if (installment.isPaid)
+                    return installment.id;
+            }
+        }
+        return QString();
+    };
+    EXPECT_TRUE(pump(10000, [&] { return !paid().isEmpty(); }));
+    EXPECT_EQ(paid(), QStringLiteral("kira-i1"));
+    EXPECT_EQ(pass.state(), QProcess::Running); // two are still open
+
+    // Both closed at once.
+    desktop.dunstctl({QStringLiteral("close-all")});
+    ASSERT_TRUE(pass.waitForFinished(30000));
+    EXPECT_EQ(pass.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(pass.exitCode(), 0) << pass.readAllStandardError().toStdString();
+}
+
 // A notification server of the test's own: advertises what the test says and keeps what it
 // was sent.
 class FakeNotificationServer : public QObject {
@@ -426,6 +472,7 @@ public:
         : m_capabilities(std::move(capabilities)) {}
 
     struct Sent {
+        uint replacesId = 0;
         QString appIcon;
         QString body;
         QStringList actions;
@@ -441,10 +488,10 @@ public Q_SLOTS:
         return QStringLiteral("fake");
     }
     QStringList GetCapabilities() { return m_capabilities; }
-    uint Notify(const QString&, uint, const QString& appIcon, const QString&, const QString& body,
-                const QStringList& actions, const QVariantMap& hints, int) {
-        sent.append({appIcon, body, actions, hints});
-        return uint(sent.size());
+    uint Notify(const QString&, uint replacesId, const QString& appIcon, const QString&,
+                const QString& body, const QStringList& actions, const QVariantMap& hints, int) {
+        sent.append({replacesId, appIcon, body, actions, hints});
+        return replacesId != 0 ? replacesId : uint(sent.size());
     }
     void CloseNotification(uint) {}
 
@@ -518,6 +565,13 @@ TEST(NotificationServers, ActionsOnlyWhereAdvertisedAndAnsweredOnlyFromTheServer
             EXPECT_TRUE(pump(10000, [&] {
                 return storedInstallment(*services, QStringLiteral("kira-i1"))->isPaid;
             }));
+            // Nobody closes the summary: at the limit the pass takes its buttons off, quietly,
+            // in place, and ends.
+            QCoro::waitFor(answerReminderClicks(*services, 50ms));
+            ASSERT_EQ(server.sent.size(), 3);
+            EXPECT_EQ(server.sent.last().replacesId, 1u);
+            EXPECT_TRUE(server.sent.last().actions.isEmpty());
+            EXPECT_EQ(server.sent.last().hints.value(QStringLiteral("suppress-sound")), true);
         }
         serverBus.unregisterService(kNotifications);
         serverBus.unregisterObject(kPath);
