@@ -2,8 +2,10 @@
 
 #include "app/app_lock.h"
 #include "core/theme/theme_provider.h"
+#include "data/repositories/payment_repository.h"
 #include "platform/system_appearance.h"
 #include "ui/screens/home_dashboard_screen.h"
+#include "ui/style/snack.h"
 #include "ui/style/theme_applier.h"
 #include "ui/widgets/screen_stack.h"
 
@@ -11,6 +13,8 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QVBoxLayout>
+
+#include <utility>
 
 KavrelApp::KavrelApp(AppContext& context, bool securityRequired, QWidget* parent)
     : QWidget(parent)
@@ -34,6 +38,13 @@ KavrelApp::KavrelApp(AppContext& context, bool securityRequired, QWidget* parent
     });
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             &KavrelApp::handleApplicationState);
+    connect(&context.repository, &PaymentRepository::changed, this, [this] {
+        if (m_context.repository.isLoading())
+            return;
+        if (!m_context.repository.items().isEmpty() || !m_context.repository.loadError().isEmpty())
+            m_loadSeen = true;
+        openPendingPlan();
+    });
     showHome();
 }
 
@@ -58,6 +69,35 @@ void KavrelApp::showHome() {
         m_context.setUpMainScreen(*home);
     m_stack->setRoot(home);
     Q_EMIT mainScreenShown(home);
+    openPendingPlan();
+}
+
+void KavrelApp::bringToFront() {
+    if (isMinimized())
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+}
+
+void KavrelApp::openPlan(const QString& itemId) {
+    bringToFront();
+    if (itemId.isEmpty())
+        return;
+    m_pendingPlan = itemId;
+    openPendingPlan();
+}
+
+void KavrelApp::openPendingPlan() {
+    HomeDashboardScreen* home = mainScreen();
+    if (!m_pendingPlan || !home || m_context.repository.isLoading())
+        return;
+    const bool loaded = m_loadSeen || !m_context.repository.items().isEmpty();
+    if (!m_context.repository.findItem(*m_pendingPlan) && !loaded)
+        return; // the plans are still to come
+    const QString itemId = *std::exchange(m_pendingPlan, std::nullopt);
+    if (!home->openPaymentDetail(itemId))
+        Snack::show(home, QStringLiteral("Ödeme planı bulunamadı."), SnackKind::warning);
 }
 
 void KavrelApp::handleApplicationState(Qt::ApplicationState state) {

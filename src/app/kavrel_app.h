@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class HomeDashboardScreen;
 class ScreenStack;
 class ThemeApplier;
@@ -28,16 +30,25 @@ public:
     // The lifecycle handling (wired to QGuiApplication::applicationStateChanged).
     void handleApplicationState(Qt::ApplicationState state);
 
+    // Brings the window to the front and opens the plan's detail screen, once the plans are
+    // loaded and the lock is passed (an empty id: only to the front). What a notification
+    // click and a second start of the program (kavrel --open-plan ID) end in.
+    void openPlan(const QString& itemId);
+    void bringToFront();
+
 Q_SIGNALS:
     void mainScreenShown(HomeDashboardScreen* screen);
 
 private:
     void showHome();
     void lock();
+    void openPendingPlan();
 
     AppContext& m_context;
     bool m_securityRequired;
     bool m_authenticated;
     ScreenStack* m_stack;
     ThemeApplier* m_themeApplier;
+    std::optional<QString> m_pendingPlan;
+    bool m_loadSeen = false; // a load of the plans has finished since the window was made
 };

@@ -6,7 +6,9 @@
 #include "app/first_frame.h"
 #include "app/kavrel_app.h"
 #include "app/service_dashboard_sync.h"
+#include "app/window_request.h"
 #include "core/theme/theme_provider.h"
+#include "core/utils/app_paths.h"
 #include "core/utils/diagnostic_log.h"
 #include "core/utils/errors.h"
 #include "data/database/sqlite_helper.h"
@@ -17,9 +19,11 @@
 #include "platform/package_installer.h"
 #include "platform/platform_services.h"
 #include "platform/reminder_timer.h"
+#include "platform/single_instance.h"
 #include "services/app_services.h"
 #include "services/default_data_service.h"
 #include "services/notification_service.h"
+#include "services/reminder_actions.h"
 #include "services/reminder_pass.h"
 #include "services/reminder_timer_service.h"
 #include "services/sync_service.h"
@@ -44,6 +48,7 @@
 #include <memory>
 #include <optional>
 #include <sqlite3.h>
+#include <utility>
 
 namespace {
 
@@ -160,20 +165,31 @@ void installTurkishLocale(QApplication& app) {
                       QStringLiteral("qtbase_tr translation not found"));
 }
 
-// `kavrel --remind`: one reminder pass without a window (the autostart entry at login).
+// `kavrel --remind`: one reminder pass without a window (the autostart entry at login); it
+// stays a while to answer the buttons of its notifications.
 int runReminderPassOnly(int argc, char** argv) {
     std::unique_ptr<QCoreApplication> app = Platform::notifierNeedsWidgets()
                                                 ? std::make_unique<QApplication>(argc, argv)
                                                 : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kavrel"));
+    // The open window shows the reminders itself.
+    if (SingleInstance::isRunning(AppPaths::databasePath()))
+        return 0;
     AppServicesSetup setup = AppServicesSetup::forDataFolder(Platform::headless());
     setup.oneShot = true;
     AppServices services(std::move(setup));
-    QList<PaymentItem> items = services.store().getAllPaymentItems(false);
-    const ReminderPassResult result = QCoro::waitFor(
-        runReminderPass(*services.platform().notifier, services.notifications(), std::move(items)));
-    if (!result.initialized) {
-        logDiagnostic(QStringLiteral("Reminder pass error"), result.error);
+    services.reminderActions().setPlanOpener([](const QString& itemId) {
+        startWindowOnPlan(QCoreApplication::applicationFilePath(), itemId);
+    });
+    try {
+        const ReminderPassResult result = QCoro::waitFor(runReminderPass(services));
+        if (!result.initialized) {
+            logDiagnostic(QStringLiteral("Reminder pass error"), result.error);
+            return 1;
+        }
+        QCoro::waitFor(answerReminderClicks(services));
+    } catch (const std::exception& error) {
+        logDiagnostic(QStringLiteral("Reminder pass error"), errorText(error));
         return 1;
     }
     return 0;
@@ -219,7 +235,29 @@ void startAfterFirstFrame(QWidget& window, const StartupHooks& hooks) {
 
 namespace {
 
-QCoro::Task<> start(AppContext& context, StartupHooks hooks, std::unique_ptr<KavrelApp>& root) {
+// Requests for the window (a notification click, a second start) that may come before it
+// exists.
+class WindowRequests {
+public:
+    void setWindow(KavrelApp* window) {
+        m_window = window;
+        if (m_waiting && m_window)
+            m_window->openPlan(std::exchange(m_waiting, std::nullopt)->planId);
+    }
+    void handle(const WindowRequest& request) {
+        if (m_window)
+            m_window->openPlan(request.planId);
+        else
+            m_waiting = request;
+    }
+
+private:
+    QPointer<KavrelApp> m_window;
+    std::optional<WindowRequest> m_waiting;
+};
+
+QCoro::Task<> start(AppContext& context, StartupHooks hooks, std::unique_ptr<KavrelApp>& root,
+                    WindowRequests& requests) {
     const bool securityRequired = co_await Startup::checkSecurityRequired(hooks.isSecurityRequired);
     Startup::startBackgroundTasks(hooks);
 
@@ -229,6 +267,7 @@ QCoro::Task<> start(AppContext& context, StartupHooks hooks, std::unique_ptr<Kav
     Startup::startAfterFirstFrame(*root, hooks);
     root->show();
     context.systemAppearance.applyTitleBarTheme(root->windowHandle());
+    requests.setWindow(root.get());
 }
 
 } // namespace
@@ -248,6 +287,22 @@ int runKavrel(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("kavrel"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tessar Orvanta Pro"));
     QGuiApplication::setDesktopFileName(QStringLiteral("com.tessar.kavrel"));
+
+    // One window per data folder: a second start hands its request over and ends here.
+    const WindowRequest request = WindowRequest::fromArguments(QApplication::arguments());
+    SingleInstance instance(AppPaths::databasePath());
+    if (instance.start(request.encode()) == SingleInstance::Start::handedOver)
+        return 0;
+    WindowRequests requests;
+    if (!request.planId.isEmpty())
+        requests.handle(request);
+    QObject::connect(&instance, &SingleInstance::requestReceived, &instance,
+                     [&requests](const QByteArray& line) {
+                         if (const std::optional<WindowRequest> received =
+                                 WindowRequest::decode(line))
+                             requests.handle(*received);
+                     });
+
     installTurkishLocale(app);
 
     prepareDatabaseEngine();
@@ -257,6 +312,8 @@ int runKavrel(int argc, char** argv) {
     AppServices services(std::move(setup));
     // Before the first load, so that nothing another process commits from now on is missed.
     services.watchExternalChanges();
+    services.reminderActions().setPlanOpener(
+        [&requests](const QString& itemId) { requests.handle(WindowRequest{itemId}); });
 
     ThemeProvider theme(services.settings());
     // The system theme colours the first frame: ask for it now, the rest after that frame.
@@ -312,9 +369,11 @@ int runKavrel(int argc, char** argv) {
     }
 
     std::unique_ptr<KavrelApp> root;
-    start(context, hooks, root);
+    start(context, hooks, root, requests);
     const int code = QApplication::exec();
     root.reset();
+    // The buttons of the reminders still on screen have nobody to answer them from now on.
+    QCoro::waitFor(services.notifications().withdrawActions());
     return code;
 }
 

@@ -2,19 +2,46 @@
 
 #include "cli/cli_command.h"
 
-#include "data/database/sqlite_helper.h"
-#include "platform/notifier.h"
+#include "core/utils/app_paths.h"
+#include "platform/single_instance.h"
 #include "services/app_services.h"
 #include "services/notification_service.h"
+#include "services/reminder_actions.h"
 #include "services/reminder_pass.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 
-int remind(CliContext& context, const CliArgs&) {
-    QList<PaymentItem> items = context.services().store().getAllPaymentItems(false);
+// The window's program: beside this one (a build or an installation), else on the path.
+QString windowProgram() {
+    const QFileInfo beside(QDir(QCoreApplication::applicationDirPath()), QStringLiteral("kavrel"));
+    if (beside.isExecutable())
+        return beside.filePath();
+    return QStandardPaths::findExecutable(QStringLiteral("kavrel"));
+}
+
+int remind(CliContext& context, const QStringList& args) {
+    const CliArgs parsed(args, {}, {QStringLiteral("no-wait")});
+    if (!parsed.ok())
+        throw CliUsageError{parsed.error()};
+    if (!parsed.positional().isEmpty())
+        throw CliUsageError{QStringLiteral("fazla argüman: ") + parsed.positional().first()};
+
+    // The open window shows the reminders itself; a second set would only repeat them.
+    if (SingleInstance::isRunning(AppPaths::databasePath())) {
+        context.out() << "Kavrel penceresi açık: hatırlatmaları pencere gösteriyor.\n";
+        return kExitOk;
+    }
     AppServices& services = context.services();
-    const ReminderPassResult result = QCoro::waitFor(
-        runReminderPass(*services.platform().notifier, services.notifications(), std::move(items)));
+    const bool wait = !parsed.has(QStringLiteral("no-wait"));
+    services.notifications().setOffersActions(wait);
+    services.reminderActions().setPlanOpener(
+        [](const QString& itemId) { startWindowOnPlan(windowProgram(), itemId); });
+    const ReminderPassResult result = QCoro::waitFor(runReminderPass(services));
     if (!result.initialized) {
         context.err() << "kavrelctl remind: masaüstü bildirim sunucusuna ulaşılamadı ("
                       << result.error << ")\n";
@@ -26,15 +53,23 @@ int remind(CliContext& context, const CliArgs&) {
                       << " ödeme 3 gün içinde bekliyor ya da gecikti.\n";
     else
         context.out() << "3 gün içinde bekleyen ya da geciken ödeme yok.\n";
+    if (result.answering) {
+        context.out() << "Bildirimlerin düğmeleri en çok "
+                      << ReminderPass::kAnswerWindow.count() / 60000
+                      << " dakika yanıtlanır (bildirimler kapanınca biter).\n";
+        context.out().flush();
+        QCoro::waitFor(answerReminderClicks(services));
+    }
     return kExitOk;
 }
 
 const CliRegistration registration{
-    {.name = QStringLiteral("remind"),
-     .summary = QStringLiteral("Hatırlatmaları bir kez işler: bugünün hatırlatmalarını ve "
-                               "yaklaşan ya da geciken ödemelerin özetini masaüstü bildirimi "
-                               "olarak gösterir."),
-     .handler = remind},
+    {QStringLiteral("remind"), QStringLiteral("[--no-wait]"),
+     QStringLiteral("Hatırlatmaları bir kez işler: bugünün hatırlatmalarını ve yaklaşan ya da "
+                    "geciken ödemelerin özetini masaüstü bildirimi olarak gösterir; bildirimlerin "
+                    "Ödendi / Yarın Hatırlat düğmelerini bildirimler kapanana dek (en çok 10 "
+                    "dakika) yanıtlar. --no-wait: düğmeleri beklemeden çıkar."),
+     remind},
 };
 
 } // namespace

@@ -68,14 +68,14 @@ QList<NotificationTimetable::Entry> NotificationTimetable::takeUntil(DateTime li
 void NotificationTimetable::onTimeout() {
     const qint64 now = realNowMs();
     QList<Entry> due;
-    while (!m_byDue.empty() && m_byDue.begin()->first <= now) {
+    while (!m_byDue.empty() && m_byDue.begin()->first <= now + kRoundSlackMs) {
         const int number = m_byDue.begin()->second;
         m_byDue.erase(m_byDue.begin());
         due.append(m_entries.take(number).entry);
     }
     arm();
-    for (const Entry& entry : due)
-        m_fire(entry);
+    if (!due.isEmpty())
+        m_fire(std::move(due));
 }
 
 void NotificationTimetable::arm() {

@@ -14,16 +14,14 @@
 // Notifications held in this process until their moment, keyed by number. One timer serves
 // them all (a run can hold thousands). Deadlines are wall-clock times and the timer is armed at
 // most a minute ahead, because its own clock stops while the machine sleeps: a moment slept
-// through fires within a minute of waking.
+// through fires within a minute of waking. What comes due together fires as one round, earliest
+// first: everything slept through, and moments less than kRoundSlackMs apart.
 class NotificationTimetable : public QObject {
     Q_OBJECT
 public:
-    struct Entry {
-        int number = 0;
-        NotificationContent content;
-        DateTime at;
-    };
-    using FireHandler = std::function<void(const Entry& entry)>;
+    using Entry = ScheduledNotification;
+    using FireHandler = std::function<void(QList<Entry> round)>;
+    static constexpr qint64 kRoundSlackMs = 1000;
 
     explicit NotificationTimetable(FireHandler fire, QObject* parent = nullptr);
 

@@ -8,6 +8,10 @@ QCoro::Task<int> Notifier::deliverScheduledUntil(DateTime) {
     co_return 0;
 }
 
+QCoro::Task<> Notifier::withdrawActions() {
+    co_return;
+}
+
 QCoro::Task<NotifierResult> UnavailableNotifier::initialize(NotifierIdentity) {
     co_return NotifierResult::failure(QString::fromUtf8(kUnavailable));
 }

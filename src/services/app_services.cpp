@@ -8,6 +8,7 @@
 #include "core/utils/settings_store.h"
 #include "data/database/database_move.h"
 #include "data/database/external_change_watcher.h"
+#include "data/database/reminder_snooze_store.h"
 #include "data/database/sqlite_helper.h"
 #include "data/repositories/payment_repository.h"
 #include "data/repositories/repository_hooks.h"
@@ -16,6 +17,7 @@
 #include "services/calendar_file_service.h"
 #include "services/default_data_service.h"
 #include "services/notification_service.h"
+#include "services/reminder_actions.h"
 #include "services/reminder_notifications.h"
 #include "services/sync_service.h"
 #include "services/tessar_cloud_auth_service.h"
@@ -53,22 +55,28 @@ AppServices::AppServices(AppServicesSetup setup)
     , m_settings(std::move(setup.settings))
     , m_store(std::make_unique<SqliteHelper>(setup.databasePath)) {
     m_notifications = std::make_unique<NotificationService>(*m_platform.notifier, *m_settings);
+    m_snoozes = std::make_unique<ReminderSnoozeStore>(*m_store);
+    m_reminderNotifications =
+        std::make_unique<ReminderNotifications>(*m_notifications, m_snoozes.get());
     // A one-shot process would schedule into timers that end with it; the window reschedules
     // when it notices the change instead.
-    if (m_oneShot && !m_platform.notifier->keepsScheduleAfterExit())
-        m_reminders = std::make_unique<NullReminderScheduler>();
-    else
-        m_reminders = std::make_unique<ReminderNotifications>(*m_notifications);
+    ReminderScheduler* reminders = m_reminderNotifications.get();
+    if (m_oneShot && !m_platform.notifier->keepsScheduleAfterExit()) {
+        m_noReminders = std::make_unique<NullReminderScheduler>();
+        reminders = m_noReminders.get();
+    }
     m_backup = std::make_unique<BackupService>(*m_store, *m_settings, setup.fileDialogs,
                                                m_platform.fileManager.get());
     m_cloudAuth = std::make_unique<TessarCloudAuthService>(*m_settings, *m_platform.credentials,
                                                            setup.cloud, setup.dataFolder);
     m_sync = std::make_unique<SyncService>(*m_backup, *m_store, *m_cloudAuth, *m_settings,
                                            *m_platform.connectivity);
-    m_repository = std::make_unique<PaymentRepository>(*m_store, *m_reminders, *m_sync, *m_backup);
+    m_repository = std::make_unique<PaymentRepository>(*m_store, *reminders, *m_sync, *m_backup);
     m_auth = std::make_unique<AuthService>(*m_settings, *m_platform.biometrics);
     m_defaultData = std::make_unique<DefaultDataService>(*m_store, *m_settings);
     m_calendarFile = std::make_unique<CalendarFileService>(*m_repository, *m_settings);
+    m_reminderActions = std::make_unique<ReminderActions>(
+        *m_notifications, *m_reminderNotifications, *reminders, *m_repository, *m_snoozes);
 }
 
 AppServices::~AppServices() {
@@ -91,6 +99,9 @@ void AppServices::watchExternalChanges() {
             m_settings->reload();
             try {
                 m_repository->reloadAfterExternalChange();
+                // A snooze made or ended elsewhere changes no record.
+                if (!m_noReminders)
+                    m_reminderNotifications->refreshSnoozes(m_repository->items());
             } catch (const std::exception& error) {
                 logDiagnostic(QStringLiteral("PaymentRepository reload error"), errorText(error));
             }

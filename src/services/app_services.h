@@ -16,8 +16,10 @@ class ExternalChangeWatcher;
 class FileDialogs;
 class NotificationService;
 class PaymentRepository;
+class ReminderActions;
 class ReminderNotifications;
 class ReminderScheduler;
+class ReminderSnoozeStore;
 class SqliteHelper;
 class SyncService;
 class TessarCloudAuthService;
@@ -63,6 +65,11 @@ public:
     AuthService& auth() { return *m_auth; }
     DefaultDataService& defaultData() { return *m_defaultData; }
     CalendarFileService& calendarFile() { return *m_calendarFile; }
+    ReminderSnoozeStore& snoozes() { return *m_snoozes; }
+    // The reminders' notifications; the repository schedules through them unless this is a
+    // one-shot process without a lasting schedule (then only a reminder pass uses them).
+    ReminderNotifications& reminders() { return *m_reminderNotifications; }
+    ReminderActions& reminderActions() { return *m_reminderActions; }
 
     // Starts noticing changes that other processes (kavrelctl, another window) make to the
     // data folder: the repository reloads and its reminders follow. Long-running programs only.
@@ -74,7 +81,9 @@ private:
     std::unique_ptr<SettingsStore> m_settings;
     std::unique_ptr<SqliteHelper> m_store;
     std::unique_ptr<NotificationService> m_notifications;
-    std::unique_ptr<ReminderScheduler> m_reminders;
+    std::unique_ptr<ReminderSnoozeStore> m_snoozes;
+    std::unique_ptr<ReminderNotifications> m_reminderNotifications;
+    std::unique_ptr<ReminderScheduler> m_noReminders; // the one-shot repository's scheduler
     std::unique_ptr<BackupService> m_backup;
     std::unique_ptr<TessarCloudAuthService> m_cloudAuth;
     std::unique_ptr<SyncService> m_sync;
@@ -83,4 +92,5 @@ private:
     std::unique_ptr<DefaultDataService> m_defaultData;
     std::unique_ptr<CalendarFileService> m_calendarFile;
     std::unique_ptr<ExternalChangeWatcher> m_externalChanges;
+    std::unique_ptr<ReminderActions> m_reminderActions;
 };

@@ -41,7 +41,22 @@ NotificationService::NotificationService(Notifier& notifier, SettingsStore& sett
                                          QObject* parent)
     : QObject(parent)
     , m_notifier(notifier)
-    , m_settings(settings) {}
+    , m_settings(settings) {
+    m_notifier.setEventHandler([this](const NotifierEvent& event) {
+        if (event.kind == NotifierEvent::Kind::activated)
+            Q_EMIT notificationActivated(event.number, event.actionKey, event.payload);
+        else
+            Q_EMIT notificationClosed(event.number);
+    });
+    m_notifier.setRoundHandler(
+        [this](QList<ScheduledNotification> round) { return deliverRound(std::move(round)); });
+}
+
+NotificationService::~NotificationService() {
+    // The notifier may outlive us (the platform's objects go last).
+    m_notifier.setEventHandler(nullptr);
+    m_notifier.setRoundHandler(nullptr);
+}
 
 QCoro::Task<bool> NotificationService::initialize() {
     const auto turn = co_await m_queue.acquire();
@@ -69,7 +84,7 @@ QCoro::Task<> NotificationService::ensureInitialized() {
     getAlertMode();
     // Arguments are named locals, not braced temporaries: GCC 12 destroys temporaries of a
     // co_await expression twice.
-    NotifierIdentity identity{kAppName, AppConfig::notificationAppId()};
+    NotifierIdentity identity{kAppName, AppConfig::notificationAppId(), kIconName};
     const NotifierResult result = co_await m_notifier.initialize(std::move(identity));
     // A failure stays silent here: the operation that needed the facility reports its own.
     // Desktop notification servers ask the user for no permission, so none is requested.
@@ -94,17 +109,23 @@ void NotificationService::setAlertMode(NotificationAlertMode mode) {
     m_settings.set(SettingKeys::notificationAlertMode, notificationAlertModeName(mode));
 }
 
-QCoro::Task<> NotificationService::showNotification(int number, QString title, QString body) {
+QCoro::Task<> NotificationService::showNotification(int number, QString title, QString body,
+                                                    QList<NotificationAction> actions,
+                                                    QString payload) {
     const auto turn = co_await m_queue.acquire();
     co_await ensureInitialized();
-    NotificationContent content{std::move(title), std::move(body), {}, silent()};
+    if (!m_offersActions)
+        actions.clear();
+    NotificationContent content{std::move(title), std::move(body), std::move(payload), silent(),
+                                std::move(actions)};
     const NotifierResult result = co_await m_notifier.show(number, std::move(content));
     if (!result.ok())
         logDiagnostic(QStringLiteral("Show notification error"), result.error);
 }
 
 QCoro::Task<> NotificationService::scheduleNotification(int number, QString title, QString body,
-                                                        DateTime moment, QString payload) {
+                                                        DateTime moment, QString payload,
+                                                        QList<NotificationAction> actions) {
     const auto turn = co_await m_queue.acquire();
     co_await ensureInitialized();
     DateTime at = moment.toLocal();
@@ -114,14 +135,17 @@ QCoro::Task<> NotificationService::scheduleNotification(int number, QString titl
     if (at < now) {
         if (at.date() != now.date())
             co_return;
-        at = now.addSecs(10);
+        at = catchUpMoment(now);
     }
-    handOver(number, {std::move(title), std::move(body), std::move(payload), silent()}, at,
-             QStringLiteral("Schedule notification error"));
+    if (!m_offersActions)
+        actions.clear();
+    handOver(number,
+             {std::move(title), std::move(body), std::move(payload), silent(), std::move(actions)},
+             at, QStringLiteral("Schedule notification error"));
 }
 
-QCoro::Task<> NotificationService::scheduleVoiceAlertNotification(int number, QString installmentId,
-                                                                  DateTime moment) {
+QCoro::Task<> NotificationService::scheduleVoiceAlertNotification(
+    int number, QString installmentId, DateTime moment, QList<NotificationAction> actions) {
     const auto turn = co_await m_queue.acquire();
     co_await ensureInitialized();
     DateTime at = moment.toLocal();
@@ -131,7 +155,10 @@ QCoro::Task<> NotificationService::scheduleVoiceAlertNotification(int number, QS
             co_return;
         at = now.addSecs(5);
     }
-    handOver(number, {kVoiceTitle, kVoiceBody, std::move(installmentId), silent()}, at,
+    if (!m_offersActions)
+        actions.clear();
+    handOver(number,
+             {kVoiceTitle, kVoiceBody, std::move(installmentId), silent(), std::move(actions)}, at,
              QStringLiteral("Schedule voice alert error"));
 }
 
@@ -142,6 +169,34 @@ void NotificationService::handOver(int number, const NotificationContent& conten
         result = m_notifier.schedule(number, content, at);
     if (!result.ok())
         logDiagnostic(errorContext, result.error);
+}
+
+DateTime NotificationService::catchUpMoment(const DateTime& now) {
+    // One moment for all of them, so that they come as one round and fold into one summary.
+    if (!m_catchUpAt || *m_catchUpAt <= now)
+        m_catchUpAt = now.addSecs(kCatchUpDelaySecs);
+    return *m_catchUpAt;
+}
+
+QCoro::Task<int> NotificationService::deliverRound(QList<ScheduledNotification> round) {
+    if (m_roundFolder)
+        round = m_roundFolder(std::move(round));
+    int shown = 0;
+    for (ScheduledNotification& entry : round) {
+        if (!m_offersActions)
+            entry.content.actions.clear();
+        const NotifierResult result = co_await m_notifier.show(entry.number, entry.content);
+        if (result.ok())
+            ++shown;
+        else
+            logDiagnostic(QStringLiteral("Show notification error"), result.error);
+    }
+    Q_EMIT roundDelivered(shown);
+    co_return shown;
+}
+
+QCoro::Task<> NotificationService::withdrawActions() {
+    co_await m_notifier.withdrawActions();
 }
 
 QCoro::Task<> NotificationService::cancelNotification(int number) {

@@ -10,6 +10,8 @@
 #include <qcoro/qcorotask.h>
 
 #include <chrono>
+#include <functional>
+#include <optional>
 
 class SettingsStore;
 
@@ -23,15 +25,20 @@ NotificationAlertMode notificationAlertModeFromName(const QString& name);
 // schedules and cancels notifications by number. Nothing here fails toward the caller;
 // failures become diagnostic lines. Operations take effect in the order they were called,
 // also while the first of them still waits for the facility to initialise (a cancel made
-// then must not be overtaken by the schedule it undoes).
+// then must not be overtaken by the schedule it undoes). What the user does with a
+// notification comes back as signals.
 class NotificationService : public QObject {
     Q_OBJECT
 public:
     static constexpr int kSummaryNumber = 999001;
     static constexpr int kTestNumber = 9999;
     static inline const QString kAppName = QStringLiteral("Tessar Orvanta Pro");
+    // The name the icon is installed under (the desktop entry's Icon=).
+    static inline const QString kIconName = QStringLiteral("com.tessar.kavrel");
+    static constexpr int kCatchUpDelaySecs = 10;
 
     NotificationService(Notifier& notifier, SettingsStore& settings, QObject* parent = nullptr);
+    ~NotificationService() override;
 
     // Initialises once; a failed attempt is retried by the next use. True when initialised.
     QCoro::Task<bool> initialize();
@@ -47,17 +54,40 @@ public:
     NotificationAlertMode getAlertMode();
     void setAlertMode(NotificationAlertMode mode);
 
-    QCoro::Task<> showNotification(int number, QString title, QString body);
+    // `actions` reach the user only where the facility supports them.
+    QCoro::Task<> showNotification(int number, QString title, QString body,
+                                   QList<NotificationAction> actions = {}, QString payload = {});
     QCoro::Task<> scheduleNotification(int number, QString title, QString body, DateTime moment,
-                                       QString payload);
-    QCoro::Task<> scheduleVoiceAlertNotification(int number, QString installmentId,
-                                                 DateTime moment);
+                                       QString payload, QList<NotificationAction> actions = {});
+    QCoro::Task<> scheduleVoiceAlertNotification(int number, QString installmentId, DateTime moment,
+                                                 QList<NotificationAction> actions = {});
     QCoro::Task<> cancelNotification(int number);
+
+    // Whether notifications carry their actions: the facility supports them and this process
+    // stays to answer them (setOffersActions).
+    bool supportsActions() const { return m_offersActions && m_notifier.supportsActions(); }
+    void setOffersActions(bool offers) { m_offersActions = offers; }
+    // Shown by this process and not closed yet.
+    qsizetype openCount() const { return m_notifier.openCount(); }
+    // Before the process ends: the open notifications lose their buttons.
+    QCoro::Task<> withdrawActions();
+
+    // Decides what a round of notifications that came due together shows instead (the
+    // reminders fold a burst into a summary); without one every notification is shown.
+    using RoundFolder = std::function<QList<ScheduledNotification>(QList<ScheduledNotification>)>;
+    void setRoundFolder(RoundFolder folder) { m_roundFolder = std::move(folder); }
 
 Q_SIGNALS:
     void initializeFinished(bool initialized);
+    void notificationActivated(int number, const QString& actionKey, const QString& payload);
+    void notificationClosed(int number);
+    // A round was delivered (shown, or folded away).
+    void roundDelivered(int shown);
 
 private:
+    QCoro::Task<int> deliverRound(QList<ScheduledNotification> round);
+    // Moments that passed earlier today fire together, a little later.
+    DateTime catchUpMoment(const DateTime& now);
     QCoro::Task<> ensureInitialized(); // with the turn held
     void handOver(int number, const NotificationContent& content, const DateTime& at,
                   const QString& errorContext);
@@ -69,4 +99,7 @@ private:
     bool m_initialized = false;
     QString m_lastInitializeError;
     NotificationAlertMode m_alertMode = NotificationAlertMode::sound;
+    RoundFolder m_roundFolder;
+    bool m_offersActions = true;
+    std::optional<DateTime> m_catchUpAt;
 };

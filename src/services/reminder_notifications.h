@@ -1,46 +1,52 @@
 #pragma once
 
-#include <memory>
-
 #include "data/models/payment_item.h"
 #include "data/repositories/repository_hooks.h"
+#include "platform/notifier.h"
+#include "services/reminder_texts.h"
 
+#include <QDate>
+#include <QHash>
 #include <QList>
+#include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 class NotificationService;
+class ReminderSnoozeStore;
 
-// The numbers, texts and rules that turn an item's reminders into notifications.
-namespace reminder_texts {
+// What a reminder notification is about: the instalment its buttons act on.
+struct ReminderTarget {
+    QString itemId;
+    QString installmentId; // empty: the reminder's instalment is not among the item's
+    QString itemTitle;
+    QDate dueDate;
 
-int reminderNumber(const Reminder& reminder);
-int voiceAlertNumber(const QString& installmentId);
+    bool operator==(const ReminderTarget&) const = default;
+};
 
-QString title(const PaymentItem& item);
-// `installment` absent: the reminder's instalment is not among the item's (1 of 1, amount 0).
-QString body(const PaymentItem& item, const Reminder& reminder,
-             const std::optional<Installment>& installment);
-// Two decimals after a point, no grouping; "NaN" for a value that is no number.
-QString amountText(double amount);
-
-// "5 gün gecikti", "Bugün son gün!", "2 gün kaldı".
-QString dueState(int daysRemaining);
-QString summaryTitle(int count);
-QString summaryBody(const QString& firstTitle, int firstDaysRemaining, int count);
-
-} // namespace reminder_texts
-
-// Keeps the desktop notifications in step with the reminders of the payment plans. The
-// repository's calls start the work and return; the awaitable forms serve one-shot runs
-// (kavrelctl) and tests. A call's work reaches the notification service before that of later
-// calls, except that the start-up pass lets other calls in between its plans.
-class ReminderNotifications : public ReminderScheduler {
+// Keeps the desktop notifications in step with the reminders of the payment plans, and with
+// the snoozes of their instalments. The repository's calls start the work and return; the
+// awaitable forms serve one-shot runs (kavrelctl) and tests. A call's work reaches the
+// notification service before that of later calls, except that the start-up pass lets other
+// calls in between its plans. It remembers what each notification it made is about, so that
+// their buttons can be answered, and folds a burst of reminders that come due together into
+// at most kMaxSingles notifications and one summary.
+class ReminderNotifications : public QObject, public ReminderScheduler {
+    Q_OBJECT
 public:
-    explicit ReminderNotifications(NotificationService& service);
+    static constexpr int kMaxSingles = 3;
+
+    // `snoozes` may be null: no snoozes then.
+    explicit ReminderNotifications(NotificationService& service,
+                                   ReminderSnoozeStore* snoozes = nullptr);
+    ~ReminderNotifications() override;
 
     void scheduleNotificationsForItem(const PaymentItem& item) override;
     void cancelNotifications(const QList<int>& numbers) override;
@@ -52,12 +58,47 @@ public:
     // Skips stopped and archived items; answers the count of the summary (0: none shown).
     QCoro::Task<int> rescheduleAll(QList<PaymentItem> items);
     QCoro::Task<> voiceAlert(QString installmentId, DateTime at, bool enabled);
+    // Another process snoozed or paid: brings the snooze notifications of `items` in step.
+    QCoro::Task<> refreshSnoozes(QList<PaymentItem> items);
+    // Closes every notification about the instalment and ends its snooze (it was paid).
+    QCoro::Task<> forgetInstallment(QString installmentId);
+
+    // The instalments a notification stands for: one, or those of the summary.
+    QList<ReminderTarget> targetsOf(int number) const;
+    // The summary was answered: a later burst starts a summary of its own.
+    void forgetSummary() { m_summaryTargets.clear(); }
 
     // Active: neither triggered nor cancelled, and its instalment (if the item has it) unpaid.
     static bool isActive(const Reminder& reminder, const std::optional<Installment>& installment);
 
+    // What a round that came due together shows: reminders of the same instalment once, the
+    // most urgent kMaxSingles of them, and for the rest one summary that also takes in the
+    // instalments of a start-up summary still open. Snoozes in the round count as delivered.
+    QList<ScheduledNotification> foldRound(QList<ScheduledNotification> round);
+
 private:
+    enum class Kind { reminder, snooze, voiceAlert };
+    struct Made {
+        ReminderTarget target;
+        Kind kind = Kind::reminder;
+    };
+
+    // `kept` collects the snoozes that were scheduled.
+    void startItem(const PaymentItem& item, const QHash<QString, DateTime>& snoozes,
+                   std::vector<QCoro::Task<>>& started, QStringList* kept);
+    // `current` collects the numbers the item's snoozes use.
+    void startSnoozes(const PaymentItem& item, const QHash<QString, DateTime>& snoozes,
+                      std::vector<QCoro::Task<>>& started, QSet<int>& current, QStringList* kept);
+    QHash<QString, DateTime> readSnoozes();
+    void dropSnoozes(const QStringList& installmentIds);
+    void remember(int number, Made made);
+    void forget(int number);
+
     NotificationService& m_service;
+    ReminderSnoozeStore* m_snoozes;
+    QHash<int, Made> m_made;                // by notification number
+    QHash<QString, QSet<int>> m_byItem;     // the numbers made for each plan
+    QList<ReminderTarget> m_summaryTargets; // of the open summary
     // Gone with this object: the start-up pass yields to the event loop between plans and must
     // not go on when the services were torn down meanwhile.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);

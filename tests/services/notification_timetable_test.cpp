@@ -29,9 +29,13 @@ TEST(NotificationTimetable, FiresInMomentOrderAndForgetsWhatWasRemovedOrReplaced
     ScopedClock clock(now);
     QList<int> fired;
     QStringList titles;
-    NotificationTimetable table([&](const NotificationTimetable::Entry& e) {
-        fired.append(e.number);
-        titles.append(e.content.title);
+    QList<qsizetype> rounds;
+    NotificationTimetable table([&](const QList<NotificationTimetable::Entry>& round) {
+        rounds.append(round.size());
+        for (const NotificationTimetable::Entry& e : round) {
+            fired.append(e.number);
+            titles.append(e.content.title);
+        }
     });
 
     table.add(1, content(QStringLiteral("first version")), now.addMicros(400'000));
@@ -46,6 +50,8 @@ TEST(NotificationTimetable, FiresInMomentOrderAndForgetsWhatWasRemovedOrReplaced
     pump(2000, [&] { return fired.size() >= 3; });
     pump(150);
     EXPECT_EQ(fired, (QList<int>{5, 2, 1}));
+    // Moments a fraction of a second apart come as one round (one burst to fold).
+    EXPECT_EQ(rounds, (QList<qsizetype>{3}));
     EXPECT_EQ(titles.value(2), QStringLiteral("second"));
     EXPECT_EQ(table.size(), 1);
 

@@ -105,12 +105,17 @@ TEST_F(ReminderNotificationsTest, ActiveRemindersAreScheduledWithTheirTextsOther
     EXPECT_EQ(first.content, (NotificationContent{QStringLiteral("Ödeme Hatırlatması: Kasko"),
                                                   QStringLiteral("Taksit 1/2 (1500.50 EUR) - "
                                                                  "7 gün kaldı"),
-                                                  QStringLiteral("a"), false}));
+                                                  QStringLiteral("a"), false, reminderActions()}));
+    EXPECT_EQ(reminderActions().value(1).label, QStringLiteral("Ödendi"));
+    EXPECT_EQ(reminderActions().value(2).label, QStringLiteral("Yarın Hatırlat"));
     EXPECT_EQ(first.at, DateTime::local(2025, 3, 25, 9, 30));
     EXPECT_EQ(notifier.scheduled(reminderNumber(item.reminders[1])).content.body,
               QStringLiteral("Taksit 1/2 (1500.50 EUR) - Bugün son ödeme günü!"));
     EXPECT_EQ(notifier.scheduled(reminderNumber(orphan)).content.body,
               QStringLiteral("Taksit 1/1 (0.00 EUR) - 3 gün kaldı"));
+    // Without its instalment there is nothing to pay or put off: only a click opens the plan.
+    EXPECT_EQ(notifier.scheduled(reminderNumber(orphan)).content.actions,
+              QList<NotificationAction>{reminderActions().first()});
     for (const Reminder& inactive : {item.reminders[2], item.reminders[3], triggered, cancelled}) {
         EXPECT_TRUE(notifier.wasCancelled(reminderNumber(inactive))) << inactive.id.toStdString();
         EXPECT_FALSE(notifier.wasScheduled(reminderNumber(inactive)));
@@ -152,6 +157,13 @@ TEST_F(ReminderNotificationsTest, StartUpSummaryCountsWhatIsDueWithinThreeDaysOr
               QStringLiteral("🔔 Yaklaşan / Bekleyen Ödeme Hatırlatması (3)"));
     EXPECT_EQ(shows()[0].content.body,
               QStringLiteral("Kira (5 gün gecikti) ve 2 ödeme daha bekliyor."));
+    EXPECT_EQ(shows()[0].content.actions, summaryActions());
+    EXPECT_EQ(summaryActions().value(1).label, QStringLiteral("Tümünü Yarın Hatırlat"));
+    QStringList summed;
+    for (const ReminderTarget& target : reminders.targetsOf(999001))
+        summed.append(target.installmentId);
+    EXPECT_EQ(summed, (QStringList{overdue.installments[0].id, soon.installments[2].id,
+                                   soon.installments[3].id}));
     // The plans themselves were rescheduled; stopped and archived ones left alone.
     EXPECT_TRUE(notifier.wasScheduled(reminderNumber(later.reminders[0])));
     EXPECT_TRUE(notifier.wasScheduled(reminderNumber(soon.reminders[2])));
@@ -203,6 +215,72 @@ TEST_F(ReminderNotificationsTest, RepositoryCallsTakeEffectInCallOrderWhileIniti
     ASSERT_TRUE(waitUntil([&] { return notifier.calls.size() == 5; }));
     EXPECT_EQ(notifier.calls.last(), (RecordingNotifier::Call{Kind::cancel, last, {}, {}}));
     EXPECT_EQ(notifier.initializeCount, 1);
+}
+
+TEST_F(ReminderNotificationsTest, AnEditedPlansReplacedRemindersDoNotComeToo) {
+    PaymentItem item = makeItem(QStringLiteral("a"), 1, QDate(2025, 4, 1), {7});
+    QCoro::waitFor(reminders.scheduleItem(item));
+    const int old = reminderNumber(item.reminders[0]);
+    // An edit makes the reminders anew, with new ids.
+    item.reminders[0].id = QStringLiteral("new-reminder");
+    notifier.calls.clear();
+    QCoro::waitFor(reminders.scheduleItem(item));
+    EXPECT_TRUE(notifier.wasCancelled(old));
+    EXPECT_TRUE(notifier.wasScheduled(reminderNumber(item.reminders[0])));
+    EXPECT_TRUE(reminders.targetsOf(old).isEmpty());
+}
+
+// Reminders of `count` plans, one instalment each, due `firstDue` and the days after, as one
+// round of the timetable: the order they were scheduled in, not their urgency.
+QList<ScheduledNotification> roundOf(ReminderNotifications& reminders, int count, QDate firstDue,
+                                     QList<PaymentItem>* made = nullptr) {
+    QList<ScheduledNotification> round;
+    for (int i = count - 1; i >= 0; --i) {
+        const PaymentItem item = itemDueOn(QStringLiteral("p%1").arg(i),
+                                           QStringLiteral("Plan %1").arg(i), {firstDue.addDays(i)});
+        QCoro::waitFor(reminders.scheduleItem(item));
+        round.append({reminderNumber(item.reminders[0]), {title(item), {}, item.id}, kNow});
+        if (made)
+            made->append(item);
+    }
+    return round;
+}
+
+TEST_F(ReminderNotificationsTest, ABurstShowsTheThreeMostUrgentAndOneSummaryOfAll) {
+    const QList<ScheduledNotification> few = roundOf(reminders, 3, QDate(2025, 3, 16));
+    EXPECT_EQ(reminders.foldRound(few).size(), 3); // three or fewer: as they are
+
+    QList<PaymentItem> items;
+    QList<ScheduledNotification> burst = roundOf(reminders, 10, QDate(2025, 3, 13), &items);
+    burst.append({4242, {QStringLiteral("başka"), {}, {}}, kNow}); // not a reminder: kept
+    const QList<ScheduledNotification> shown = reminders.foldRound(burst);
+    ASSERT_EQ(shown.size(), 5);
+    EXPECT_EQ(shown[0].number, 4242);
+    QStringList titles;
+    for (qsizetype i = 1; i < 4; ++i)
+        titles.append(shown[i].content.title);
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Ödeme Hatırlatması: Plan 0"),
+                                   QStringLiteral("Ödeme Hatırlatması: Plan 1"),
+                                   QStringLiteral("Ödeme Hatırlatması: Plan 2")}));
+    const ScheduledNotification& summary = shown[4];
+    EXPECT_EQ(summary.number, 999001);
+    EXPECT_EQ(summary.content.title, QStringLiteral("10 ödeme yaklaşıyor"));
+    EXPECT_EQ(summary.content.body,
+              QStringLiteral("Plan 0 (2 gün gecikti) ve 9 ödeme daha bekliyor."));
+    EXPECT_EQ(summary.content.actions, summaryActions());
+    EXPECT_EQ(reminders.targetsOf(999001).size(), 10);
+
+    // A start-up summary still open is taken into the one summary, not shown beside it.
+    notifier.calls.clear();
+    const PaymentItem overdue =
+        itemDueOn(QStringLiteral("o"), QStringLiteral("Kira"), {QDate(2025, 3, 1)});
+    QCoro::waitFor(reminders.rescheduleAll({overdue}));
+    const QList<ScheduledNotification> merged =
+        reminders.foldRound(roundOf(reminders, 4, QDate(2025, 3, 20)));
+    ASSERT_EQ(merged.size(), 4);
+    EXPECT_EQ(merged[3].content.title, QStringLiteral("5 ödeme yaklaşıyor"));
+    EXPECT_EQ(merged[3].content.body,
+              QStringLiteral("Kira (14 gün gecikti) ve 4 ödeme daha bekliyor."));
 }
 
 TEST_F(ReminderNotificationsTest, StartUpPassOverManyPlansLetsTheEventLoopRun) {

@@ -33,6 +33,14 @@ QCoro::Task<NotifierResult> RecordingNotifier::cancel(int number) {
     co_return failCancels ? NotifierResult::failure(failure) : NotifierResult::success();
 }
 
+int RecordingNotifier::deliverRound(QList<ScheduledNotification> round) {
+    if (roundHandler())
+        return QCoro::waitFor(roundHandler()(std::move(round)));
+    for (ScheduledNotification& entry : round)
+        QCoro::waitFor(show(entry.number, entry.content));
+    return int(round.size());
+}
+
 QList<RecordingNotifier::Call> RecordingNotifier::callsOf(Kind kind) const {
     QList<Call> found;
     for (const Call& call : calls) {

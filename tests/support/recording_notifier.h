@@ -22,6 +22,14 @@ public:
     NotifierResult schedule(int number, NotificationContent content, DateTime at) override;
     QCoro::Task<NotifierResult> cancel(int number) override;
 
+    bool supportsActions() const override { return actions; }
+    // What the facility reports when the user picks an action of a notification.
+    void activate(int number, const QString& actionKey, const QString& payload = {}) const {
+        report({NotifierEvent::Kind::activated, number, actionKey, payload});
+    }
+    // Hands `round` to the round handler the way a timetable does; how many were shown.
+    int deliverRound(QList<ScheduledNotification> round);
+
     QList<Call> callsOf(Kind kind) const;
     // The one schedule call for the number (fails the test when there are more or none).
     Call scheduled(int number) const;
@@ -34,6 +42,7 @@ public:
     int failingSchedules = 0;  // so many schedule calls fail before they work again
     QString failure = QStringLiteral("boom");
     bool failCancels = false;
+    bool actions = true; // advertises actions
 
     // What happened.
     QList<Call> calls;
