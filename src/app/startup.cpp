@@ -248,7 +248,7 @@ int runKavrel(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kavrel"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Tessar Orvanta Pro"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Kavrel"));
     QGuiApplication::setDesktopFileName(QStringLiteral("com.tessar.kavrel"));
     installTurkishLocale(app);
 

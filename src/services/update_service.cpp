@@ -12,6 +12,8 @@
 #include <QStandardPaths>
 #include <QUrlQuery>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 
 namespace {
@@ -49,10 +51,12 @@ bool UpdateService::isVersionNewer(const QString& latest, const QString& current
 }
 
 QCoro::Task<UpdateInfo> UpdateService::checkForUpdates() {
-    const UpdateInfo empty = UpdateManifest::emptyAnswer(m_config.currentVersion);
+    UpdateInfo failed = UpdateManifest::emptyAnswer(m_config.currentVersion);
     const QString address = m_config.manifestUrl.trimmed();
-    if (address.isEmpty())
-        co_return empty;
+    if (address.isEmpty()) {
+        failed.failure = QStringLiteral("Bu sürümde güncelleme denetimi kapalı.");
+        co_return failed;
+    }
     try {
         QUrl url(address);
         QUrlQuery query(url);
@@ -60,22 +64,28 @@ QCoro::Task<UpdateInfo> UpdateService::checkForUpdates() {
                            QString::number(Clock::nowUtc().toEpochMicros() / 1000));
         url.setQuery(query);
         // Named, not temporaries: GCC 12 destroys temporaries of a co_await twice.
-        const RequestHeaders headers = manifestHeaders(empty.currentVersion);
+        const RequestHeaders headers = manifestHeaders(failed.currentVersion);
         const FetchedBody answer =
             co_await fetchSafely(m_network, url, headers, m_config.manifestLimits);
         if (answer.status != 200) {
             logDiagnostic(kCheckErrorContext, QStringLiteral("HTTP %1").arg(answer.status));
-            co_return empty;
+            failed.failure =
+                QStringLiteral("Güncelleme sunucusu HTTP %1 yanıtı verdi.").arg(answer.status);
+            co_return failed;
         }
         const UpdateInfo info =
             UpdateManifest::parse(answer.body, m_config.currentVersion, m_config.siteUrl);
         if (info.hasUpdate)
             setAvailableUpdate(info);
         co_return info;
+    } catch (const nlohmann::json::exception& error) {
+        logDiagnostic(kCheckErrorContext, errorText(error));
+        failed.failure = QStringLiteral("Güncelleme bilgisi okunamadı.");
     } catch (const std::exception& error) {
         logDiagnostic(kCheckErrorContext, errorText(error));
+        failed.failure = errorText(error);
     }
-    co_return empty;
+    co_return failed;
 }
 
 void UpdateService::startPeriodicUpdateCheck(DialogPresenter present) {

@@ -62,7 +62,7 @@ SettingsSecurityCard::SettingsSecurityCard(AuthService& auth, QWidget* parent)
 
     m_biometric =
         new SwitchRow(QStringLiteral("Biyometrik Kilit (Parmak İzi / Windows Hello)"),
-                      QStringLiteral("Android parmak izi ve Windows Hello desteği"), m_lockOptions);
+                      QStringLiteral("Parmak izi okuyucusu veya Windows Hello ile açılış"), m_lockOptions);
     m_biometric->setObjectName(QStringLiteral("biometricSwitch"));
     options->addWidget(m_biometric);
     connect(m_biometric, &SwitchRow::toggled, this, [this](bool on) {
