@@ -285,7 +285,7 @@ int runKavrel(int argc, char** argv) {
             KavrelCommandLine::refuseUnknown(QCoreApplication::arguments()))
         return *refused;
     QApplication::setApplicationName(QStringLiteral("kavrel"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Tessar Orvanta Pro"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Kavrel"));
     QGuiApplication::setDesktopFileName(QStringLiteral("com.tessar.kavrel"));
 
     // One window per data folder: a second start hands its request over and ends here.

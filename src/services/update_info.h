@@ -8,6 +8,7 @@ struct UpdateInfo {
     QString currentVersion;
     QString latestVersion; // equals currentVersion when nothing was found
     QString downloadUrl;   // absolute; empty when nothing was found
+    QString failure;       // why the check could not be made; empty when it was made
 
     bool operator==(const UpdateInfo&) const = default;
 };

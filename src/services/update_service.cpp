@@ -12,6 +12,8 @@
 #include <QStandardPaths>
 #include <QUrlQuery>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 
 namespace {
@@ -52,7 +54,11 @@ QCoro::Task<UpdateInfo> UpdateService::checkForUpdates() {
     const CheckOutcome outcome = co_await checkForUpdatesReportingFailure();
     if (outcome.failure && !m_config.manifestUrl.trimmed().isEmpty())
         logDiagnostic(kCheckErrorContext, *outcome.failure);
-    co_return outcome.info;
+    UpdateInfo info = outcome.info;
+    // The screen says that the check failed, and why, instead of "up to date".
+    if (outcome.failure)
+        info.failure = *outcome.failure;
+    co_return info;
 }
 
 QCoro::Task<UpdateService::CheckOutcome> UpdateService::checkForUpdatesReportingFailure() {
@@ -68,7 +74,7 @@ QCoro::Task<UpdateService::CheckOutcome> UpdateService::checkForUpdatesReporting
                            QString::number(Clock::nowUtc().toEpochMicros() / 1000));
         url.setQuery(query);
         // Named, not temporaries: GCC 12 destroys temporaries of a co_await twice.
-        const RequestHeaders headers = manifestHeaders(empty.currentVersion);
+        const RequestHeaders headers = manifestHeaders(failed.currentVersion);
         const FetchedBody answer =
             co_await fetchSafely(m_network, url, headers, m_config.manifestLimits);
         if (answer.status != 200)

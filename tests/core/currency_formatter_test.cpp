@@ -1,4 +1,5 @@
 #include "core/utils/currency_formatter.h"
+#include "core/utils/number_format.h"
 
 #include <gtest/gtest.h>
 
@@ -77,4 +78,49 @@ TEST(CurrencyFormatter, RoundsToTheMinorUnitOfTheCurrency) {
         EXPECT_EQ(rounded, c.rounded) << c.code << ' ' << c.amount;
         EXPECT_FALSE(std::signbit(rounded) && rounded == 0.0) << "negative zero";
     }
+}
+
+// Every kind of figure the screens show, through the one formatter: money in full (totals
+// strip, cards, detail, form preview, history, dialogs, analytics rows), money in short (chart
+// axes and labels), percentages (analytics, ring labels, download progress).
+TEST(CurrencyFormatter, EveryScreensFiguresInOneTurkishForm) {
+    const auto lira = [](double v) { return CurrencyFormatter::format(v, QStringLiteral("TRY")); };
+    const auto money = [](double v, const char* code) {
+        return CurrencyFormatter::format(v, QString::fromLatin1(code));
+    };
+    const auto axis = [](double v) {
+        return CurrencyFormatter::formatCompact(v, QStringLiteral("TRY"));
+    };
+    struct Case {
+        const char* where;
+        QString shown;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"totals strip, converted sum", u'~' + lira(55318915.125), "~55.318.915,13 ₺"},
+        {"dashboard card", lira(2250), "2.250,00 ₺"},
+        {"detail total", lira(7503), "7.503,00 ₺"},
+        {"form preview row", lira(1250.5), "1.250,50 ₺"},
+        {"history row in dollars", money(1250.5, "USD"), "1.250,50 $"},
+        {"stop dialog in euros", money(1e6, "EUR"), "1.000.000,00 €"},
+        {"analytics top five, converted", "(~" + lira(3500) + u')', "(~3.500,00 ₺)"},
+        {"unknown currency keeps its code", money(12, "CHF"), "12,00 CHF"},
+        {"chart axis, zero", axis(0), "0 ₺"},
+        {"chart axis, below a thousand", axis(999.9), "999 ₺"},
+        {"chart axis, whole thousands", axis(2000), "2 B ₺"},
+        {"chart axis, thousands", axis(1500), "1,5 B ₺"},
+        {"chart axis, millions", axis(28364012.5), "28,4 Mn ₺"},
+        {"chart axis, billions", axis(1.25e9), "1,3 Mr ₺"},
+        {"chart axis, rounds up a unit", axis(999950), "1 Mn ₺"},
+        {"chart axis, just below", axis(999940), "999,9 B ₺"},
+        {"bar label", NumberFormat::compact(3500), "3,5 B"},
+        {"bar label, zero shows nothing", NumberFormat::compact(0), ""},
+        {"bar label, thousands grouped", NumberFormat::compact(12340), "12,3 B"},
+        {"paid ratio", NumberFormat::percent(7.94, 1), "%7,9"},
+        {"paid ratio, none", NumberFormat::percent(0, 1), "%0,0"},
+        {"ring label", NumberFormat::percent(42.6, 0), "%43"},
+        {"download progress", NumberFormat::percent(100, 0), "%100"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.shown, QString::fromUtf8(c.expected)) << c.where;
 }

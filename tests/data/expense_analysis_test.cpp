@@ -84,7 +84,7 @@ TEST_F(ExpenseAnalysisTest, KeepsTheFiveLargest) {
     EXPECT_EQ(a.topExpenses[0].installmentNumber, 8);
 }
 
-TEST_F(ExpenseAnalysisTest, CategoryFilterNarrowsOnlyTheScan) {
+TEST_F(ExpenseAnalysisTest, CategoryFilterNarrowsEveryFigure) {
     const ExpenseAnalysis a =
         ExpenseAnalyses::analyse(items, categories, 2025, QStringLiteral("cat_ev"));
     EXPECT_DOUBLE_EQ(a.monthTotals[0], 0);
@@ -93,11 +93,21 @@ TEST_F(ExpenseAnalysisTest, CategoryFilterNarrowsOnlyTheScan) {
     EXPECT_DOUBLE_EQ(a.pendingTRY, 3500);
     ASSERT_EQ(a.topExpenses.size(), 1);
     EXPECT_EQ(a.topExpenses[0].itemId, QStringLiteral("rent"));
-    // Summary and categories still show everything, shares against the filtered total.
-    EXPECT_DOUBLE_EQ(a.estimatedTotalTRY, 6500);
-    EXPECT_DOUBLE_EQ(a.categoryShares[0].amountTRY, 3000);
-    EXPECT_DOUBLE_EQ(a.categoryShares[0].percent, 100 * 3000.0 / 3500);
+    // Summary and categories follow the filter: no share above 100 %.
+    EXPECT_DOUBLE_EQ(a.estimatedTotalTRY, 3500);
+    ASSERT_EQ(a.currencyTotals.entries().size(), 1);
+    EXPECT_EQ(a.currencyTotals.value(QStringLiteral("USD")), 100);
+    ASSERT_EQ(a.categoryShares.size(), 3);
+    EXPECT_DOUBLE_EQ(a.categoryShares[0].amountTRY, 0);
+    EXPECT_DOUBLE_EQ(a.categoryShares[0].percent, 0);
     EXPECT_DOUBLE_EQ(a.categoryShares[1].percent, 100);
+
+    // The car's cancelled instalment stays in the scan total only: its share is under 100 %.
+    const ExpenseAnalysis car =
+        ExpenseAnalyses::analyse(items, categories, 2025, QStringLiteral("cat_arac"));
+    EXPECT_DOUBLE_EQ(car.estimatedTotalTRY, 3000);
+    EXPECT_DOUBLE_EQ(car.categoryShares[0].percent, 100 * 3000.0 / 3500);
+    EXPECT_DOUBLE_EQ(car.categoryShares[1].percent, 0);
 }
 
 TEST_F(ExpenseAnalysisTest, AYearWithoutInstalmentsIsAllZero) {
@@ -112,21 +122,7 @@ TEST_F(ExpenseAnalysisTest, AYearWithoutInstalmentsIsAllZero) {
         EXPECT_DOUBLE_EQ(share.percent, 0);
 }
 
-TEST(ExpenseChartNumbersTest, ShortFormsOfAmounts) {
-    struct Case {
-        double value;
-        const char* axis;
-        const char* bar;
-    };
-    const Case cases[] = {
-        {0, "0 ₺", ""},           {999.9, "999 ₺", "999"},     {1000, "1B ₺", "1B"},
-        {1500, "1.5B ₺", "1.5B"}, {2000, "2B ₺", "2B"},        {2500, "2.5B ₺", "2.5B"},
-        {3500, "3.5B ₺", "3.5B"}, {12340, "12.3B ₺", "12.3B"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(ExpenseAnalyses::axisLabel(c.value), QString::fromUtf8(c.axis)) << c.value;
-        EXPECT_EQ(ExpenseAnalyses::barLabel(c.value), QString::fromUtf8(c.bar)) << c.value;
-    }
+TEST(ExpenseChartNumbersTest, AxisRange) {
     EXPECT_DOUBLE_EQ(ExpenseAnalyses::chartAxisMax(3500), 3500 * 1.25);
     EXPECT_DOUBLE_EQ(ExpenseAnalyses::chartGridStep(3000), 1000);
 }

@@ -133,26 +133,39 @@ TEST_F(UpdateServiceTest, CheckSendsTheCacheBustingRequestAndRemembersTheUpdate)
     EXPECT_TRUE(updates.availableUpdate());
 }
 
-TEST_F(UpdateServiceTest, FailedChecksGiveTheEmptyAnswerAndADiagnosticLine) {
-    const UpdateInfo empty{false, QStringLiteral("1.3.5"), QStringLiteral("1.3.5"), QString()};
+TEST_F(UpdateServiceTest, FailedChecksSayWhyAndWriteADiagnosticLine) {
     struct Case {
         const char* name;
         UpdateSiteTestServer::File answer;
         QString expectedInLog;
+        QString expectedReason;
     };
     const Case cases[] = {
-        {"server error", {"[]", 500}, QStringLiteral("HTTP 500")},
-        {"not json", {"<html>bakım</html>"}, QStringLiteral("parse")},
-        {"too slow", {"[]", 200, true, "", 3s}, QStringLiteral("zaman aşımı")},
+        {"server error", {"[]", 500}, QStringLiteral("HTTP 500"), QStringLiteral("HTTP 500")},
+        {"not json",
+         {"<html>bakım</html>"},
+         QStringLiteral("parse"),
+         QStringLiteral("Güncelleme bilgisi okunamadı.")},
+        {"too slow",
+         {"[]", 200, true, "", 3s},
+         QStringLiteral("zaman aşımı"),
+         QStringLiteral("zaman aşımı")},
         {"redirect to plain http",
          {"", 200, true, "http://update.example/m.json"},
+         QStringLiteral("Yönlendirme reddedildi"),
          QStringLiteral("Yönlendirme reddedildi")},
+    };
+    const auto expectFailed = [](const UpdateInfo& info, const QString& reason, const char* name) {
+        EXPECT_FALSE(info.hasUpdate) << name;
+        EXPECT_EQ(info.currentVersion, u"1.3.5") << name;
+        EXPECT_EQ(info.latestVersion, u"1.3.5") << name;
+        EXPECT_TRUE(info.failure.contains(reason)) << name << ": " << info.failure.toStdString();
     };
     for (const Case& c : cases) {
         diagnostics.clear();
         server.put(kManifestPath, c.answer);
         UpdateService updates(*verifier, installer, config());
-        EXPECT_EQ(check(updates), empty) << c.name;
+        expectFailed(check(updates), c.expectedReason, c.name);
         EXPECT_FALSE(updates.availableUpdate()) << c.name;
         ASSERT_EQ(diagnostics.size(), 1) << c.name;
         EXPECT_TRUE(diagnostics[0].startsWith(QStringLiteral("Güncelleme kontrol hatası: ")))
@@ -166,7 +179,7 @@ TEST_F(UpdateServiceTest, FailedChecksGiveTheEmptyAnswerAndADiagnosticLine) {
     plain.manifestUrl = QStringLiteral("http://update.example/m.json");
     UpdateService refused(*verifier, installer, plain);
     diagnostics.clear();
-    EXPECT_EQ(check(refused), empty);
+    expectFailed(check(refused), QStringLiteral("https"), "plain http");
     ASSERT_EQ(diagnostics.size(), 1);
     EXPECT_TRUE(diagnostics[0].contains(QStringLiteral("https")));
 
@@ -174,8 +187,13 @@ TEST_F(UpdateServiceTest, FailedChecksGiveTheEmptyAnswerAndADiagnosticLine) {
     off.manifestUrl.clear();
     UpdateService disabled(*verifier, installer, off);
     diagnostics.clear();
-    EXPECT_EQ(check(disabled), empty);
+    expectFailed(check(disabled), QStringLiteral("kapalı"), "no address");
     EXPECT_TRUE(diagnostics.isEmpty());
+
+    // A check that was made and found nothing carries no failure.
+    server.put(kManifestPath, QByteArray::fromStdString(manifestFor("1.3.5")));
+    UpdateService working(*verifier, installer, config());
+    EXPECT_TRUE(check(working).failure.isEmpty());
 }
 
 TEST_F(UpdateServiceTest, AutomaticDialogRespectsThePostponedVersionAndAnOpenDialog) {

@@ -9,14 +9,19 @@
 #include "ui/screens/form_widgets.h"
 #include "ui/style/snack.h"
 #include "ui/ui_fixture.h"
+#include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/date_time_pickers.h"
+#include "ui/widgets/screen_stack.h"
 #include "ui/widgets/toggle_switch.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 namespace {
 
@@ -136,17 +141,17 @@ TEST_F(AddEditPaymentScreenTest, AmountsFollowEachOther) {
     open();
     click("countChip6");
     type("monthlyAmountField", QStringLiteral("250"));
-    EXPECT_EQ(field("totalAmountField")->text(), u"1500.00");
+    EXPECT_EQ(field("totalAmountField")->text(), u"1500,00");
     click("countChip12");
     EXPECT_EQ(field("monthlyAmountField")->text(), u"250");
-    EXPECT_EQ(field("totalAmountField")->text(), u"3000.00");
+    EXPECT_EQ(field("totalAmountField")->text(), u"3000,00");
 
     // A comma before the decimals is read as Turkish keyboards type it.
     type("monthlyAmountField", QStringLiteral("250,5"));
-    EXPECT_EQ(field("totalAmountField")->text(), u"3006.00");
+    EXPECT_EQ(field("totalAmountField")->text(), u"3006,00");
     // Text that is no number leaves the amounts as they were and blocks saving.
     type("monthlyAmountField", QStringLiteral("12a"));
-    EXPECT_EQ(field("totalAmountField")->text(), u"3006.00");
+    EXPECT_EQ(field("totalAmountField")->text(), u"3006,00");
     EXPECT_FALSE(child<QPushButton>(&screen(), "saveButton")->isEnabled());
     type("monthlyAmountField", QString());
     EXPECT_EQ(field("totalAmountField")->text(), u"");
@@ -154,7 +159,7 @@ TEST_F(AddEditPaymentScreenTest, AmountsFollowEachOther) {
 
     click("countChip3");
     type("totalAmountField", QStringLiteral("1000"));
-    EXPECT_EQ(field("monthlyAmountField")->text(), u"333.33");
+    EXPECT_EQ(field("monthlyAmountField")->text(), u"333,33");
     type("titleField", QStringLiteral("Vergi"));
     ASSERT_TRUE(screen().savePaymentItem());
     const PaymentItem saved = repository.items().value(0);
@@ -194,11 +199,11 @@ TEST_F(AddEditPaymentScreenTest, PerInstalmentAmountsForUnequalEditedPlan) {
     store(unequal);
     open(loaded(QStringLiteral("uneq")));
     EXPECT_TRUE(child<SwitchRow>(&screen(), "customAmountSwitch")->isChecked());
-    EXPECT_EQ(field("customAmountField1")->text(), u"120.00");
+    EXPECT_EQ(field("customAmountField1")->text(), u"120,00");
 
     type("customAmountField1", QStringLiteral("abc"));
     type("customAmountField2", QStringLiteral("250"));
-    EXPECT_EQ(field("totalAmountField")->text(), u"350.00");
+    EXPECT_EQ(field("totalAmountField")->text(), u"350,00");
     // An unreadable amount is never saved as 0 without a word.
     EXPECT_TRUE(field("customAmountField1")->property("invalid").toBool());
     EXPECT_FALSE(screen().savePaymentItem());
@@ -221,7 +226,7 @@ TEST_F(AddEditPaymentScreenTest, EditKeepsPaidInstalmentsAndUnstops) {
 
     open(before);
     EXPECT_NE(screen().findChild<QWidget*>(QStringLiteral("editNotice")), nullptr);
-    EXPECT_EQ(field("monthlyAmountField")->text(), u"100.00");
+    EXPECT_EQ(field("monthlyAmountField")->text(), u"100,00");
     type("monthlyAmountField", QStringLiteral("200"));
     bool closed = false;
     QObject::connect(&screen(), &AddEditPaymentScreen::saved, [&] { closed = true; });
@@ -303,22 +308,22 @@ TEST_F(AddEditPaymentScreenTest, TypedTurkishAmountIsNeverCutShort) {
     monthly->setFocus();
     QTest::keyClicks(monthly, QStringLiteral("1.250,50"));
     EXPECT_DOUBLE_EQ(*screen().model().monthlyAmount, 1250.5);
-    EXPECT_EQ(field("totalAmountField")->text(), u"7503.00");
+    EXPECT_EQ(field("totalAmountField")->text(), u"7503,00");
 }
 
 TEST_F(AddEditPaymentScreenTest, FieldsTheFormFilledSelectTheirTextOnFocus) {
     open();
     click("countChip3");
-    // Per-instalment amounts on and off leave "0.00" in the instalment field.
+    // Per-instalment amounts on and off leave "0,00" in the instalment field.
     child<SwitchRow>(&screen(), "customAmountSwitch")->toggle()->click();
     child<SwitchRow>(&screen(), "customAmountSwitch")->toggle()->click();
     QLineEdit* monthly = field("monthlyAmountField");
-    ASSERT_EQ(monthly->text(), u"0.00");
+    ASSERT_EQ(monthly->text(), u"0,00");
     screen().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&screen()));
     QTest::mouseClick(monthly, Qt::LeftButton, {}, QPoint(monthly->width() - 4, 8));
     QApplication::processEvents();
-    EXPECT_EQ(monthly->selectedText(), u"0.00");
+    EXPECT_EQ(monthly->selectedText(), u"0,00");
     QTest::keyClicks(monthly, QStringLiteral("499.90"));
     EXPECT_EQ(monthly->text(), u"499.90");
     EXPECT_DOUBLE_EQ(*screen().model().totalAmount, 3 * 499.9);
@@ -399,6 +404,103 @@ TEST_F(AddEditPaymentScreenTest, UnchangedEditKeepsTheScheduleByteForByte) {
     EXPECT_EQ(changed.installments[0].dueDate.localDate(), QDate(2025, 1, 31));
     EXPECT_EQ(changed.installments[1].dueDate.localDate(), QDate(2025, 2, 28));
     EXPECT_TRUE(changed.installments[0].isPaid);
+}
+
+TEST_F(AddEditPaymentScreenTest, PreviewShowsExactlyWhatSavingStores) {
+    MemorySettingsStore settings;
+    DefaultDataService(db, settings).seedDefaultDataIfEmpty();
+    repository.reloadAfterSync();
+    const auto previewTexts = [this] {
+        QStringList texts;
+        for (QLabel* label : screen().findChildren<QLabel*>(QStringLiteral("previewDate")))
+            texts.append(label->text());
+        return texts;
+    };
+    const auto storedTexts = [](const PaymentItem& item) {
+        QStringList texts;
+        for (const Installment& installment : item.installments)
+            texts.append(
+                QStringLiteral("%1. Taksit: %2")
+                    .arg(installment.installmentNumber)
+                    .arg(installment.dueDate.localDate().toString(QStringLiteral("dd.MM.yyyy"))));
+        return texts;
+    };
+    const QList<PaymentItem> items = repository.items();
+    for (const PaymentItem& item : items) {
+        if (item.period == PaymentPeriod::oneTime)
+            continue; // no preview
+        SCOPED_TRACE(item.title.toStdString());
+        open(item);
+        // The stored schedule (the sample MTV plan pays in January and July), not consecutive
+        // months from the start.
+        EXPECT_EQ(previewTexts(), storedTexts(item));
+        // A changed schedule: the preview is the regenerated one that saving stores.
+        click("countChip3");
+        const QStringList preview = previewTexts();
+        ASSERT_TRUE(screen().savePaymentItem());
+        EXPECT_EQ(preview, storedTexts(loaded(item.id)));
+    }
+
+    // An amount the form cannot read leaves no stale amount in the preview.
+    open();
+    click("countChip3");
+    type("totalAmountField", QStringLiteral("300"));
+    for (QLabel* amount : screen().findChildren<QLabel*>(QStringLiteral("previewAmount")))
+        EXPECT_EQ(amount->text(), QStringLiteral("100,00 ₺"));
+    type("totalAmountField", QStringLiteral("3x0"));
+    for (QLabel* amount : screen().findChildren<QLabel*>(QStringLiteral("previewAmount")))
+        EXPECT_EQ(amount->text(), QStringLiteral("—"));
+}
+
+TEST_F(AddEditPaymentScreenTest, WheelOverAnUnfocusedListLeavesItsValue) {
+    open();
+    const QList<QComboBox*> lists = screen().findChildren<QComboBox*>();
+    ASSERT_GE(lists.size(), 4);
+    for (QComboBox* list : lists) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        ASSERT_FALSE(list->hasFocus());
+        list->setCurrentIndex(qMin(1, list->count() - 1));
+        const int before = list->currentIndex();
+        for (int delta : {-120, 120}) {
+            QWheelEvent wheel(QPointF(5, 5), list->mapToGlobal(QPointF(5, 5)), QPoint(),
+                              QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                              false);
+            QApplication::sendEvent(list, &wheel);
+            EXPECT_EQ(list->currentIndex(), before);
+        }
+    }
+}
+
+TEST_F(AddEditPaymentScreenTest, LeavingWithUnsavedInputAsksFirst) {
+    ScreenStack stack;
+    stack.setRoot(new QWidget);
+    auto* form = new AddEditPaymentScreen(repository, std::nullopt);
+    stack.push(form);
+    const auto cleanUp = qScopeGuard([] { ConfirmDialog::setNextAnswer(std::nullopt); });
+
+    // Nothing typed: leaves without a question (a pending "no" would keep it open).
+    ConfirmDialog::setNextAnswer(false);
+    EXPECT_TRUE(stack.pop());
+    ConfirmDialog::setNextAnswer(std::nullopt);
+
+    form = new AddEditPaymentScreen(repository, std::nullopt);
+    stack.push(form);
+    auto* title = form->findChild<QLineEdit*>(QStringLiteral("titleField"));
+    title->setText(QStringLiteral("Kira"));
+    Q_EMIT title->textEdited(title->text());
+    // "Düzenlemeye Dön" keeps the form and its input, by Escape's way and the back arrow's.
+    ConfirmDialog::setNextAnswer(false);
+    EXPECT_FALSE(stack.pop());
+    EXPECT_EQ(stack.top(), form);
+    ConfirmDialog::setNextAnswer(false);
+    form->findChild<QToolButton*>(QStringLiteral("backButton"))->click();
+    EXPECT_EQ(stack.top(), form);
+    EXPECT_EQ(title->text(), u"Kira");
+    // "Kaydetmeden Çık" leaves.
+    ConfirmDialog::setNextAnswer(true);
+    EXPECT_TRUE(stack.pop());
+    EXPECT_EQ(stack.depth(), 1);
+    EXPECT_TRUE(repository.items().isEmpty());
 }
 
 TEST_F(AddEditPaymentScreenTest, LayoutSwitchesToTwoColumnsAt720) {

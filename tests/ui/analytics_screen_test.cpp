@@ -40,7 +40,7 @@ TEST_F(AnalyticsScreenTest, ShowsTheYearFigures) {
     EXPECT_EQ(text(&screen, "currencySplit"),
               QStringLiteral("Para Birimi Kırılımı: 200,00 ₺ + 100,00 $"));
     // Scan: 100 paid of 100 + 100 + 100 (cancelled) + 3500.
-    EXPECT_EQ(text(&screen, "paidPercent"), QStringLiteral("%2.6 Ödendi"));
+    EXPECT_EQ(text(&screen, "paidPercent"), QStringLiteral("%2,6 Ödendi"));
     EXPECT_TRUE(text(&screen, "pendingText").contains(QStringLiteral("Bekliyor: ~3.700,00 ₺")));
     EXPECT_EQ(screen.findChild<QWidget*>(QStringLiteral("topExpenses"))
                   ->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)
@@ -59,11 +59,11 @@ TEST_F(AnalyticsScreenTest, ShowsTheYearFigures) {
 
     screen.setSelectedYear(2026);
     EXPECT_EQ(text(&screen, "summaryTotal"), QStringLiteral("~0,00 ₺"));
-    EXPECT_EQ(text(&screen, "paidPercent"), QStringLiteral("%0.0 Ödendi"));
+    EXPECT_EQ(text(&screen, "paidPercent"), QStringLiteral("%0,0 Ödendi"));
     EXPECT_TRUE(screen.findChild<QWidget*>(QStringLiteral("topExpenses"))->isHidden());
 }
 
-TEST_F(AnalyticsScreenTest, CategoryFilterNarrowsTheScanOnly) {
+TEST_F(AnalyticsScreenTest, CategoryFilterNarrowsEveryFigure) {
     AnalyticsScreen screen(repository, theme, settings);
     auto* filter = child<QComboBox>(&screen, "categoryFilter");
     ASSERT_EQ(filter->count(), repository.categories().size() + 1);
@@ -71,9 +71,10 @@ TEST_F(AnalyticsScreenTest, CategoryFilterNarrowsTheScanOnly) {
     filter->setCurrentIndex(2);
     Q_EMIT filter->activated(2);
     EXPECT_EQ(screen.categoryFilter(), repository.categories()[1].id);
-    EXPECT_EQ(text(&screen, "paidPercent"), QStringLiteral("%0.0 Ödendi"));
+    EXPECT_EQ(text(&screen, "paidPercent"), QStringLiteral("%0,0 Ödendi"));
     EXPECT_EQ(screen.analysis().topExpenses.size(), 1);
-    EXPECT_EQ(text(&screen, "summaryTotal"), QStringLiteral("~3.700,00 ₺"));
+    EXPECT_EQ(text(&screen, "summaryTotal"), QStringLiteral("~3.500,00 ₺"));
+    EXPECT_EQ(text(&screen, "currencySplit"), QStringLiteral("Para Birimi Kırılımı: 100,00 $"));
 
     // Deleting the filtered category shows every category again.
     repository.deleteCategory(repository.categories()[1].id);
@@ -94,7 +95,7 @@ TEST_F(AnalyticsScreenTest, NumbersSwitchIsStoredAndRedrawsOnChanges) {
     AnalyticsScreen again(repository, theme, settings);
     EXPECT_FALSE(again.showNumbers());
     repository.toggleInstallmentPaid(QStringLiteral("cloud-i1"), true);
-    EXPECT_EQ(text(&again, "paidPercent"), QStringLiteral("%94.7 Ödendi"));
+    EXPECT_EQ(text(&again, "paidPercent"), QStringLiteral("%94,7 Ödendi"));
 }
 
 } // namespace

@@ -140,7 +140,7 @@ TEST_F(DashboardListTest, ExpandControlCyclesOverTwoGroups) {
     EXPECT_EQ(list().model()->rowCount(), 2);
 }
 
-TEST_F(DashboardListTest, GroupsSumRawAmountsAndNameMissingCategories) {
+TEST_F(DashboardListTest, GroupsSumPerCurrencyAndNameMissingCategories) {
     PaymentItem lira = plan(QStringLiteral("a"), QStringLiteral("A"), QStringLiteral("gone"), 2,
                             kToday.addDays(3));
     PaymentItem dollars = plan(QStringLiteral("b"), QStringLiteral("B"), QStringLiteral("gone"), 1,
@@ -153,7 +153,13 @@ TEST_F(DashboardListTest, GroupsSumRawAmountsAndNameMissingCategories) {
     ASSERT_EQ(groups.size(), 1);
     EXPECT_EQ(groups[0].category.name, QStringLiteral("gone"));
     EXPECT_EQ(groups[0].category.colorHex, QStringLiteral("9E9E9E"));
-    EXPECT_EQ(groups[0].sumText(), QStringLiteral("Toplam: ~300,00 ₺"));
+    // 200 lira and 100 dollars: in lira at the fixed rate, not 300 of either.
+    EXPECT_EQ(groups[0].sumText(), QStringLiteral("Toplam: ~3.700,00 ₺"));
+
+    // A group in one foreign currency keeps it.
+    PaymentGroup dollarsOnly;
+    dollarsOnly.items = {dollars, dollars};
+    EXPECT_EQ(dollarsOnly.sumText(), QStringLiteral("Toplam: ~200,00 $"));
 }
 
 TEST_F(DashboardListTest, PayButtonMarksTheNextInstalmentPaid) {
@@ -169,6 +175,44 @@ TEST_F(DashboardListTest, PayButtonMarksTheNextInstalmentPaid) {
     const int row = list().model()->rowOfItem(QStringLiteral("sub"));
     ASSERT_GE(row, 0);
     EXPECT_EQ(list().model()->row(row).installment->installmentNumber, 2);
+}
+
+TEST_F(DashboardListTest, PayingTwiceOnOneSpotPaysOnceAndOffersUndo) {
+    seedThree();
+    open();
+    expandAll();
+    const QPoint spot = view().pointOfPayButton(QStringLiteral("sub"));
+    const auto paidCount = [this] {
+        int paid = 0;
+        for (const PaymentItem& item : repository.items()) {
+            for (const Installment& installment : item.installments)
+                paid += installment.isPaid;
+        }
+        return paid;
+    };
+    const int before = paidCount();
+    // The list re-sorts under the pointer; the clicks that follow on the same spot pay nothing.
+    for (int n = 0; n < 3; ++n)
+        click(spot);
+    EXPECT_EQ(paidCount(), before + 1);
+    EXPECT_EQ(snackText(), QStringLiteral("\"Netflix\" ödendi olarak işaretlendi."));
+
+    // "Geri Al" undoes it through the repository.
+    QLabel* bar = Snack::current(body.get());
+    ASSERT_NE(bar, nullptr);
+    auto* undo = bar->findChild<QPushButton*>(QStringLiteral("snackAction"));
+    ASSERT_NE(undo, nullptr);
+    EXPECT_EQ(undo->text(), QStringLiteral("Geri Al"));
+    undo->click();
+    settle();
+    EXPECT_EQ(paidCount(), before);
+    EXPECT_FALSE(repository.findItem(QStringLiteral("sub"))->installments[0].isPaid);
+
+    // Once the pointer has moved away, the pay button works again.
+    QTest::mouseMove(view().viewport(), spot + QPoint(0, 40));
+    QTest::mouseMove(view().viewport(), view().pointOfPayButton(QStringLiteral("sub")));
+    click(view().pointOfPayButton(QStringLiteral("sub")));
+    EXPECT_TRUE(repository.findItem(QStringLiteral("sub"))->installments[0].isPaid);
 }
 
 TEST_F(DashboardListTest, LongPressThenTapLeavesMultiSelect) {

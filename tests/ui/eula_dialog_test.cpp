@@ -39,6 +39,24 @@ TEST(EulaDialog, buttonWorksOnlyWhileTheBoxIsChecked) {
     EXPECT_EQ(EulaDialog::checkAndShow(&window, settings), nullptr);
 }
 
+TEST(EulaDialog, enterAcceptsOnlyOnceTheBoxIsTicked) {
+    MemorySettingsStore settings;
+    QWidget window;
+    window.show();
+    EulaDialog* dialog = EulaDialog::checkAndShow(&window, settings);
+    ASSERT_NE(dialog, nullptr);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(dialog, &enter);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(settings.contains(SettingKeys::eulaAccepted.key()));
+
+    dialog->checkBox()->click();
+    QKeyEvent again(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(dialog, &again);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(settings.getBool(SettingKeys::eulaAccepted.key()), true);
+}
+
 TEST(EulaDialog, escapeCloseAndRejectLeaveItOpen) {
     MemorySettingsStore settings;
     QWidget window;

@@ -38,7 +38,7 @@ TEST_F(HistoryArchiveScreenTest, RowsOfTheYearNewestPaymentFirst) {
     const QModelIndex first = screen.model()->index(0);
     EXPECT_EQ(first.data(HistoryListModel::subtitleRole).toString(),
               u"Taksit 2/3 • Ödendiği Tarih: 01.03.2025");
-    EXPECT_EQ(first.data(HistoryListModel::amountRole).toString(), u"100.00 TRY");
+    EXPECT_EQ(first.data(HistoryListModel::amountRole).toString(), u"100,00 ₺");
 
     child<QToolButton>(&screen, "nextYearButton")->click();
     ASSERT_EQ(screen.model()->rows().size(), 1);

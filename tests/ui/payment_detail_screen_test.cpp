@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -128,7 +129,7 @@ TEST_F(PaymentDetailScreenTest, StopDialogFromThreeWithFourPaid) {
     ASSERT_NE(dialog, nullptr);
     QComboBox* numbers = dialog->numberList();
     ASSERT_EQ(numbers->count(), 3);
-    EXPECT_EQ(numbers->itemText(2), u"3. Taksit ve Sonrası (100.00 TRY)");
+    EXPECT_EQ(numbers->itemText(2), u"3. Taksit ve Sonrası (100,00 ₺)");
     EXPECT_EQ(dialog->chosenNumber(), 1);
     numbers->setCurrentIndex(2);
     dialog->confirmButton()->click();
@@ -209,6 +210,28 @@ TEST_F(PaymentDetailScreenTest, CustomAlertDefaultsAndMessage) {
     EXPECT_TRUE(stored.isVoiceAlertEnabled && stored.isEmailAlertEnabled);
     EXPECT_TRUE(row(2)->lineTexts().contains(QStringLiteral("Sesli Alarm: 01.05.2025 08:15")));
     EXPECT_TRUE(row(2)->lineTexts().contains(QStringLiteral("E-Posta: sen@example.com")));
+}
+
+TEST_F(PaymentDetailScreenTest, CustomAlertRefusesAMissingAddressAndAPastDefault) {
+    // Due 1 March, today is after it: the day before has passed.
+    store(makeItem(QStringLiteral("late"), 2, QDate(2025, 3, 1)));
+    open(QStringLiteral("late"));
+    CustomAlertDialog* dialog = screen().showCustomAlertDialog(QStringLiteral("late-i1"));
+    ASSERT_NE(dialog, nullptr);
+    // Today is 10 March, 14:30: the next full hour.
+    EXPECT_EQ(dialog->values().alertDate, DateTime::local(2025, 3, 10, 15, 0));
+
+    dialog->emailSwitch()->toggle()->click();
+    for (const QString& typed : {QString(), QStringLiteral("  "), QStringLiteral("ben@"),
+                                 QStringLiteral("ben example.com")}) {
+        dialog->addressField()->setText(typed);
+        EXPECT_FALSE(dialog->saveAlert()) << typed.toStdString();
+        EXPECT_TRUE(child<QLabel>(dialog, "alertAddressError")->isVisibleTo(dialog));
+    }
+    EXPECT_FALSE(loaded(QStringLiteral("late")).installments[0].isEmailAlertEnabled);
+    dialog->addressField()->setText(QStringLiteral("ben@example.com"));
+    EXPECT_TRUE(dialog->saveAlert());
+    EXPECT_EQ(loaded(QStringLiteral("late")).installments[0].alertEmail, u"ben@example.com");
 }
 
 TEST_F(PaymentDetailScreenTest, DeleteRemovesItemAndKeepsShowingInput) {

@@ -85,11 +85,10 @@ TEST_F(SettingsBackupScreenTest, TurningTheLockOffNeedsTheCurrentPin) {
     card->lockSwitch()->toggle()->click();
     auto* dialog = openDialog<ConfirmPinDialog>(screen.get());
     ASSERT_NE(dialog, nullptr);
-    // Enter must not answer for the user.
-    EXPECT_FALSE(dialog->confirmButton()->isDefault());
-    EXPECT_FALSE(dialog->confirmButton()->autoDefault());
+    // Enter in the field confirms, as the button does.
+    EXPECT_TRUE(dialog->confirmButton()->isDefault());
     dialog->pinField()->setText(QStringLiteral("0000"));
-    dialog->confirmButton()->click();
+    QTest::keyClick(dialog->pinField(), Qt::Key_Return);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(snackText(dialog), QStringLiteral("Hatalı PIN kodu! Güvenlik kilidi kapatılamaz."));
     EXPECT_TRUE(auth.isSecurityRequired());
@@ -404,8 +403,9 @@ TEST_F(SettingsBackupScreenTest, LocalRestoreAsksFirstThenReplacesTheDataAndRelo
     QCoro::waitFor(screen->localRestore(SettingsBackupScreen::BackupMessage::card));
     EXPECT_FALSE(repository.findItem(QStringLiteral("sonradan")));
     EXPECT_TRUE(repository.findItem(QStringLiteral("eski")));
+    // Logged out: nothing went to the cloud, and the message does not claim it did.
     EXPECT_EQ(snackText(screen.get()),
-              QStringLiteral("1 adet ödeme kaydı yüklendi ve buluta eşitlendi!"));
+              QStringLiteral("1 adet ödeme kaydı yerel dosyadan başarıyla geri yüklendi!"));
 
     // Not a backup: refused, nothing changed.
     QFile broken(file(QStringLiteral("bozuk.json")));
@@ -430,8 +430,10 @@ TEST_F(SettingsBackupScreenTest, FullResetAsksWithCancelAsDefaultAndThenWipes) {
     QCoro::waitFor(screen->wipeAllData());
     EXPECT_TRUE(repository.items().isEmpty());
     EXPECT_TRUE(db.getAllPaymentItems(true).isEmpty());
+    // No account: only this device was cleared, and that is all the message says.
     EXPECT_EQ(snackText(screen.get()),
-              QStringLiteral("Tüm yerel ve bulut verileri başarıyla kalıcı olarak temizlendi."));
+              QStringLiteral("Bu cihazdaki tüm veriler kalıcı olarak temizlendi. Bulut hesabı "
+                             "bağlı olmadığından bulutta bir şey silinmedi."));
     EXPECT_TRUE(screen->findChildren<QDialog*>(QStringLiteral("busyDialog")).isEmpty() ||
                 !screen->findChild<QDialog*>(QStringLiteral("busyDialog"))->isVisible());
 }

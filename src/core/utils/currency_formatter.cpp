@@ -1,5 +1,7 @@
 #include "core/utils/currency_formatter.h"
 
+#include "core/utils/number_format.h"
+
 #include <QLocale>
 #include <QStringList>
 
@@ -56,6 +58,11 @@ QString format(std::optional<double> amount, const QString& code) {
     static const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
     const QString number = amount ? turkish.toString(*amount, 'f', 2) : QStringLiteral("0,00");
     return number + QLatin1Char(' ') + symbol(code);
+}
+
+QString formatCompact(double amount, const QString& code) {
+    const QString number = NumberFormat::compact(amount);
+    return (number.isEmpty() ? QStringLiteral("0") : number) + QLatin1Char(' ') + symbol(code);
 }
 
 double convertToTRY(const QString& code, double amount) {

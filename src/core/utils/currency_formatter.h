@@ -38,6 +38,8 @@ QString symbol(const QString& code);
 
 // "1.500,00 ₺": two decimals in Turkish notation, a space, the symbol; "0,00 ₺" when absent.
 QString format(std::optional<double> amount, const QString& code);
+// "28,4 Mn ₺", "1,5 B ₺", "999 ₺", "0 ₺": the short form for chart axes and tight labels.
+QString formatCompact(double amount, const QString& code);
 double convertToTRY(const QString& code, double amount);
 double calculateTotalInTRY(const CurrencyAmounts& amounts);
 // The positive amounts, each formatted, joined with " + "; "0,00 ₺" when there are none.

@@ -22,10 +22,13 @@ ExpenseAnalysis analyse(const QList<PaymentItem>& items, const QList<Category>& 
                         int year, const std::optional<QString>& categoryFilter) {
     ExpenseAnalysis analysis;
     analysis.year = year;
-    QList<TopExpense> scanned;
+    QList<PaymentItem> filtered;
     for (const PaymentItem& item : items) {
-        if (categoryFilter && item.categoryId != *categoryFilter)
-            continue;
+        if (!categoryFilter || item.categoryId == *categoryFilter)
+            filtered.append(item);
+    }
+    QList<TopExpense> scanned;
+    for (const PaymentItem& item : std::as_const(filtered)) {
         const double rate = CurrencyFormatter::rateToTRY(item.currency);
         for (const Installment& installment : item.installments) {
             const QDate due = installment.dueDate.localDate();
@@ -54,11 +57,13 @@ ExpenseAnalysis analyse(const QList<PaymentItem>& items, const QList<Category>& 
         }
     }
 
-    const YearTotals totals = PaymentTotals::yearTotals(items, year, {});
+    // Summary and shares follow the filter too, so the shares never pass 100 %.
+    const YearTotals totals = PaymentTotals::yearTotals(filtered, year, {});
     analysis.currencyTotals = totals.byCurrency;
     analysis.estimatedTotalTRY = totals.estimatedInTRY();
     const double scanTotal = analysis.scanTotalTRY();
-    for (const CategoryTotal& total : PaymentTotals::categoryExpenseTotals(items, categories, year))
+    for (const CategoryTotal& total :
+         PaymentTotals::categoryExpenseTotals(filtered, categories, year))
         analysis.categoryShares.append(
             {total.category, total.amount, scanTotal > 0 ? 100 * total.amount / scanTotal : 0});
     return analysis;
@@ -81,35 +86,6 @@ double chartAxisMax(double largestMonthTotal) {
 
 double chartGridStep(double largestMonthTotal) {
     return std::max(largestMonthTotal / 3, 50.0);
-}
-
-namespace {
-
-// The short form without unit; empty for 0.
-QString shortAmount(double value) {
-    if (value <= 0)
-        return {};
-    if (value < 1000)
-        return QString::number(std::floor(value), 'f', 0);
-    const double thousands = value / 1000;
-    if (std::fmod(value, 1000) == 0)
-        return QString::number(thousands, 'f', 0) + QLatin1Char('B');
-    return QString::number(thousands, 'f', 1) + QLatin1Char('B');
-}
-
-} // namespace
-
-QString axisLabel(double value) {
-    const QString text = shortAmount(value);
-    return (text.isEmpty() ? QStringLiteral("0") : text) + QStringLiteral(" ₺");
-}
-
-QString barLabel(double value) {
-    return shortAmount(value);
-}
-
-QString percentText(double percent, int decimals) {
-    return QString::number(percent, 'f', decimals);
 }
 
 } // namespace ExpenseAnalyses

@@ -50,7 +50,7 @@ struct ExpenseAnalysis {
     QList<PlanPriceImpact> priceImpacts;
     double priceImpactTRY = 0;
 
-    // Over every category, whatever the filter; cancelled instalments left out.
+    // Over the items that pass the category filter; cancelled instalments left out.
     double estimatedTotalTRY = 0;
     CurrencyAmounts currencyTotals;
     QList<CategoryShare> categoryShares; // every loaded category, in list order
@@ -63,7 +63,8 @@ struct ExpenseAnalysis {
 
 namespace ExpenseAnalyses {
 
-// `categoryFilter` narrows the year scan (bars, paid card, top five) to one category's items.
+// `categoryFilter` narrows every figure (bars, paid card, top five, summary, category shares)
+// to one category's items.
 ExpenseAnalysis analyse(const QList<PaymentItem>& items, const QList<Category>& categories,
                         int year, const std::optional<QString>& categoryFilter);
 
@@ -75,11 +76,5 @@ QString monthName(int month);
 // The bar chart's vertical axis: up to max(largest × 1.25, 100), grid every max(largest / 3, 50).
 double chartAxisMax(double largestMonthTotal);
 double chartGridStep(double largestMonthTotal);
-// Amounts in the chart's short form: "0 ₺", "999 ₺", "2B ₺", "1.5B ₺" on the axis; the same
-// without " ₺" over a bar, nothing for 0.
-QString axisLabel(double value);
-QString barLabel(double value);
-// "12.5" — one decimal (or none) with a point, for the percentages of the screen.
-QString percentText(double percent, int decimals);
 
 } // namespace ExpenseAnalyses

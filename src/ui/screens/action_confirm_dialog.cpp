@@ -48,7 +48,11 @@ ActionConfirmDialog::ActionConfirmDialog(const QString& title, const QString& te
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
     m_confirm = makeFilledButton(confirmText, confirmTone, this);
     m_confirm->setObjectName(QStringLiteral("confirmButton"));
-    m_confirm->setDefault(true);
+    // Enter never destroys: a destructive question defaults to cancelling.
+    const bool destructive =
+        qstrcmp(confirmTone, "danger") == 0 || qstrcmp(confirmTone, "warning") == 0;
+    (destructive ? m_cancel : m_confirm)->setDefault(true);
+    (destructive ? m_cancel : m_confirm)->setFocus();
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_confirm);
     layout->addLayout(buttons);

@@ -1,6 +1,7 @@
 #include "ui/screens/add_edit_payment_screen.h"
 
 #include "core/utils/amount_text.h"
+#include "core/utils/currency_formatter.h"
 #include "core/utils/errors.h"
 #include "data/repositories/payment_repository.h"
 #include "ui/screens/form_widgets.h"
@@ -9,12 +10,15 @@
 #include "ui/style/icons.h"
 #include "ui/style/snack.h"
 #include "ui/style/theme_style.h"
+#include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/date_time_pickers.h"
 #include "ui/widgets/flow_layout.h"
+#include "ui/widgets/page_parts.h"
 #include "ui/widgets/screen_header.h"
 #include "ui/widgets/screen_stack.h"
 #include "ui/widgets/toggle_switch.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -41,7 +45,7 @@ const int kThresholds[] = {30, 15, 7, 3, 1, 0};
 const char* const kCurrencies[] = {"TRY", "USD", "EUR", "GBP"};
 
 // Marks fields whose text the form wrote itself: focusing one selects its text, so typing
-// replaces "0.00" instead of being appended to it.
+// replaces "0,00" instead of being appended to it.
 constexpr char kProgramFilled[] = "programFilled";
 
 // Sets a field's text only when it differs, so the cursor of the field being typed in stays.
@@ -190,9 +194,13 @@ AddEditPaymentScreen::AddEditPaymentScreen(PaymentRepository& repository,
     for (QLineEdit* field :
          {m_oneTimeAmountField, m_monthlyAmountField, m_totalAmountField, m_countField})
         field->installEventFilter(this);
+    // A wheel turn over a list scrolls the form; only a focused list changes its value.
+    for (QComboBox* list : {m_categoryList, m_templateList, m_currencyList, m_dueDayList})
+        PageParts::keepWheelForPage(list);
     fillCategoryLists();
     refresh();
     updateLayout();
+    m_openedState = formState();
 }
 
 QWidget* AddEditPaymentScreen::buildTypeSelector() {
@@ -283,11 +291,11 @@ QFrame* AddEditPaymentScreen::buildAmountCard() {
     auto* row = new QHBoxLayout;
     row->setSpacing(10);
     m_oneTimeAmountField =
-        numberField(QStringLiteral("oneTimeAmountField"), QStringLiteral("1500.00"), card);
+        numberField(QStringLiteral("oneTimeAmountField"), QStringLiteral("1500,00"), card);
     m_monthlyAmountField =
-        numberField(QStringLiteral("monthlyAmountField"), QStringLiteral("250.00"), card);
+        numberField(QStringLiteral("monthlyAmountField"), QStringLiteral("250,00"), card);
     m_totalAmountField =
-        numberField(QStringLiteral("totalAmountField"), QStringLiteral("1500.00"), card);
+        numberField(QStringLiteral("totalAmountField"), QStringLiteral("1500,00"), card);
     connect(m_oneTimeAmountField, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_model.onOneTimeAmountChanged(text);
         refresh();
@@ -606,15 +614,22 @@ void AddEditPaymentScreen::refresh() {
 }
 
 void AddEditPaymentScreen::refreshPreview() {
-    const int n = m_model.previewCount();
-    const double amount = m_model.previewAmount();
+    // Exactly what saving would store; an amount the form cannot read shows no amount.
+    QList<Installment> schedule;
+    try {
+        schedule = m_model.scheduleToSave();
+    } catch (const std::exception&) {
+        schedule.clear(); // saving reports the reason
+    }
+    m_previewSchedule = schedule;
+    const bool amountsKnown = m_model.amountsValid();
+    const int n = int(schedule.size());
     m_previewBadge->setText(QStringLiteral("%1 Taksit Planlandı").arg(n));
-    const QString key = QStringLiteral("%1|%2|%3|%4|%5")
-                            .arg(n)
-                            .arg(m_model.startDate.localDate().toJulianDay())
-                            .arg(m_model.dueDayOfMonth)
-                            .arg(amount, 0, 'f', 2)
-                            .arg(m_model.currency);
+    QString key = QString::number(amountsKnown) + m_model.currency;
+    for (const Installment& installment : std::as_const(schedule))
+        key += QStringLiteral("|%1:%2")
+                   .arg(installment.dueDate.localDate().toJulianDay())
+                   .arg(installment.amount, 0, 'f', 2);
     if (key == m_previewKey)
         return;
     m_previewKey = key;
@@ -638,8 +653,9 @@ void AddEditPaymentScreen::refreshPreview() {
         if (last)
             Style::setTone(number, "success");
         line->addWidget(number);
+        const Installment& installment = schedule[k - 1];
         auto* date = new QLabel(
-            QStringLiteral("%1. Taksit: %2").arg(k).arg(shortDate(m_model.installmentDate(k))),
+            QStringLiteral("%1. Taksit: %2").arg(k).arg(shortDate(installment.dueDate.localDate())),
             row);
         date->setObjectName(QStringLiteral("previewDate"));
         date->setWordWrap(true);
@@ -649,7 +665,10 @@ void AddEditPaymentScreen::refreshPreview() {
             tag->setObjectName(QStringLiteral("endTag"));
             line->addWidget(tag);
         }
-        auto* value = new QLabel(PaymentDisplay::amount(amount, m_model.currency), row);
+        auto* value = new QLabel(
+            amountsKnown ? CurrencyFormatter::format(installment.amount, m_model.currency)
+                         : QStringLiteral("—"),
+            row);
         value->setObjectName(QStringLiteral("previewAmount"));
         line->addWidget(value);
         if (last) {
@@ -687,7 +706,7 @@ void AddEditPaymentScreen::refreshCustomRows() {
         label->setWordWrap(true);
         line->addWidget(label, 1);
         QLineEdit* field = numberField(QStringLiteral("customAmountField%1").arg(index),
-                                       QStringLiteral("0.00"), row);
+                                       QStringLiteral("0,00"), row);
         field->setMaximumWidth(150);
         field->installEventFilter(this);
         connect(field, &QLineEdit::textEdited, this, [this, index](const QString& text) {
@@ -708,7 +727,9 @@ void AddEditPaymentScreen::refreshCustomRows() {
         row->findChild<QLabel*>(QStringLiteral("customAmountLabel"))
             ->setText(QStringLiteral("%1. Taksit (%2):")
                           .arg(k)
-                          .arg(shortDate(m_model.installmentDate(k))));
+                          .arg(k <= m_previewSchedule.size()
+                                   ? shortDate(m_previewSchedule[k - 1].dueDate.localDate())
+                                   : shortDate(m_model.installmentDate(k))));
         row->findChild<QLabel*>(QStringLiteral("customAmountUnit"))->setText(m_model.currency);
         auto* field = row->findChild<QLineEdit*>();
         showText(field, m_model.customAmountTexts.value(k - 1));
@@ -735,6 +756,45 @@ void AddEditPaymentScreen::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+QString AddEditPaymentScreen::formState() const {
+    QStringList parts{m_titleField->text(),
+                      m_model.categoryId,
+                      m_model.subCategory.value_or(QString()),
+                      m_model.totalText,
+                      m_model.monthlyText,
+                      m_model.currency,
+                      QString::number(int(m_model.period)),
+                      m_model.countText,
+                      QString::number(m_model.dueDayOfMonth),
+                      m_model.startDate.toIso(),
+                      m_model.endDate ? m_model.endDate->toIso() : QString(),
+                      QString::number(m_model.isAutoRenew),
+                      QString::number(m_model.useCustomAmounts),
+                      m_notesField->toPlainText()};
+    for (int days : m_model.reminderThresholds)
+        parts.append(QString::number(days));
+    if (m_model.useCustomAmounts)
+        parts.append(m_model.customAmountTexts);
+    return parts.join(QChar(0x1f));
+}
+
+void AddEditPaymentScreen::closeEvent(QCloseEvent* event) {
+    if (m_saved || formState() == m_openedState) {
+        event->accept();
+        return;
+    }
+    ConfirmDialog::Texts question;
+    question.title = QStringLiteral("Kaydedilmemiş Değişiklikler");
+    question.message = QStringLiteral("Girdiğiniz bilgiler kaydedilmedi. Kaydetmeden çıkılsın mı?");
+    question.confirmText = QStringLiteral("Kaydetmeden Çık");
+    question.cancelText = QStringLiteral("Düzenlemeye Dön");
+    question.destructive = true;
+    if (ConfirmDialog::ask(this, question))
+        event->accept();
+    else
+        event->ignore();
 }
 
 void AddEditPaymentScreen::resizeEvent(QResizeEvent* event) {

@@ -55,6 +55,8 @@ Q_SIGNALS:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Leaving (back arrow, Escape) with unsaved input asks first.
+    void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -76,12 +78,16 @@ private:
     void pickEndDate();
     void onTemplateActivated(int index);
     void closeScreen();
+    // Everything the user can change, as one text: a difference means unsaved input.
+    QString formState() const;
 
     PaymentRepository& m_repository;
     PaymentFormModel m_model;
     bool m_twoColumn = false;
     bool m_saved = false;
     QString m_previewKey;
+    QList<Installment> m_previewSchedule;
+    QString m_openedState; // formState() as the form opened
 
     ScreenHeader* m_header = nullptr;
     QToolButton* m_headerSave = nullptr;

@@ -1,6 +1,7 @@
 #include "ui/screens/analytics_rows.h"
 
 #include "core/utils/currency_formatter.h"
+#include "core/utils/number_format.h"
 #include "ui/style/colors.h"
 #include "ui/style/icons.h"
 #include "ui/style/theme_style.h"
@@ -60,9 +61,9 @@ void CategoryTotalRow::setShare(const CategoryShare& share, double scanTotal) {
     m_name->setText(share.category.name);
     m_bar->setValue(scanTotal > 0 ? share.amountTRY / scanTotal : 0);
     m_bar->setColors(color, AppColors::withOpacity(color, 0.15));
-    m_amount->setText(QLatin1Char('~') + QString::number(share.amountTRY, 'f', 2) +
-                      QStringLiteral(" ₺"));
-    m_percent->setText(QLatin1Char('%') + ExpenseAnalyses::percentText(share.percent, 1));
+    m_amount->setText(QLatin1Char('~') +
+                      CurrencyFormatter::format(share.amountTRY, QStringLiteral("TRY")));
+    m_percent->setText(NumberFormat::percent(share.percent, 1));
 }
 
 TopExpenseRow::TopExpenseRow(QWidget* parent)
@@ -103,13 +104,14 @@ void TopExpenseRow::setExpense(const TopExpense& expense) {
     m_impact->setVisible(changed);
     if (changed)
         m_impact->setText(QStringLiteral("Zam Etkisi: ") + signedLira(expense.priceImpactTRY));
-    m_amount->setText(QString::number(expense.amount, 'f', 2) + QLatin1Char(' ') +
-                      expense.currency);
-    const bool converted = expense.currency.toUpper() != QStringLiteral("TRY");
+    m_amount->setText(CurrencyFormatter::format(expense.amount, expense.currency));
+    const bool converted = CurrencyFormatter::rateToTRY(expense.currency) != 1.0 ||
+                           CurrencyFormatter::symbol(expense.currency) != QStringLiteral("₺");
     m_converted->setVisible(converted);
     if (converted)
-        m_converted->setText(QStringLiteral("(~") + QString::number(expense.amountTRY, 'f', 2) +
-                             QStringLiteral(" ₺)"));
+        m_converted->setText(QStringLiteral("(~") +
+                             CurrencyFormatter::format(expense.amountTRY, QStringLiteral("TRY")) +
+                             QLatin1Char(')'));
 }
 
 PriceImpactRow::PriceImpactRow(QWidget* parent)

@@ -4,6 +4,7 @@
 #include "core/theme/theme_provider.h"
 #include "core/utils/clock.h"
 #include "core/utils/currency_formatter.h"
+#include "core/utils/number_format.h"
 #include "core/utils/settings_store.h"
 #include "data/repositories/payment_repository.h"
 #include "ui/charts/expense_charts.h"
@@ -14,6 +15,7 @@
 #include "ui/style/icons.h"
 #include "ui/style/theme_style.h"
 #include "ui/widgets/flow_layout.h"
+#include "ui/widgets/page_parts.h"
 #include "ui/widgets/screen_header.h"
 #include "ui/widgets/share_bar.h"
 
@@ -36,7 +38,7 @@ QString lira(double amount) {
 }
 
 QString percent(double value, int decimals) {
-    return QLatin1Char('%') + ExpenseAnalyses::percentText(value, decimals);
+    return NumberFormat::percent(value, decimals);
 }
 
 QString dot(const QColor& color) {
@@ -103,6 +105,7 @@ AnalyticsScreen::AnalyticsScreen(PaymentRepository& repository, ThemeProvider& t
     m_filterBox->setAccessibleName(QStringLiteral("Kategori Filtresi"));
     m_filterBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_filterBox->setMinimumContentsLength(8);
+    PageParts::keepWheelForPage(m_filterBox);
     filterRow->addWidget(filterIcon);
     filterRow->addWidget(filterText);
     filterRow->addWidget(m_filterBox, 1);
@@ -382,7 +385,7 @@ void AnalyticsScreen::refreshBars() {
     const double step = ExpenseAnalyses::chartGridStep(largest);
     for (double value = 0; value <= data.axisMax + 1e-9; value += step) {
         data.gridValues.append(value);
-        data.gridLabels.append(ExpenseAnalyses::axisLabel(value));
+        data.gridLabels.append(CurrencyFormatter::formatCompact(value, QStringLiteral("TRY")));
     }
     int chips = 0;
     for (int month = 1; month <= 12; ++month) {
@@ -390,7 +393,7 @@ void AnalyticsScreen::refreshBars() {
         const QString name = ExpenseAnalyses::monthName(month);
         data.values.append(total);
         data.monthLabels.append(ExpenseAnalyses::shortMonthName(month));
-        data.topLabels.append(m_showNumbers ? ExpenseAnalyses::barLabel(total) : QString());
+        data.topLabels.append(m_showNumbers ? NumberFormat::compact(total) : QString());
         data.toolTips.append(QStringLiteral("<p align=\"center\"><b>%1<br>%2</b></p>")
                                  .arg(name, lira(total).toHtmlEscaped()));
         description.append(name + QStringLiteral(": ") + lira(total));

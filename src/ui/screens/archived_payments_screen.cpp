@@ -32,7 +32,6 @@ ArchivedPaymentsScreen::ArchivedPaymentsScreen(PaymentRepository& repository, QW
     layout->setSpacing(0);
     m_header = new ScreenHeader(QStringLiteral("Arşivlenmiş Ödemeler"), this);
     layout->addWidget(m_header);
-    PageParts::leaveOnEscape(this, m_header);
     QVBoxLayout* column = PageParts::scrollColumn(this, layout);
     m_list = new QWidget(column->parentWidget());
     m_listLayout = new QVBoxLayout(m_list);

@@ -264,12 +264,14 @@ QWidget* AuthScreen::buildKeypad() {
     auto* fingerprint = new KeyButton(QString(QChar(kFingerprintGlyph)), true, keypad);
     fingerprint->setObjectName(QStringLiteral("fingerprintKey"));
     fingerprint->setToolTip(QStringLiteral("Biyometrik doğrulama"));
+    fingerprint->setAccessibleName(fingerprint->toolTip());
     connect(fingerprint, &QAbstractButton::clicked, this, &AuthScreen::tryBiometrics);
     grid->addWidget(fingerprint, 3, 0);
 
     auto* backspace = new KeyButton(QString(QChar(kBackspaceGlyph)), true, keypad);
     backspace->setObjectName(QStringLiteral("backspaceKey"));
     backspace->setToolTip(QStringLiteral("Sil"));
+    backspace->setAccessibleName(QStringLiteral("Son rakamı sil"));
     backspace->setAutoRepeat(true);
     connect(backspace, &QAbstractButton::clicked, this, &AuthScreen::removeLastDigit);
     grid->addWidget(backspace, 3, 2);

@@ -33,7 +33,6 @@ CategoriesScreen::CategoriesScreen(PaymentRepository& repository, QWidget* paren
     layout->setSpacing(0);
     m_header = new ScreenHeader(QStringLiteral("Kategori ve Şablon Yönetimi"), this);
     layout->addWidget(m_header);
-    PageParts::leaveOnEscape(this, m_header);
     QVBoxLayout* column = PageParts::scrollColumn(this, layout);
     m_body = column->parentWidget();
     m_list = new QWidget(m_body);

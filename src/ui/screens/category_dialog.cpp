@@ -30,17 +30,27 @@ const QList<QPair<QString, QString>>& colorNames() {
     return names;
 }
 
-// Icon keys with the glyph the dialog shows for them.
-const QList<QPair<QString, QString>>& iconGlyphs() {
-    static const QList<QPair<QString, QString>> glyphs{
-        {QStringLiteral("directions_car"), QStringLiteral("directions_car")},
-        {QStringLiteral("home"), QStringLiteral("home")},
-        {QStringLiteral("auto_awesome"), QStringLiteral("auto_awesome")},
-        {QStringLiteral("subscriptions"), QStringLiteral("subscriptions")},
-        {QStringLiteral("receipt"), QStringLiteral("receipt_long")},
-        {QStringLiteral("build"), QStringLiteral("build_circle")},
-        {QStringLiteral("category"), QStringLiteral("category")},
-        {QStringLiteral("credit_card"), QStringLiteral("credit_card")},
+// Icon keys with the glyph the dialog shows for them and the name a screen reader says.
+struct IconChoice {
+    QString key;
+    QString glyph;
+    QString name;
+};
+
+const QList<IconChoice>& iconGlyphs() {
+    static const QList<IconChoice> glyphs{
+        {QStringLiteral("directions_car"), QStringLiteral("directions_car"),
+         QStringLiteral("Araç")},
+        {QStringLiteral("home"), QStringLiteral("home"), QStringLiteral("Ev")},
+        {QStringLiteral("auto_awesome"), QStringLiteral("auto_awesome"),
+         QStringLiteral("Yıldızlar")},
+        {QStringLiteral("subscriptions"), QStringLiteral("subscriptions"),
+         QStringLiteral("Abonelik")},
+        {QStringLiteral("receipt"), QStringLiteral("receipt_long"), QStringLiteral("Fatura")},
+        {QStringLiteral("build"), QStringLiteral("build_circle"), QStringLiteral("Bakım")},
+        {QStringLiteral("category"), QStringLiteral("category"), QStringLiteral("Genel")},
+        {QStringLiteral("credit_card"), QStringLiteral("credit_card"),
+         QStringLiteral("Kredi Kartı")},
     };
     return glyphs;
 }
@@ -74,8 +84,8 @@ const QStringList& CategoryDialog::colorChoices() {
 const QStringList& CategoryDialog::iconChoices() {
     static const QStringList choices = [] {
         QStringList list;
-        for (const auto& [key, glyph] : iconGlyphs())
-            list.append(key);
+        for (const IconChoice& choice : iconGlyphs())
+            list.append(choice.key);
         return list;
     }();
     return choices;
@@ -125,8 +135,8 @@ CategoryDialog::CategoryDialog(const std::optional<Category>& category, QWidget*
     layout->addWidget(caption(QStringLiteral("İkon Seçin:"), this));
     auto* icons = new QWidget(this);
     auto* iconFlow = new FlowLayout(icons, 6);
-    for (const auto& [key, glyph] : iconGlyphs()) {
-        auto* tile = new ChoiceTile(ChoiceTile::Kind::iconTile, key, glyph, {}, icons);
+    for (const auto& [key, glyph, name] : iconGlyphs()) {
+        auto* tile = new ChoiceTile(ChoiceTile::Kind::iconTile, name, glyph, {}, icons);
         tile->setObjectName(QStringLiteral("icon_") + key);
         connect(tile, &ChoiceTile::clicked, this, [this, key = key] { pickIcon(key); });
         iconFlow->addWidget(tile);

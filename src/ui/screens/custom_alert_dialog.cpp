@@ -1,6 +1,7 @@
 #include "ui/screens/custom_alert_dialog.h"
 
 #include "core/utils/clock.h"
+#include "core/utils/currency_formatter.h"
 #include "core/utils/diagnostic_log.h"
 #include "core/utils/errors.h"
 #include "ui/screens/action_confirm_dialog.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace {
@@ -46,11 +48,11 @@ CustomAlertDialog::CustomAlertDialog(const PaymentItem& item, const Installment&
     layout->setSpacing(10);
     layout->addLayout(FormWidgets::dialogTitleRow(this, QStringLiteral("alarm"), title));
 
-    auto* summary =
-        new QLabel(QStringLiteral("%1 (%2)\nSon Ödeme Tarihi: %3")
-                       .arg(item.title, PaymentDisplay::amount(installment.amount, item.currency),
-                            installment.dueDate.localDate().toString(QStringLiteral("dd.MM.yyyy"))),
-                   this);
+    auto* summary = new QLabel(
+        QStringLiteral("%1 (%2)\nSon Ödeme Tarihi: %3")
+            .arg(item.title, CurrencyFormatter::format(installment.amount, item.currency),
+                 installment.dueDate.localDate().toString(QStringLiteral("dd.MM.yyyy"))),
+        this);
     summary->setObjectName(QStringLiteral("alertSummary"));
     summary->setWordWrap(true);
     layout->addWidget(summary);
@@ -86,6 +88,15 @@ CustomAlertDialog::CustomAlertDialog(const PaymentItem& item, const Installment&
     m_address->setText(installment.alertEmail.value_or(defaultAddress));
     m_addressBox =
         FormWidgets::labelled(QStringLiteral("Hatırlatma E-Posta Adresi"), m_address, this);
+    m_addressError = new QLabel(QStringLiteral("Geçerli bir e-posta adresi girin."), m_addressBox);
+    m_addressError->setObjectName(QStringLiteral("alertAddressError"));
+    Style::setRole(m_addressError, Style::Role::errorText);
+    m_addressError->hide();
+    m_addressBox->layout()->addWidget(m_addressError);
+    connect(m_address, &QLineEdit::textEdited, this, [this] {
+        m_addressError->hide();
+        Style::setInvalid(m_address, false);
+    });
     layout->addWidget(m_addressBox);
 
     auto* buttons = new QHBoxLayout;
@@ -106,7 +117,19 @@ CustomAlertDialog::CustomAlertDialog(const PaymentItem& item, const Installment&
 DateTime CustomAlertDialog::defaultAlertDate(const Installment& installment) {
     // Calendar arithmetic, so a daylight-saving change cannot move it off the day before.
     const DateTime due = installment.dueDate.toLocal();
-    return DateTime::local(due.date().addDays(-1), due.microsOfDay());
+    const DateTime dayBefore = DateTime::local(due.date().addDays(-1), due.microsOfDay());
+    const DateTime now = Clock::now();
+    if (!(dayBefore < now))
+        return dayBefore;
+    // An alert in the past would never ring.
+    const QDateTime next = QDateTime(now.date(), QTime(now.time().hour(), 0)).addSecs(3600);
+    return DateTime::local(next.date().year(), next.date().month(), next.date().day(),
+                           next.time().hour(), 0);
+}
+
+bool CustomAlertDialog::isAddressValid(const QString& addressText) {
+    static const QRegularExpression address(QStringLiteral("^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"));
+    return address.match(addressText.trimmed()).hasMatch();
 }
 
 QString CustomAlertDialog::confirmationText(int number, const Values& values) {
@@ -151,6 +174,13 @@ void CustomAlertDialog::pickAlertDate() {
 
 bool CustomAlertDialog::saveAlert() {
     const Values current = values();
+    if (current.email && !isAddressValid(current.addressText)) {
+        m_addressError->show();
+        Style::setInvalid(m_address, true);
+        m_address->setFocus();
+        adjustSize();
+        return false;
+    }
     bool stored = false;
     try {
         stored = m_save && m_save(current);

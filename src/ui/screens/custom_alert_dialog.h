@@ -31,8 +31,11 @@ public:
     CustomAlertDialog(const PaymentItem& item, const Installment& installment,
                       const QString& defaultAddress, SaveFunction save, QWidget* parent = nullptr);
 
-    // The alert date when the instalment has none: the day before the due date, same time.
+    // The alert date when the instalment has none: the day before the due date, same time;
+    // when that has passed (an overdue instalment), the next full hour from now.
     static DateTime defaultAlertDate(const Installment& installment);
+    // Whether the e-mail switch may be saved with `addressText` (trimmed, one "@", a dot after).
+    static bool isAddressValid(const QString& addressText);
     // "3. taksit için 🔊 Sesli Alarm ve 📧 E-Posta (a@b.c) ayarlandı!"
     static QString confirmationText(int number, const Values& values);
 
@@ -61,4 +64,5 @@ private:
     SwitchRow* m_email;
     QWidget* m_addressBox;
     QLineEdit* m_address;
+    QLabel* m_addressError;
 };

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -121,7 +122,7 @@ DashboardHeader::DashboardHeader(ThemeProvider& theme, PaymentRepository& reposi
     titleLayout->setContentsMargins(0, 0, 0, 0);
     titleLayout->setSpacing(10);
     m_titleIcon = Icons::label(QStringLiteral("event"), 24, titleRow);
-    auto* title = new ElidedLabel(QStringLiteral("Tessar Orvanta Pro"), titleRow);
+    auto* title = new ElidedLabel(QStringLiteral("Kavrel"), titleRow);
     title->setObjectName(QStringLiteral("headerTitle"));
     Style::setRole(title, Style::Role::title);
     m_spinner = new Spinner(titleRow);
@@ -163,6 +164,13 @@ DashboardHeader::DashboardHeader(ThemeProvider& theme, PaymentRepository& reposi
 
     connect(m_search, &QLineEdit::textChanged, this,
             [this](const QString& text) { m_repository.setSearchQuery(text); });
+    // Escape in the field closes the search and shows every plan again.
+    auto* leaveSearch = new QShortcut(QKeySequence(Qt::Key_Escape), m_search);
+    leaveSearch->setContext(Qt::WidgetShortcut);
+    connect(leaveSearch, &QShortcut::activated, this, [this] {
+        closeSearch();
+        m_searchButton->setFocus();
+    });
     connect(m_searchButton, &QToolButton::clicked, this, [this] {
         if (m_searchOpen)
             closeSearch();
@@ -182,6 +190,7 @@ void DashboardHeader::openSearch() {
     m_titleArea->setCurrentWidget(m_search);
     m_searchButton->setText(QStringLiteral("close"));
     m_searchButton->setToolTip(QStringLiteral("Aramayı Kapat"));
+    m_searchButton->setAccessibleName(m_searchButton->toolTip());
     m_search->setFocus();
 }
 
@@ -190,6 +199,7 @@ void DashboardHeader::closeSearch() {
     m_titleArea->setCurrentIndex(0);
     m_searchButton->setText(QStringLiteral("search"));
     m_searchButton->setToolTip(QStringLiteral("Ara"));
+    m_searchButton->setAccessibleName(m_searchButton->toolTip());
     {
         const QSignalBlocker blocker(m_search);
         m_search->clear();

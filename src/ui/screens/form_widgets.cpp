@@ -48,6 +48,8 @@ QWidget* labelled(const QString& label, QWidget* field, QWidget* parent) {
     Style::setRole(caption, Style::Role::caption);
     caption->setWordWrap(true);
     layout->addWidget(caption);
+    // The caption names the field for screen readers too.
+    caption->setBuddy(field);
     field->setParent(box);
     layout->addWidget(field);
     return box;

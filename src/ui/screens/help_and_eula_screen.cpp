@@ -167,7 +167,7 @@ QWidget* HelpAndEulaScreen::buildAgreementTab() {
     column->setSpacing(12);
 
     auto* heading = new QLabel(
-        QStringLiteral("TESSAR ORVANTA PRO\nSON KULLANICI LİSANS VE HİZMET SÖZLEŞMESİ (EULA)"),
+        QStringLiteral("KAVREL\nSON KULLANICI LİSANS VE HİZMET SÖZLEŞMESİ (EULA)"),
         content);
     Style::setRole(heading, Style::Role::heading);
     heading->setAlignment(Qt::AlignCenter);
@@ -175,7 +175,7 @@ QWidget* HelpAndEulaScreen::buildAgreementTab() {
 
     const QList<std::pair<QString, QString>> sections{
         {QString(),
-         QStringLiteral("Lütfen \"Tessar Orvanta Pro\" (bundan sonra \"Yazılım\") programını "
+         QStringLiteral("Lütfen \"Kavrel\" (bundan sonra \"Yazılım\") programını "
                         "kullanmaya başlamadan önce bu sözleşmeyi dikkatle okuyunuz. Yazılımı "
                         "kurmanız veya kullanmanız, bu sözleşmenin tüm hükümlerini kabul ettiğiniz "
                         "anlamına gelir.")},

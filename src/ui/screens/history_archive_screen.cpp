@@ -1,6 +1,7 @@
 #include "ui/screens/history_archive_screen.h"
 
 #include "core/utils/clock.h"
+#include "core/utils/currency_formatter.h"
 #include "data/repositories/paid_history.h"
 #include "data/repositories/payment_repository.h"
 #include "ui/screens/payment_display.h"
@@ -148,7 +149,7 @@ QVariant HistoryListModel::data(const QModelIndex& index, int role) const {
             .arg(row.totalInstallments)
             .arg(row.paidDate.date().toString(QStringLiteral("dd.MM.yyyy")));
     case amountRole:
-        return PaymentDisplay::amount(row.amount, row.currency);
+        return CurrencyFormatter::format(row.amount, row.currency);
     case iconRole:
         return Icons::categoryIconName(row.iconKey);
     case colorRole:

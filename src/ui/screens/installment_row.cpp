@@ -1,5 +1,6 @@
 #include "ui/screens/installment_row.h"
 
+#include "core/utils/currency_formatter.h"
 #include "ui/screens/form_widgets.h"
 #include "ui/screens/payment_display.h"
 #include "ui/style/colors.h"
@@ -144,7 +145,7 @@ InstallmentRow::InstallmentRow(const PaymentItem& item, const Installment& insta
 
     auto* right = new QVBoxLayout;
     right->setSpacing(6);
-    auto* amount = new QLabel(PaymentDisplay::amount(installment.amount, item.currency), this);
+    auto* amount = new QLabel(CurrencyFormatter::format(installment.amount, item.currency), this);
     amount->setObjectName(QStringLiteral("installmentAmount"));
     amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont amountFont = amount->font();

@@ -1,5 +1,6 @@
 #include "ui/screens/payment_detail_screen.h"
 
+#include "core/utils/currency_formatter.h"
 #include "core/utils/diagnostic_log.h"
 #include "core/utils/errors.h"
 #include "data/repositories/payment_repository.h"
@@ -264,7 +265,7 @@ QWidget* PaymentDetailScreen::buildSummary(const PaymentItem& item, QWidget* par
     grid->setHorizontalSpacing(16);
     grid->setVerticalSpacing(12);
     QLabel* total =
-        styled(item.totalAmount ? PaymentDisplay::amount(*item.totalAmount, item.currency)
+        styled(item.totalAmount ? CurrencyFormatter::format(*item.totalAmount, item.currency)
                                 : QStringLiteral("Değişken"),
                Style::Role::figure, card);
     total->setObjectName(QStringLiteral("totalValue"));

@@ -16,10 +16,6 @@ QString localDateTime(const DateTime& value) {
                               QStringLiteral("dd.MM.yyyy HH:mm"));
 }
 
-QString amount(double value, const QString& currency) {
-    return QString::number(value, 'f', 2) + QLatin1Char(' ') + currency;
-}
-
 QString periodName(PaymentPeriod period) {
     switch (period) {
     case PaymentPeriod::oneTime:

@@ -19,8 +19,6 @@ QLocale turkish();
 QString date(QDate date, const QString& pattern);
 // An instant or a chosen date-time in local time, "dd.MM.yyyy HH:mm".
 QString localDateTime(const DateTime& value);
-// "1500.00 TRY": two decimals after a point, no grouping, a space and the currency code.
-QString amount(double value, const QString& currency);
 // "Tek Seferlik", "Aylık", ...
 QString periodName(PaymentPeriod period);
 // The item's category, or the first category when the item's is not loaded.

@@ -6,13 +6,18 @@
 #include "core/utils/uuid.h"
 #include "data/repositories/payment_repository.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
+// The form's own field text: a decimal comma and no grouping, which reads back the same.
 QString twoDecimals(double value) {
-    return QString::number(value, 'f', 2);
+    QLocale turkish(QLocale::Turkish, QLocale::Turkey);
+    turkish.setNumberOptions(QLocale::OmitGroupSeparator);
+    return turkish.toString(value, 'f', 2);
 }
 
 std::optional<double> parseDecimal(const QString& text) {
@@ -403,16 +408,18 @@ bool PaymentFormModel::amountsValid() const {
     return true;
 }
 
-PaymentItem PaymentFormModel::buildItem() {
+bool PaymentFormModel::keepsStoredSchedule() const {
     // Saving a stopped plan resumes it (its instalments are regenerated); otherwise an edit
     // that leaves the schedule as it was keeps every instalment byte for byte.
-    if (m_edited && !m_edited->isStopped && m_openedSchedule &&
-        scheduleInputs() == *m_openedSchedule)
-        return keptScheduleItem();
-    const QString id = m_edited ? m_edited->id : newUuid();
-    const double total = totalAmount     ? *totalAmount
-                         : monthlyAmount ? *monthlyAmount * installmentCount
-                                         : 0.0;
+    return m_edited && !m_edited->isStopped && m_openedSchedule &&
+           scheduleInputs() == *m_openedSchedule;
+}
+
+double PaymentFormModel::amountToSave() const {
+    return totalAmount ? *totalAmount : monthlyAmount ? *monthlyAmount * installmentCount : 0.0;
+}
+
+QList<Installment> PaymentFormModel::generatedSchedule(const QString& id) const {
     std::optional<QList<double>> customAmounts;
     if (useCustomAmounts) {
         QList<double> amounts;
@@ -420,12 +427,27 @@ PaymentItem PaymentFormModel::buildItem() {
             amounts.append(parseDecimal(customAmountTexts[k]).value_or(0.0));
         customAmounts = amounts;
     }
-    calculateEndDateFromCount();
     std::optional<QList<Installment>> existing;
     if (m_edited)
         existing = m_edited->installments;
-    const QList<Installment> installments = PaymentRepository::generateInstallments(
-        id, period, installmentCount, {}, dueDayOfMonth, total, startDate, customAmounts, existing);
+    return PaymentRepository::generateInstallments(id, period, installmentCount, {}, dueDayOfMonth,
+                                                   amountToSave(), startDate, customAmounts,
+                                                   existing);
+}
+
+QList<Installment> PaymentFormModel::scheduleToSave() const {
+    if (keepsStoredSchedule())
+        return m_edited->installments;
+    return generatedSchedule(m_edited ? m_edited->id : QStringLiteral("preview"));
+}
+
+PaymentItem PaymentFormModel::buildItem() {
+    if (keepsStoredSchedule())
+        return keptScheduleItem();
+    const QString id = m_edited ? m_edited->id : newUuid();
+    const double total = amountToSave();
+    calculateEndDateFromCount();
+    const QList<Installment> installments = generatedSchedule(id);
     const DateTime now = Clock::nowUtc();
 
     PaymentItem item;

@@ -109,6 +109,9 @@ public:
     // The item to save: schedule and reminders generated, fields as the form holds them.
     // Throws what the generator throws.
     PaymentItem buildItem();
+    // The instalments saving now would store, in order: what the preview shows.
+    // Throws what the generator throws.
+    QList<Installment> scheduleToSave() const;
 
 private:
     // What the generated schedule depends on, as the form opened: an edit that leaves all of
@@ -124,6 +127,10 @@ private:
         bool operator==(const ScheduleInputs&) const = default;
     };
     ScheduleInputs scheduleInputs() const;
+    // Whether saving keeps the edited item's stored instalments.
+    bool keepsStoredSchedule() const;
+    double amountToSave() const;
+    QList<Installment> generatedSchedule(const QString& id) const;
     // The edited item with its stored schedule, the other fields as the form holds them.
     PaymentItem keptScheduleItem() const;
 

@@ -1,6 +1,7 @@
 #include "ui/screens/payment_list_model.h"
 
 #include "core/utils/currency_formatter.h"
+#include "ui/widgets/payment_card.h"
 
 #include <QHash>
 
@@ -8,17 +9,25 @@
 
 namespace {
 
-QString sumTextOf(double sum, const QString& firstCurrency) {
-    return QStringLiteral("Toplam: ~") + CurrencyFormatter::format(sum, firstCurrency);
+// One currency: its own sum. Several: converted to lira, as the totals strip does, never
+// amounts of different currencies added as they are.
+QString sumTextOf(const CurrencyAmounts& sums) {
+    if (sums.entries().size() == 1)
+        return QStringLiteral("Toplam: ~") +
+               CurrencyFormatter::format(sums.entries().first().second,
+                                         sums.entries().first().first);
+    return QStringLiteral("Toplam: ~") +
+           CurrencyFormatter::format(CurrencyFormatter::calculateTotalInTRY(sums),
+                                     QStringLiteral("TRY"));
 }
 
 } // namespace
 
 QString PaymentGroup::sumText() const {
-    double sum = 0;
+    CurrencyAmounts sums;
     for (const PaymentItem& item : items)
-        sum += item.totalAmount.value_or(0);
-    return sumTextOf(sum, items.isEmpty() ? QStringLiteral("TRY") : items.first().currency);
+        sums.add(item.currency.toUpper(), item.totalAmount.value_or(0));
+    return sumTextOf(sums);
 }
 
 bool PaymentListModel::Row::sameIdentity(const Row& other) const {
@@ -287,10 +296,10 @@ void PaymentListModel::updateItem(const QString& itemId, const QList<PaymentItem
         bool changed = false;
         if (current.kind == Kind::groupHeader) {
             const GroupPlan& group = groups[size_t(groupIndex++)];
-            double sum = 0;
+            CurrencyAmounts sums;
             for (qsizetype m : group.members)
-                sum += visible[m].totalAmount.value_or(0);
-            const QString sumText = sumTextOf(sum, visible[group.members.front()].currency);
+                sums.add(visible[m].currency.toUpper(), visible[m].totalAmount.value_or(0));
+            const QString sumText = sumTextOf(sums);
             const int count = int(group.members.size());
             changed = count != current.itemCount || sumText != current.sumText;
             current.itemCount = count;
@@ -352,8 +361,14 @@ QVariant PaymentListModel::data(const QModelIndex& index, int role) const {
     const Row& r = m_rows.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::AccessibleTextRole:
         return r.kind == Kind::groupHeader ? r.category.name : r.item.title;
+    case Qt::AccessibleTextRole:
+        if (r.kind == Kind::groupHeader)
+            return QStringLiteral("%1, %2 kalem, %3")
+                .arg(r.category.name)
+                .arg(r.itemCount)
+                .arg(r.sumText);
+        return PaymentCard({r.item, r.category, r.installment}).accessibleText();
     case KindRole:
         return int(r.kind);
     case ItemIdRole:

@@ -16,7 +16,8 @@ struct PaymentGroup {
     Category category;
     QList<PaymentItem> items;
 
-    // "Toplam: ~" and the sum of the items' total amounts in the first item's currency.
+    // "Toplam: ~" and the sum of the items' total amounts: in their currency when they share
+    // one, else converted to lira.
     QString sumText() const;
 };
 

@@ -11,12 +11,14 @@
 #include "ui/style/icons.h"
 #include "ui/style/snack.h"
 #include "ui/style/theme_style.h"
+#include "ui/widgets/page_parts.h"
 #include "ui/widgets/payment_card.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
@@ -24,6 +26,9 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// How long the paid message offers "Geri Al".
+constexpr int kUndoMs = 6000;
 
 const QString kAllCategories = QStringLiteral("Kategori: Tümü (Hepsi)");
 
@@ -118,6 +123,7 @@ QWidget* PaymentListSection::buildFilters() {
     m_category->setMinimumContentsLength(12);
     m_category->setPlaceholderText(QStringLiteral("Kategori: Tümü"));
     m_category->setCursor(Qt::PointingHandCursor);
+    PageParts::keepWheelForPage(m_category);
     first->addWidget(m_category, 1);
     m_all = makeChip(QStringLiteral("Tümü"), "chipAll", block);
     first->addWidget(m_all);
@@ -359,12 +365,29 @@ void PaymentListSection::onCardTapped(const QString& itemId) {
 }
 
 void PaymentListSection::onPay(const QString& itemId, const QString& installmentId) {
-    Q_UNUSED(itemId)
     try {
         m_repository.toggleInstallmentPaid(installmentId, true);
     } catch (const std::exception& error) {
         logDiagnostic(QStringLiteral("Toggle paid error"), errorText(error));
         Snack::show(this, QStringLiteral("Ödeme kaydedilemedi: ") + errorText(error),
                     SnackKind::error);
+        return;
     }
+    const std::optional<PaymentItem> item = m_repository.findItem(itemId);
+    const QString title = item ? item->title : QString();
+    QLabel* bar = Snack::show(this, QStringLiteral("\"%1\" ödendi olarak işaretlendi.").arg(title),
+                              SnackKind::success, kUndoMs);
+    // Undone through the repository like any other change, so it is journaled and synced.
+    QPointer<PaymentListSection> self(this);
+    Snack::addAction(bar, QStringLiteral("Geri Al"), [self, installmentId] {
+        if (!self)
+            return;
+        try {
+            self->m_repository.toggleInstallmentPaid(installmentId, false);
+        } catch (const std::exception& error) {
+            logDiagnostic(QStringLiteral("Toggle paid error"), errorText(error));
+            Snack::show(self, QStringLiteral("Geri alınamadı: ") + errorText(error),
+                        SnackKind::error);
+        }
+    });
 }

@@ -119,10 +119,16 @@ void PaymentListView::mouseReleaseEvent(QMouseEvent* event) {
         event->accept();
         return;
     }
-    if (!pressed.header && (event->modifiers() & Qt::ControlModifier))
+    if (!pressed.header && (event->modifiers() & Qt::ControlModifier)) {
         longPress(pressed.row);
-    else
+    } else if (pressed.part == PaymentCard::Part::payButton) {
+        if (!m_paidAt) {
+            m_paidAt = event->position().toPoint();
+            activate(pressed);
+        }
+    } else {
         activate(pressed);
+    }
     event->accept();
 }
 
@@ -134,6 +140,9 @@ void PaymentListView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void PaymentListView::mouseMoveEvent(QMouseEvent* event) {
+    constexpr int kAwayPixels = 8;
+    if (m_paidAt && (event->position().toPoint() - *m_paidAt).manhattanLength() > kAwayPixels)
+        m_paidAt.reset();
     const Target target = targetAt(event->position().toPoint());
     if (m_pressed.row >= 0 && (target.row != m_pressed.row || target.part != m_pressed.part))
         m_longPressTimer.stop();
@@ -142,6 +151,7 @@ void PaymentListView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void PaymentListView::leaveEvent(QEvent* event) {
+    m_paidAt.reset();
     setHover({});
     QListView::leaveEvent(event);
 }
@@ -159,6 +169,13 @@ void PaymentListView::keyPressEvent(QKeyEvent* event) {
         switch (event->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
+            // Ctrl+Enter is the card's "ÖDE" for the keyboard and screen readers.
+            if (!header && (event->modifiers() & Qt::ControlModifier)) {
+                activate({current.row(), PaymentCard::Part::payButton, false});
+                return;
+            }
+            activate({current.row(), PaymentCard::Part::body, header});
+            return;
         case Qt::Key_Space:
             activate({current.row(), PaymentCard::Part::body, header});
             return;

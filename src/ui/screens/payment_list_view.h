@@ -73,5 +73,8 @@ private:
     QTimer m_longPressTimer;
     Target m_pressed;
     bool m_longPressFired = false;
+    // Where the pointer paid a plan: the list re-sorts under it, so further clicks there pay
+    // nothing until the pointer has moved away.
+    std::optional<QPoint> m_paidAt;
     int m_rowsHeight = 0;
 };

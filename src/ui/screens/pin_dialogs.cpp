@@ -48,8 +48,7 @@ QLabel* caption(const QString& text, QWidget* parent) {
     return label;
 }
 
-// Cancel and confirm at the bottom right. Enter in a PIN field presses neither: the user
-// chooses with a click, Tab or Space.
+// Cancel and confirm at the bottom right; Enter confirms.
 QPushButton* addButtons(QDialog* dialog, QVBoxLayout* layout, const QString& confirmText,
                         const char* confirmRole) {
     auto* row = new QHBoxLayout;
@@ -65,6 +64,7 @@ QPushButton* addButtons(QDialog* dialog, QVBoxLayout* layout, const QString& con
         button->setCursor(Qt::PointingHandCursor);
         row->addWidget(button);
     }
+    confirm->setDefault(true);
     layout->addSpacing(6);
     layout->addLayout(row);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);

@@ -160,11 +160,11 @@ QWidget* SettingsBackupScreen::buildTransferCard(QWidget* parent) {
     card->setObjectName(QStringLiteral("transferCard"));
     QVBoxLayout* layout = FormWidgets::cardLayout(card);
     layout->addWidget(
-        paragraph(QStringLiteral("Google Drive, WhatsApp & Dosya ile Güvenli Eşitleme"), card,
+        paragraph(QStringLiteral("Dosya ve Bulut ile Güvenli Eşitleme"), card,
                   Style::Role::successText));
     layout->addWidget(
-        paragraph(QStringLiteral("Ödemelerinizi ve takvim verilerinizi tek dokunuşla Google Drive "
-                                 "hesabınıza veya diğer cihazlarınıza aktarabilir, telefon ve "
+        paragraph(QStringLiteral("Ödemelerinizi ve takvim verilerinizi tek tıklamayla bir yedek "
+                                 "dosyasına veya bulut hesabınıza aktarabilir, telefon ve "
                                  "bilgisayarınız arasında kolayca eşitleyebilirsiniz."),
                   card, Style::Role::muted));
     QPushButton* backup = button(QStringLiteral("Yedekle (Bulut / Yerel)"),
@@ -193,9 +193,11 @@ QWidget* SettingsBackupScreen::buildNotificationCard(QWidget* parent) {
                                      QStringLiteral("notifications_active"));
     card->setObjectName(QStringLiteral("notificationCard"));
     QVBoxLayout* layout = FormWidgets::cardLayout(card);
+    // "Titreşim" stays for the phone edition's setting; a computer cannot vibrate.
     layout->addWidget(paragraph(QStringLiteral("Hatırlatma bildirimlerinin nasıl iletileceğini "
                                                "seçin (Sessiz, Titreşim veya Sesli) ve anlık "
-                                               "test gönderin."),
+                                               "test gönderin. Bilgisayarda Titreşim, sessiz "
+                                               "bildirim olarak gelir."),
                                 card, Style::Role::muted));
     auto* modes = new QHBoxLayout;
     modes->setSpacing(6);
@@ -312,7 +314,7 @@ QWidget* SettingsBackupScreen::buildInfoCard(QWidget* parent) {
     glyph->setProperty("tint", QStringLiteral("primary"));
     row->addWidget(glyph);
     // The running version, so that it matches what the update check compares.
-    auto* version = paragraph(QStringLiteral("Tessar Orvanta Pro (v") + AppConfig::appVersion() +
+    auto* version = paragraph(QStringLiteral("Kavrel (v") + AppConfig::appVersion() +
                                   QLatin1Char(')'),
                               card, Style::Role::subheading);
     version->setObjectName(QStringLiteral("versionLine"));
@@ -497,7 +499,7 @@ BottomSheet* SettingsBackupScreen::openBackupSheet() {
               if (self)
                   self->cloudBackup();
           }},
-         {"localBackupSheetEntry", "save", QStringLiteral("💾 Yerel / Google Drive Yedeği"),
+         {"localBackupSheetEntry", "save", QStringLiteral("💾 Yerel Dosya Yedeği"),
           QStringLiteral("JSON dosyası oluşturur; Drive, WhatsApp veya diske kaydeder"),
           [self] {
               if (self)
@@ -662,10 +664,11 @@ QCoro::Task<> SettingsBackupScreen::localRestore(BackupMessage message) {
     const int count = result.status == RestoreResult::Status::restored ? result.count : -1;
     SyncService& sync = m_services.sync;
     const bool push = message == BackupMessage::card || m_services.cloudAuth.isLoggedIn();
+    bool pushed = false;
     if (count >= 0) {
         reload(m_services.repository);
         if (push)
-            co_await sync.forcePushToCloud();
+            pushed = co_await sync.forcePushToCloud();
     }
     if (busy) {
         busy->finish();
@@ -680,15 +683,23 @@ QCoro::Task<> SettingsBackupScreen::localRestore(BackupMessage message) {
                     QStringLiteral("Dosya yüklendi ancak içerisinde geçerli ödeme kaydı "
                                    "bulunamadı."),
                     SnackKind::warning);
-    } else if (message == BackupMessage::sheet) {
-        Snack::show(this,
-                    QString::number(count) +
-                        QStringLiteral(" adet ödeme kaydı yerel dosyadan başarıyla geri yüklendi!"),
-                    SnackKind::success);
-    } else {
+    } else if (pushed && message == BackupMessage::card) {
         Snack::show(this,
                     QString::number(count) +
                         QStringLiteral(" adet ödeme kaydı yüklendi ve buluta eşitlendi!"),
+                    SnackKind::success);
+    } else if (push && m_services.cloudAuth.isLoggedIn() && !pushed) {
+        // Restored here; only the upload failed. Say so instead of claiming a sync.
+        const QString reason = sync.errorMessage().value_or(QStringLiteral("Bilinmeyen hata"));
+        Snack::show(this,
+                    QString::number(count) +
+                        QStringLiteral(" adet ödeme kaydı geri yüklendi; buluta gönderilemedi: ") +
+                        reason,
+                    SnackKind::warning);
+    } else {
+        Snack::show(this,
+                    QString::number(count) +
+                        QStringLiteral(" adet ödeme kaydı yerel dosyadan başarıyla geri yüklendi!"),
                     SnackKind::success);
     }
 }
@@ -739,7 +750,10 @@ QCoro::Task<> SettingsBackupScreen::wipeAllData() {
     busy->showNow();
     SyncService& sync = m_services.sync;
     PaymentRepository& repository = m_services.repository;
+    TessarCloudAuthService& cloudAuth = m_services.cloudAuth;
     const bool wiped = co_await sync.wipeAllDataLocallyAndOnCloud();
+    // The cloud part ran only with an account signed in (the wipe renews the session first).
+    const bool cloudWiped = wiped && cloudAuth.isLoggedIn();
     try {
         repository.fetchPaymentItems();
     } catch (const std::exception& error) {
@@ -751,10 +765,17 @@ QCoro::Task<> SettingsBackupScreen::wipeAllData() {
     }
     if (!self)
         co_return;
-    if (wiped) {
+    if (cloudWiped) {
         Snack::show(this,
                     QStringLiteral("Tüm yerel ve bulut verileri başarıyla kalıcı olarak "
                                    "temizlendi."),
+                    SnackKind::success);
+        co_return;
+    }
+    if (wiped) {
+        Snack::show(this,
+                    QStringLiteral("Bu cihazdaki tüm veriler kalıcı olarak temizlendi. Bulut "
+                                   "hesabı bağlı olmadığından bulutta bir şey silinmedi."),
                     SnackKind::success);
         co_return;
     }

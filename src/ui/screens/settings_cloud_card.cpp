@@ -73,7 +73,7 @@ SettingsCloudCard::SettingsCloudCard(TessarCloudAuthService& auth, SyncService& 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    m_showPanel = new QPushButton(QStringLiteral("Yönetici Bulut Girişi (Geliştirici)"), this);
+    m_showPanel = new QPushButton(QStringLiteral("Bulut Hesabıyla Giriş"), this);
     m_showPanel->setObjectName(QStringLiteral("showCloudPanel"));
     m_showPanel->setCursor(Qt::PointingHandCursor);
     Style::setRole(m_showPanel, Style::Role::textButton);
@@ -227,6 +227,12 @@ SettingsCloudCard::SettingsCloudCard(TessarCloudAuthService& auth, SyncService& 
     card->addWidget(m_loginPanel);
     connect(m_connect, &QPushButton::clicked, this, &SettingsCloudCard::logIn);
     connect(m_password, &QLineEdit::returnPressed, this, &SettingsCloudCard::logIn);
+    connect(m_email, &QLineEdit::returnPressed, this, [this] {
+        if (m_password->text().isEmpty())
+            m_password->setFocus();
+        else
+            logIn();
+    });
     connect(hide, &QPushButton::clicked, this, [this] { setPanelShown(false); });
     layout->addWidget(m_card);
 
@@ -327,10 +333,16 @@ bool SettingsCloudCard::applyServerAddress() {
 QCoro::Task<> SettingsCloudCard::logIn() {
     const QString email = m_email->text().trimmed();
     const QString password = m_password->text();
-    if (email.isEmpty() || password.isEmpty() || m_connecting)
+    if (m_connecting)
         co_return;
     if (!applyServerAddress())
         co_return;
+    if (email.isEmpty() || password.isEmpty()) {
+        // Enter with a field left empty: say what is missing instead of doing nothing.
+        Snack::show(this, QStringLiteral("E-posta ve şifre girin."), SnackKind::warning);
+        (email.isEmpty() ? m_email : m_password)->setFocus();
+        co_return;
+    }
     QPointer<SettingsCloudCard> self(this);
     setConnecting(true);
     TessarCloudAuthService& auth = m_authService;

@@ -63,7 +63,7 @@ SettingsSecurityCard::SettingsSecurityCard(AuthService& auth, QWidget* parent)
     const QString biometricNote = m_auth.biometricUnavailableNote();
     m_biometric = new SwitchRow(QStringLiteral("Biyometrik Kilit (Parmak İzi / Windows Hello)"),
                                 biometricNote.isEmpty()
-                                    ? QStringLiteral("Android parmak izi ve Windows Hello desteği")
+                                    ? QStringLiteral("Parmak izi okuyucusu veya Windows Hello ile açılış")
                                     : biometricNote,
                                 m_lockOptions);
     m_biometric->setObjectName(QStringLiteral("biometricSwitch"));

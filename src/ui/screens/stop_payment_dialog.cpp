@@ -1,9 +1,11 @@
 #include "ui/screens/stop_payment_dialog.h"
 
+#include "core/utils/currency_formatter.h"
 #include "ui/screens/action_confirm_dialog.h"
 #include "ui/screens/payment_display.h"
 #include "ui/style/icons.h"
 #include "ui/style/theme_style.h"
+#include "ui/widgets/page_parts.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -52,9 +54,10 @@ StopPaymentDialog::StopPaymentDialog(const PaymentItem& item, QWidget* parent)
             continue;
         m_numbers->addItem(QStringLiteral("%1. Taksit ve Sonrası (%2)")
                                .arg(installment.installmentNumber)
-                               .arg(PaymentDisplay::amount(installment.amount, item.currency)),
+                               .arg(CurrencyFormatter::format(installment.amount, item.currency)),
                            installment.installmentNumber);
     }
+    PageParts::keepWheelForPage(m_numbers);
     m_chosen = m_numbers->count() > 0 ? m_numbers->itemData(0).toInt() : 1;
     connect(m_numbers, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)
@@ -68,6 +71,7 @@ StopPaymentDialog::StopPaymentDialog(const PaymentItem& item, QWidget* parent)
     cancel->setObjectName(QStringLiteral("cancelButton"));
     m_confirm = makeFilledButton(QStringLiteral("Durdur ve Kapat"), "warning", this);
     m_confirm->setObjectName(QStringLiteral("confirmButton"));
+    cancel->setDefault(true); // Enter never stops a plan
     buttons->addWidget(cancel);
     buttons->addWidget(m_confirm);
     layout->addLayout(buttons);

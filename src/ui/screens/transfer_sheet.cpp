@@ -95,8 +95,8 @@ BottomSheet* TransferSheet::showTransferOptionsModal(QWidget* context,
         std::function<void()> action;
     };
     const Option options[] = {
-        {"backupOption", QStringLiteral("💾 Yedek Oluştur (Google Drive / Yerel)"),
-         QStringLiteral("Verileri .json yapar; Google Drive veya WhatsApp ile paylaşır"),
+        {"backupOption", QStringLiteral("💾 Yedek Oluştur (Dosya)"),
+         QStringLiteral("Verileri bir .json dosyasına yazar; dosyayı dilediğiniz yere taşıyabilirsiniz"),
          actions.backup},
         {"restoreOption", QStringLiteral("📂 Yedekten Geri Yükle (.json)"),
          QStringLiteral("Daha önce aldığınız yedeği seçip içeri aktarır"), actions.restore},
@@ -114,7 +114,7 @@ BottomSheet* TransferSheet::showTransferOptionsModal(QWidget* context,
         content->addWidget(row);
     }
 
-    auto* admin = new QPushButton(QStringLiteral("Yönetici Bulut Girişi"), panel);
+    auto* admin = new QPushButton(QStringLiteral("Bulut Hesabıyla Giriş"), panel);
     admin->setObjectName(QStringLiteral("cloudLoginOption"));
     admin->setIcon(Icons::icon(QStringLiteral("admin_panel_settings"), QPalette::PlaceholderText));
     admin->setCursor(Qt::PointingHandCursor);

@@ -48,7 +48,6 @@ UiSettingsScreen::UiSettingsScreen(ThemeProvider& theme, QWidget* parent)
     layout->setSpacing(0);
     m_header = new ScreenHeader(QStringLiteral("Tema ve Görünüm Merkezi"), this);
     layout->addWidget(m_header);
-    PageParts::leaveOnEscape(this, m_header);
     QVBoxLayout* column = PageParts::scrollColumn(this, layout);
     QWidget* body = column->parentWidget();
 

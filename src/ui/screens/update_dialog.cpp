@@ -2,6 +2,7 @@
 
 #include "core/utils/diagnostic_log.h"
 #include "core/utils/errors.h"
+#include "core/utils/number_format.h"
 #include "services/update_service.h"
 #include "ui/screens/action_confirm_dialog.h"
 #include "ui/screens/form_widgets.h"
@@ -155,7 +156,7 @@ void showUpdateDialog(QWidget* context, UpdateService& service, const UpdateInfo
     Style::setRole(versions, Style::Role::successBox);
     layout->addWidget(versions);
     layout->addWidget(
-        wrappedLabel(QStringLiteral("Tessar Orvanta Pro için yeni özellikler, güvenlik "
+        wrappedLabel(QStringLiteral("Kavrel için yeni özellikler, güvenlik "
                                     "iyileştirmeleri ve performans güncellemeleri yayınlandı."),
                      dialog));
     auto* hint = wrappedLabel(
@@ -249,8 +250,7 @@ void UpdateProgressDialog::setPercent(int percent) {
     else
         m_bar->setRange(0, 100);
     m_bar->setValue(percent);
-    m_percentText->setText(QStringLiteral("%") + QString::number(percent) +
-                           QStringLiteral(" Tamamlandı"));
+    m_percentText->setText(NumberFormat::percent(percent, 0) + QStringLiteral(" Tamamlandı"));
 }
 
 void UpdateProgressDialog::finish() {

@@ -46,6 +46,9 @@ QCoro::Task<> checkNow(QPointer<QWidget> screen, UpdateService* service) {
         co_return;
     if (info.hasUpdate)
         showUpdateDialog(screen, *service, info);
+    else if (!info.failure.isEmpty())
+        Snack::show(screen, QStringLiteral("Güncelleme denetlenemedi: ") + info.failure,
+                    SnackKind::error);
     else
         Snack::show(screen,
                     QStringLiteral("Tebrikler! En güncel sürümü (v") + info.currentVersion +

@@ -3,6 +3,8 @@
 #include "core/utils/diagnostic_log.h"
 #include "ui/style/colors.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIconEngine>
@@ -75,6 +77,15 @@ private:
     QColor m_checkedColor;
 };
 
+// A glyph label is decoration: a screen reader should not read its ligature ("check_circle").
+// It is exposed as an unnamed graphic unless the code gave it a real accessible name.
+QAccessibleInterface* glyphAccessible(const QString& className, QObject* object) {
+    auto* label = qobject_cast<QLabel*>(object);
+    if (className != u"QLabel" || !label || !label->property("iconGlyph").toBool())
+        return nullptr;
+    return new QAccessibleWidget(label, QAccessible::Graphic);
+}
+
 } // namespace
 
 namespace Icons {
@@ -105,6 +116,11 @@ QLabel* label(const QString& name, int pixelSize, QWidget* parent) {
 }
 
 void setGlyph(QLabel* label, const QString& name, int pixelSize, const QColor& color) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(glyphAccessible);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled)
     label->setProperty("iconGlyph", true);
     label->setFont(font(pixelSize));
     label->setText(name);

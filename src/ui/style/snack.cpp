@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
@@ -55,6 +56,22 @@ private:
     QLabel* m_bar;
 };
 
+// Runs `onResize` whenever the watched widget changes size.
+class ResizeFollower : public QObject {
+public:
+    ResizeFollower(QObject* parent, std::function<void()> onResize)
+        : QObject(parent)
+        , m_onResize(std::move(onResize)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize)
+            m_onResize();
+        return false;
+    }
+
+private:
+    std::function<void()> m_onResize;
+};
+
 } // namespace
 
 namespace Snack {
@@ -102,6 +119,40 @@ QLabel* show(QWidget* context, const QString& text, const QColor& background, in
     bar->show();
     QTimer::singleShot(durationMs, bar, &QObject::deleteLater);
     return bar;
+}
+
+void addAction(QLabel* bar, const QString& text, std::function<void()> action) {
+    if (!bar)
+        return;
+    auto* button = new QPushButton(text, bar);
+    button->setObjectName(QStringLiteral("snackAction"));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFlat(true);
+    button->setStyleSheet(
+        QStringLiteral("QPushButton#snackAction { color: white; font-weight: bold;"
+                       " border: 1px solid rgba(255,255,255,0.6);"
+                       " border-radius: 6px; padding: 4px 10px; }"
+                       "QPushButton#snackAction:focus { border: 2px solid white; }"));
+    bar->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    const QMargins margins = bar->contentsMargins();
+    bar->setContentsMargins(margins.left(), margins.top(),
+                            margins.right() + button->sizeHint().width() + 8, margins.bottom());
+    auto place = [bar, button] {
+        button->adjustSize();
+        button->move(bar->width() - button->width() - 10, (bar->height() - button->height()) / 2);
+    };
+    QObject::connect(button, &QPushButton::clicked, bar, [bar, action = std::move(action)] {
+        bar->setObjectName(QString());
+        bar->hide();
+        bar->deleteLater();
+        if (action)
+            action();
+    });
+    if (auto* placer = bar->findChild<BarPlacer*>())
+        placer->place();
+    place();
+    bar->installEventFilter(new ResizeFollower(bar, place));
+    button->show();
 }
 
 void markHost(QWidget* host) {

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 class QLabel;
 
@@ -29,6 +31,10 @@ QLabel* show(QWidget* context, const QString& text, SnackKind kind = SnackKind::
              int durationMs = kDefaultMs);
 QLabel* show(QWidget* context, const QString& text, const QColor& background,
              int durationMs = kDefaultMs);
+
+// Puts a text button (e.g. "Geri Al") at the end of `bar`; clicking it closes the bar and runs
+// `action`. Null `bar` is ignored.
+void addAction(QLabel* bar, const QString& text, std::function<void()> action);
 
 // Marks a widget whose bottom edge is "the bottom of the current screen" (above a bottom bar).
 void markHost(QWidget* host);

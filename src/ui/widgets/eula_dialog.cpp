@@ -19,7 +19,7 @@
 namespace {
 
 const char kShortAgreement[] = R"HTML(
-<p><b>TESSAR ORVANTA PRO - KULLANICI LİSANS VE HİZMET SÖZLEŞMESİ</b></p>
+<p><b>KAVREL - KULLANICI LİSANS VE HİZMET SÖZLEŞMESİ</b></p>
 <p><b>1. KULLANIM ŞARTLARI:</b> Bu program, kişisel ve kurumsal bütçelerin, borçların ve
 taksitlerin takibi için geliştirilmiş profesyonel bir yazılımdır. Programın tüm hakları
 geliştiricisine aittir.</p>
@@ -78,6 +78,7 @@ EulaDialog::EulaDialog(SettingsStore& settings, QWidget* parent)
     text->setHtml(QString::fromUtf8(kShortAgreement));
     text->setFixedHeight(240);
     text->setOpenLinks(false);
+    text->setAccessibleName(QStringLiteral("Sözleşme metni"));
     layout->addWidget(text);
 
     m_check = new QCheckBox(
@@ -89,7 +90,9 @@ EulaDialog::EulaDialog(SettingsStore& settings, QWidget* parent)
     m_accept->setObjectName(QStringLiteral("eulaAccept"));
     m_accept->setEnabled(false);
     m_accept->setMinimumHeight(44);
+    // Enter accepts once the box is ticked (a disabled default button ignores it).
     m_accept->setAutoDefault(false);
+    m_accept->setDefault(true);
     // The agreement's button is blue whatever the accent colour.
     Style::setRole(m_accept, Style::Role::agreementButton);
     layout->addWidget(m_accept);

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -58,8 +59,14 @@ DayMarker MonthGridWidget::markerOf(int day) const {
     return day >= 1 && day <= m_markers.size() ? m_markers[day - 1] : DayMarker::none;
 }
 
+double MonthGridWidget::cellHeightFor(int width) {
+    // Cells are square up to a point; wider cells stay flat, so a wide window never needs
+    // more height than a laptop screen has (six rows of week).
+    return std::min((width / 7.0) / kCellAspect, kMaxCellHeight);
+}
+
 int MonthGridWidget::heightForWidth(int width) const {
-    const double cellHeight = (width / 7.0) / kCellAspect;
+    const double cellHeight = cellHeightFor(width);
     return kHeaderHeight + int(std::ceil(cellHeight * qMax(1, m_grid.rowCount())));
 }
 
@@ -73,7 +80,7 @@ QSize MonthGridWidget::minimumSizeHint() const {
 
 QRectF MonthGridWidget::cellRect(int cell) const {
     const double cellWidth = width() / 7.0;
-    const double cellHeight = cellWidth / kCellAspect;
+    const double cellHeight = cellHeightFor(width());
     return {(cell % 7) * cellWidth, kHeaderHeight + (cell / 7) * cellHeight, cellWidth, cellHeight};
 }
 
@@ -142,7 +149,8 @@ void MonthGridWidget::paintEvent(QPaintEvent*) {
     }
     if (hasFocus() && m_selected.isValid() && m_selected.year() == m_month.year() &&
         m_selected.month() == m_month.month()) {
-        QPen focus(m_colors.selectedBorder, 1, Qt::DotLine);
+        // A solid ring, plainly visible, where the keyboard is.
+        QPen focus(m_colors.selectedBorder, 2.5);
         painter.setPen(focus);
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(cellRect(m_grid.cellOfDay(m_selected.day())).adjusted(0, 0, -1, -1),

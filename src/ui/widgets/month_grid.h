@@ -13,7 +13,8 @@ class MonthGridWidget : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr double kCellAspect = 1.42; // width / height
+    static constexpr double kCellAspect = 1.42; // width / height, up to kMaxCellHeight
+    static constexpr double kMaxCellHeight = 56;
     static constexpr int kHeaderHeight = 26;
 
     explicit MonthGridWidget(QWidget* parent = nullptr);
@@ -31,6 +32,7 @@ public:
     QDate dayAt(QPoint pos) const;
 
     bool hasHeightForWidth() const override { return true; }
+    static double cellHeightFor(int width);
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

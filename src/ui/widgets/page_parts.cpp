@@ -2,14 +2,12 @@
 
 #include "ui/style/icons.h"
 #include "ui/style/theme_style.h"
-#include "ui/widgets/screen_header.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -125,13 +123,6 @@ QLabel* entrySubtitle(QPushButton* entry) {
 void keepWheelForPage(QWidget* control) {
     control->setFocusPolicy(Qt::StrongFocus);
     control->installEventFilter(new WheelGuard(control));
-}
-
-void leaveOnEscape(QWidget* screen, ScreenHeader* header) {
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), screen);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    QObject::connect(escape, &QShortcut::activated, header,
-                     [header] { header->backButton()->click(); });
 }
 
 } // namespace PageParts

@@ -6,7 +6,6 @@ class QLabel;
 class QPushButton;
 class QVBoxLayout;
 class QWidget;
-class ScreenHeader;
 
 // Building blocks shared by the settings pages.
 namespace PageParts {
@@ -29,8 +28,5 @@ QLabel* entrySubtitle(QPushButton* entry);
 // Wheel turns over `control` (a drop-down, a slider) scroll the page instead of changing the
 // value, unless the control has the keyboard focus.
 void keepWheelForPage(QWidget* control);
-
-// Escape on `screen` does what the back arrow of its header does.
-void leaveOnEscape(QWidget* screen, ScreenHeader* header);
 
 } // namespace PageParts

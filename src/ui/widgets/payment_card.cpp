@@ -8,6 +8,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -100,6 +101,29 @@ PaymentCard::PaymentCard(Input input)
         }
     }
     m_hasPay = installment.has_value() && !m_finished;
+}
+
+QString PaymentCard::accessibleText() const {
+    const PaymentItem& item = m_input.item;
+    const auto& installment = m_input.installment;
+    QStringList parts{item.title, m_subtitle, m_amount};
+    if (installment) {
+        parts.append(QStringLiteral("Taksit %1/%2, son ödeme %3")
+                         .arg(installment->installmentNumber)
+                         .arg(installment->totalInstallments)
+                         .arg(shortDate(installment->dueDate)));
+    }
+    if (item.isStopped)
+        parts.append(QStringLiteral("Durduruldu"));
+    else if (!installment || m_finished)
+        parts.append(QStringLiteral("Ödendi"));
+    else
+        parts.append(m_days < 0    ? QStringLiteral("%1 gün gecikmiş").arg(-m_days)
+                     : m_days == 0 ? QStringLiteral("son ödeme günü bugün")
+                                   : QStringLiteral("%1 gün kaldı").arg(m_days));
+    if (m_hasPay)
+        parts.append(QStringLiteral("ödemek için Ctrl+Enter"));
+    return parts.join(QStringLiteral(", "));
 }
 
 QColor PaymentCard::dayColor() const {

@@ -57,6 +57,9 @@ public:
     QString dayBadgeText() const { return m_dayBadge; }
     QColor dayColor() const;
     bool hasPayButton() const { return m_hasPay; }
+    // What a screen reader says for the card: title, amount, instalment and due date, state,
+    // and how to pay from the keyboard.
+    QString accessibleText() const;
     QString payButtonText() const;
 
     // Height of a card in the layout of `viewMode`; `base` is the list's body font.

@@ -7,7 +7,7 @@ QString heading() {
 }
 
 QString subheading() {
-    return QStringLiteral("(KVKK ve Google Play Store Uyumlu)");
+    return QStringLiteral("(KVKK Uyumlu)");
 }
 
 QStringList paragraphs() {

@@ -55,18 +55,24 @@ void ScreenStack::push(QWidget* screen) {
     Q_EMIT topChanged(screen);
 }
 
-void ScreenStack::pop() {
+bool ScreenStack::pop() {
     if (count() <= 1)
-        return;
+        return false;
     QWidget* top = widget(count() - 1);
+    if (!top->close())
+        return false;
     removeWidget(top);
     top->deleteLater();
     setCurrentIndex(count() - 1);
     updateBackShortcuts();
     Q_EMIT topChanged(currentWidget());
+    return true;
 }
 
-void ScreenStack::popToRoot() {
-    while (count() > 1)
-        pop();
+bool ScreenStack::popToRoot() {
+    while (count() > 1) {
+        if (!pop())
+            return false;
+    }
+    return true;
 }

@@ -21,10 +21,11 @@ public:
     QWidget* root() const;
     // Shows `screen` on top (takes ownership).
     void push(QWidget* screen);
-    // Closes the top screen unless it is the root.
-    void pop();
-    // Closes every screen above the root.
-    void popToRoot();
+    // Closes the top screen unless it is the root. The screen is asked first (a QCloseEvent):
+    // one that ignores it (unsaved input the user keeps) stays, and the answer is false.
+    bool pop();
+    // Closes every screen above the root; stops at a screen that refuses to close.
+    bool popToRoot();
     int depth() const { return count(); }
     QWidget* top() const { return currentWidget(); }
 
