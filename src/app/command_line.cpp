@@ -16,10 +16,15 @@ struct Options {
     QCommandLineOption remind{QStringLiteral("remind"),
                               QStringLiteral("Pencere açmadan hatırlatmaları bir kez işler "
                                              "(oturum açılışındaki otomatik başlatma).")};
-    QList<QCommandLineOption> all() const { return {help, version, remind}; }
+    QCommandLineOption openPlan{QStringLiteral("open-plan"),
+                                QStringLiteral("Pencereyi (açıksa öne getirip) bu planın ayrıntısıyla "
+                                               "açar."),
+                                QStringLiteral("PLAN_ID")};
+    QList<QCommandLineOption> all() const { return {help, version, remind, openPlan}; }
 };
 
-const QString kUsage = QStringLiteral("Kullanım: kavrel [--remind] [Qt seçenekleri]");
+const QString kUsage =
+    QStringLiteral("Kullanım: kavrel [--remind] [--open-plan PLAN_ID] [Qt seçenekleri]");
 
 void configure(QCommandLineParser& parser, const Options& options) {
     parser.addOptions(options.all());

@@ -274,10 +274,10 @@ QCoro::Task<> start(AppContext& context, StartupHooks hooks, std::unique_ptr<Kav
 
 int runKavrel(int argc, char** argv) {
     pinLocalTimeZone();
-    const KavrelCommandLine::Request request = KavrelCommandLine::read(argc, argv);
-    if (request.exitCode)
-        return *request.exitCode;
-    if (request.remind)
+    const KavrelCommandLine::Request commandLine = KavrelCommandLine::read(argc, argv);
+    if (commandLine.exitCode)
+        return *commandLine.exitCode;
+    if (commandLine.remind)
         return runReminderPassOnly(argc, argv);
     QApplication app(argc, argv);
     // Qt has taken its own options out; what is left must be ours.

@@ -92,7 +92,10 @@ bool isVersionNewer(const QString& latest, const QString& current) {
 
 UpdateInfo emptyAnswer(const QString& currentVersion) {
     const QString current = cleanVersion(currentVersion);
-    return UpdateInfo{false, current, current, QString()};
+    UpdateInfo answer;
+    answer.latestVersion = current;
+    answer.currentVersion = current;
+    return answer;
 }
 
 UpdateInfo parse(const QByteArray& body, const QString& currentVersion, const QString& siteUrl) {

@@ -74,7 +74,7 @@ QCoro::Task<UpdateService::CheckOutcome> UpdateService::checkForUpdatesReporting
                            QString::number(Clock::nowUtc().toEpochMicros() / 1000));
         url.setQuery(query);
         // Named, not temporaries: GCC 12 destroys temporaries of a co_await twice.
-        const RequestHeaders headers = manifestHeaders(failed.currentVersion);
+        const RequestHeaders headers = manifestHeaders(empty.currentVersion);
         const FetchedBody answer =
             co_await fetchSafely(m_network, url, headers, m_config.manifestLimits);
         if (answer.status != 200)
