@@ -21,8 +21,7 @@ int update(CliContext& context, const QStringList& args) {
     if (!parsed.has(QStringLiteral("check")))
         throw CliUsageError{QStringLiteral("--check gerekli")};
 
-    const std::unique_ptr<InstallerVerifier> verifier =
-        createInstallerVerifier();
+    const std::unique_ptr<InstallerVerifier> verifier = createInstallerVerifier();
     const std::unique_ptr<PackageInstaller> installer = createPackageInstaller();
     UpdateService service(*verifier, *installer);
     if (service.config().manifestUrl.trimmed().isEmpty())
