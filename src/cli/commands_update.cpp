@@ -16,8 +16,7 @@ int update(CliContext& context, const CliArgs& args) {
     if (!args.has(QStringLiteral("check")))
         throw CliUsageError{QStringLiteral("--check gerekli")};
 
-    const std::unique_ptr<InstallerVerifier> verifier =
-        createInstallerVerifier();
+    const std::unique_ptr<InstallerVerifier> verifier = createInstallerVerifier();
     const std::unique_ptr<PackageInstaller> installer = createPackageInstaller();
     UpdateService service(*verifier, *installer);
     const UpdateService::CheckOutcome outcome =

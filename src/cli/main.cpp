@@ -1,8 +1,8 @@
 // kavrelctl: the command-line companion over the program's own data files.
 
 #include "cli/cli_command.h"
-#include "platform/standard_streams.h"
 #include "platform/local_time_zone.h"
+#include "platform/standard_streams.h"
 
 #include "core/config/app_config.h"
 #include "core/utils/app_paths.h"

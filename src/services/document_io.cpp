@@ -25,14 +25,17 @@ namespace {
 // Opening the database or one of its companion files outside SQLite, even to read it, drops
 // the locks SQLite holds on it in this process; writing one would corrupt it.
 void refuseDatabaseFiles(const QString& path) {
-    const QString target = QFileInfo(path).absoluteFilePath();
+    const QFileInfo given(path);
+    const QString target = given.absoluteFilePath();
+    // Empty when the file does not exist: then only the plain path can match.
+    const QString canonical = given.canonicalFilePath();
     for (const QString& database : {AppPaths::databasePath(), AppPaths::legacyDatabasePath()}) {
         if (database.isEmpty())
             continue;
         for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
             const QFileInfo file(database + QLatin1String(suffix));
             if (file.absoluteFilePath() == target ||
-                (file.exists() && file.canonicalFilePath() == QFileInfo(path).canonicalFilePath()))
+                (!canonical.isEmpty() && file.canonicalFilePath() == canonical))
                 throw KavrelError(
                     QStringLiteral(
                         "%1 programın kendi veritabanı dosyası; yedek olarak kullanılamaz")

@@ -64,14 +64,22 @@ struct Device {
     SyncService& sync;
 };
 
-TEST(SyncTwoDevicesTest, AddsDeletionsAndWipesTravelBetweenDevices) {
+// One account on the test server, both devices logged in to it, the clock frozen.
+class SyncTwoDevicesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server.addUser("ayse@example.com", "parola-123", "Ayşe");
+        ASSERT_TRUE(a.login());
+        ASSERT_TRUE(b.login());
+    }
+
     PocketBaseTestServer server;
-    server.addUser("ayse@example.com", "parola-123", "Ayşe");
-    ScopedClock clock(DateTime::local(2025, 3, 5, 9, 0, 0));
-    Device a(server.url());
-    Device b(server.url());
-    ASSERT_TRUE(a.login());
-    ASSERT_TRUE(b.login());
+    ScopedClock clock{DateTime::local(2025, 3, 5, 9, 0, 0)};
+    Device a{server.url()};
+    Device b{server.url()};
+};
+
+TEST_F(SyncTwoDevicesTest, AddsDeletionsAndWipesTravelBetweenDevices) {
 
     // A plan added on A appears on B after B syncs.
     a.addPlan(QStringLiteral("plan-a"));
@@ -110,14 +118,7 @@ TEST(SyncTwoDevicesTest, AddsDeletionsAndWipesTravelBetweenDevices) {
 
 // A wipe on A wins over every plan that nobody changed after it, on both devices, however B
 // (which never saw the wipe) changes something before it syncs.
-TEST(SyncTwoDevicesTest, AWipeWinsOverEveryPlanNotChangedSinceOnBothDevices) {
-    PocketBaseTestServer server;
-    server.addUser("ayse@example.com", "parola-123", "Ayşe");
-    ScopedClock clock(DateTime::local(2025, 3, 5, 9, 0, 0));
-    Device a(server.url());
-    Device b(server.url());
-    ASSERT_TRUE(a.login());
-    ASSERT_TRUE(b.login());
+TEST_F(SyncTwoDevicesTest, AWipeWinsOverEveryPlanNotChangedSinceOnBothDevices) {
     for (int i = 1; i <= 20; ++i)
         a.addPlan(QStringLiteral("plan-%1").arg(i, 2, 10, QChar(u'0')));
     ASSERT_TRUE(a.syncNow());
@@ -146,14 +147,7 @@ TEST(SyncTwoDevicesTest, AWipeWinsOverEveryPlanNotChangedSinceOnBothDevices) {
 
 // A plan lowered from 17 to 3 instalments on A while B paid instalment 10 without syncing:
 // both end with the 3 instalments and the payment.
-TEST(SyncTwoDevicesTest, ALoweredInstalmentCountReachesBothDevicesAndKeepsPayments) {
-    PocketBaseTestServer server;
-    server.addUser("ayse@example.com", "parola-123", "Ayşe");
-    ScopedClock clock(DateTime::local(2025, 3, 5, 9, 0, 0));
-    Device a(server.url());
-    Device b(server.url());
-    ASSERT_TRUE(a.login());
-    ASSERT_TRUE(b.login());
+TEST_F(SyncTwoDevicesTest, ALoweredInstalmentCountReachesBothDevicesAndKeepsPayments) {
     const PaymentItem original = makeItem(QStringLiteral("kredi"), 17, QDate(2025, 4, 1));
     a.services->repository().addPaymentItem(original);
     ASSERT_TRUE(a.syncNow());
@@ -183,14 +177,7 @@ TEST(SyncTwoDevicesTest, ALoweredInstalmentCountReachesBothDevicesAndKeepsPaymen
 
 // 520 plans deleted on A while B was offline (and changed something of its own): none of
 // them comes back on either device.
-TEST(SyncTwoDevicesTest, ManyDeletionsWhileTheOtherDeviceWasOfflineStayDeleted) {
-    PocketBaseTestServer server;
-    server.addUser("ayse@example.com", "parola-123", "Ayşe");
-    ScopedClock clock(DateTime::local(2025, 3, 5, 9, 0, 0));
-    Device a(server.url());
-    Device b(server.url());
-    ASSERT_TRUE(a.login());
-    ASSERT_TRUE(b.login());
+TEST_F(SyncTwoDevicesTest, ManyDeletionsWhileTheOtherDeviceWasOfflineStayDeleted) {
     QStringList kept;
     a.services->store().runInTransaction([&] {
         for (int i = 0; i < 530; ++i) {

@@ -505,9 +505,10 @@ int PaymentRepository::renewStep(RenewalPass& pass) {
     // What was written is what a reload would read: the plans change in place and each
     // finished period follows its plan, as the newest-first order puts it.
     for (auto& [renewed, finished] : renewals) {
-        const auto at = std::find_if(m_items.begin(), m_items.end(), [&](const PaymentItem& item) {
-            return item.id == renewed.id;
-        });
+        // Named first: clang before 16 cannot capture a structured binding.
+        const QString renewedId = renewed.id;
+        const auto at = std::find_if(m_items.begin(), m_items.end(),
+                                     [&](const PaymentItem& item) { return item.id == renewedId; });
         if (at == m_items.end())
             continue;
         pass.changedIds.append(renewed.id);
