@@ -118,7 +118,7 @@ TEST_F(CalendarMonthTest, ListsTheMonthInDueOrderAndTheSelectedDayFromAnyMonth) 
     EXPECT_EQ(april.totalInstallments, 3);
     // Unknown category: the first category's look.
     EXPECT_EQ(april.categoryIconKey, QStringLiteral("directions_car"));
-    EXPECT_EQ(april.categoryColor, QColor(0x1E88E5));
+    EXPECT_EQ(april.categoryArgb, 0xFF1E88E5u);
 
     const CalendarMonth february =
         CalendarMonths::build(items, categories, QDate(2025, 2, 1), QDate(2025, 4, 25));

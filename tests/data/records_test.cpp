@@ -143,10 +143,10 @@ TEST(ReminderAndCategoryReading, strictFields) {
 }
 
 TEST(Category, colourAndIcon) {
-    EXPECT_EQ(Category::colorFromHex(QStringLiteral("1E88E5")),
-              Category::colorFromHex(QStringLiteral("#1E88E5")));
-    EXPECT_EQ(Category::colorFromHex(QStringLiteral("1E88E5")).rgba(), 0xFF1E88E5u);
-    EXPECT_EQ(Category::colorFromHex(QStringLiteral("mavi")).rgba(), 0xFF9E9E9Eu);
+    EXPECT_EQ(Category::argbFromHex(QStringLiteral("1E88E5")),
+              Category::argbFromHex(QStringLiteral("#1E88E5")));
+    EXPECT_EQ(Category::argbFromHex(QStringLiteral("1E88E5")), 0xFF1E88E5u);
+    EXPECT_EQ(Category::argbFromHex(QStringLiteral("mavi")), 0xFF9E9E9Eu);
     EXPECT_EQ(Category::iconNameForKey(QStringLiteral("psych")), QStringLiteral("auto_awesome"));
     EXPECT_EQ(Category::iconNameForKey(QStringLiteral("receipt")), QStringLiteral("receipt_long"));
     EXPECT_EQ(Category::iconNameForKey(QStringLiteral("nope")), QStringLiteral("category"));

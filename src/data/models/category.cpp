@@ -84,12 +84,12 @@ QString Category::iconNameForKey(const QString& key) {
     return QStringLiteral("category");
 }
 
-QColor Category::colorFromHex(const QString& hex) {
+quint32 Category::argbFromHex(const QString& hex) {
     QString digits = hex;
     digits.remove(u'#');
     bool ok = false;
     const quint64 value = QString(QStringLiteral("FF") + digits).toULongLong(&ok, 16);
     if (!ok || digits.isEmpty())
-        return QColor(0x9E, 0x9E, 0x9E); // grey, as for an unknown category
-    return QColor::fromRgba(quint32(value & 0xFFFFFFFFu));
+        return 0xFF9E9E9Eu; // grey, as for an unknown category
+    return quint32(value & 0xFFFFFFFFu);
 }

@@ -3,7 +3,6 @@
 #include "core/utils/date_time.h"
 #include "data/models/row_map.h"
 
-#include <QColor>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -28,8 +27,9 @@ struct Category {
     // Material icon name (a ligature of the icon font) for iconKey.
     QString iconData() const { return iconNameForKey(iconKey); }
     static QString iconNameForKey(const QString& key);
-    QColor color() const { return colorFromHex(colorHex); }
-    static QColor colorFromHex(const QString& hex);
+    // The colour as 0xAARRGGBB (opaque); the user interface turns it into a QColor.
+    quint32 argbColor() const { return argbFromHex(colorHex); }
+    static quint32 argbFromHex(const QString& hex);
 
     bool operator==(const Category&) const = default;
 };

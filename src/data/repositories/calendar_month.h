@@ -3,7 +3,6 @@
 #include "data/models/category.h"
 #include "data/models/payment_item.h"
 
-#include <QColor>
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -36,7 +35,7 @@ struct CalendarEntry {
     QDate dueDate;
     bool isPaid = false;
     QString categoryIconKey;
-    QColor categoryColor;
+    quint32 categoryArgb = 0; // 0xAARRGGBB
 };
 
 // The dot under a day: none without instalments, pending when one of them is not paid

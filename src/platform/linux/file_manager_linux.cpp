@@ -2,8 +2,8 @@
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
-#include <QDesktopServices>
 #include <QFileInfo>
+#include <QProcess>
 
 namespace {
 
@@ -15,8 +15,10 @@ constexpr int kCallTimeoutMs = 10'000;
 } // namespace
 
 LinuxFileManager::LinuxFileManager()
-    : LinuxFileManager(QDBusConnection::sessionBus(),
-                       [](const QUrl& folder) { return QDesktopServices::openUrl(folder); }) {}
+    : LinuxFileManager(QDBusConnection::sessionBus(), [](const QUrl& folder) {
+        // What QDesktopServices does outside a sandbox, without linking Qt Gui.
+        return QProcess::startDetached(QStringLiteral("xdg-open"), {folder.toString()});
+    }) {}
 
 LinuxFileManager::LinuxFileManager(QDBusConnection bus, FolderOpener openFolder)
     : m_bus(std::move(bus))

@@ -15,7 +15,7 @@ class LinuxFileManager : public FileManager {
 public:
     using FolderOpener = std::function<bool(const QUrl& folder)>;
 
-    LinuxFileManager(); // the session bus, QDesktopServices for the folder
+    LinuxFileManager(); // the session bus, xdg-open for the folder
     LinuxFileManager(QDBusConnection bus, FolderOpener openFolder);
 
     void showFile(const QString& path) override;

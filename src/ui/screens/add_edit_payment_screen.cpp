@@ -5,6 +5,7 @@
 #include "data/repositories/payment_repository.h"
 #include "ui/screens/form_widgets.h"
 #include "ui/screens/payment_display.h"
+#include "ui/style/colors.h"
 #include "ui/style/icons.h"
 #include "ui/style/snack.h"
 #include "ui/style/theme_style.h"
@@ -509,9 +510,9 @@ void AddEditPaymentScreen::fillCategoryLists() {
         const QSignalBlocker blocker(m_categoryList);
         m_categoryList->clear();
         for (const Category& category : categories) {
-            m_categoryList->addItem(
-                Icons::icon(Icons::categoryIconName(category.iconKey), category.color()),
-                category.name, category.id);
+            m_categoryList->addItem(Icons::icon(Icons::categoryIconName(category.iconKey),
+                                                AppColors::categoryColor(category)),
+                                    category.name, category.id);
         }
     }
     {

@@ -52,7 +52,7 @@ CategoryTotalRow::CategoryTotalRow(QWidget* parent)
 }
 
 void CategoryTotalRow::setShare(const CategoryShare& share, double scanTotal) {
-    const QColor color = share.category.color();
+    const QColor color = AppColors::categoryColor(share.category);
     m_badge->setIcon(Icons::categoryIconName(share.category.iconKey), color);
     m_name->setText(share.category.name);
     m_bar->setValue(scanTotal > 0 ? share.amountTRY / scanTotal : 0);

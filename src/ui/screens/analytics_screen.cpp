@@ -400,7 +400,7 @@ void AnalyticsScreen::refreshCategories() {
     int chips = 0;
     int rows = 0;
     for (const CategoryShare& share : a.categoryShares) {
-        const QColor color = share.category.color();
+        const QColor color = AppColors::categoryColor(share.category);
         const QString name = share.category.name;
         sections.append(
             {share.amountTRY, color, share.percent > 5 ? percent(share.percent, 0) : QString()});

@@ -6,6 +6,7 @@
 #include "data/repositories/payment_repository.h"
 #include "ui/screens/form_widgets.h"
 #include "ui/screens/payment_display.h"
+#include "ui/style/colors.h"
 #include "ui/style/icons.h"
 #include "ui/style/snack.h"
 #include "ui/style/theme_style.h"
@@ -95,7 +96,8 @@ QWidget* ArchivedPaymentsScreen::buildRow(const PaymentItem& item, QWidget* pare
     top->setSpacing(12);
     top->addWidget(new CategoryAvatar(
         Icons::categoryIconName(category ? category->iconKey : QString()),
-        category ? category->color() : palette().color(QPalette::Highlight), 40, frame));
+        category ? AppColors::categoryColor(*category) : palette().color(QPalette::Highlight), 40,
+        frame));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto* title = new QLabel(item.title, frame);

@@ -64,7 +64,7 @@ QVariant CalendarListModel::data(const QModelIndex& index, int role) const {
     case paidRole:
         return entry.isPaid;
     case colorRole:
-        return entry.categoryColor;
+        return QColor::fromRgba(entry.categoryArgb);
     case iconRole:
         return Icons::categoryIconName(entry.categoryIconKey);
     default:

@@ -6,6 +6,7 @@
 #include "data/repositories/payment_repository.h"
 #include "ui/screens/category_dialog.h"
 #include "ui/screens/form_widgets.h"
+#include "ui/style/colors.h"
 #include "ui/style/icons.h"
 #include "ui/style/snack.h"
 #include "ui/style/theme_style.h"
@@ -138,8 +139,8 @@ QWidget* CategoriesScreen::buildCard(const Category& category, QWidget* parent) 
     layout->setContentsMargins(12, 12, 8, 12);
     auto* row = new QHBoxLayout;
     row->setSpacing(4);
-    row->addWidget(
-        new CategoryAvatar(Icons::categoryIconName(category.iconKey), category.color(), 40, frame));
+    row->addWidget(new CategoryAvatar(Icons::categoryIconName(category.iconKey),
+                                      AppColors::categoryColor(category), 40, frame));
     row->addSpacing(6);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);

@@ -113,8 +113,8 @@ CategoryDialog::CategoryDialog(const std::optional<Category>& category, QWidget*
     auto* colors = new QWidget(this);
     auto* colorFlow = new FlowLayout(colors, 6);
     for (const auto& [hex, name] : colorNames()) {
-        auto* tile =
-            new ChoiceTile(ChoiceTile::Kind::swatch, name, {}, Category::colorFromHex(hex), colors);
+        auto* tile = new ChoiceTile(ChoiceTile::Kind::swatch, name, {},
+                                    QColor::fromRgba(Category::argbFromHex(hex)), colors);
         tile->setObjectName(QStringLiteral("color_") + hex);
         connect(tile, &ChoiceTile::clicked, this, [this, hex = hex] { pickColor(hex); });
         colorFlow->addWidget(tile);

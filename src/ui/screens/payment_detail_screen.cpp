@@ -215,7 +215,7 @@ QWidget* PaymentDetailScreen::buildStoppedBanner(const PaymentItem& item, QWidge
 QWidget* PaymentDetailScreen::buildSummary(const PaymentItem& item, QWidget* parent) {
     const Category category = PaymentDisplay::categoryOf(item, m_repository.categories())
                                   .value_or(PaymentTotals::fallbackCategory());
-    const QColor color = category.color();
+    const QColor color = AppColors::categoryColor(category);
     auto* card = new QFrame(parent);
     card->setObjectName(QStringLiteral("summaryCard"));
     card->setAttribute(Qt::WA_StyledBackground);

@@ -128,7 +128,7 @@ void PaymentListDelegate::paintFrame(QPainter* painter, const PaymentListModel::
         frame.setBottom(frame.bottom() + radius + 2);
 
     const bool expanded = first ? row.expanded : true;
-    const QColor categoryColor = row.category.color();
+    const QColor categoryColor = AppColors::categoryColor(row.category);
     const double borderWidth = expanded ? 1.2 : 0.8;
     const double elevation = expanded ? 1.5 : 0.5;
 
@@ -156,7 +156,7 @@ void PaymentListDelegate::paintHeader(QPainter* painter, const PaymentListModel:
                                       const QRect& rect, const QFont& base, bool hovered) const {
     const AppTheme theme = m_theme.currentTheme();
     const QRect line = headerRect(rect, base);
-    const QColor color = row.category.color();
+    const QColor color = AppColors::categoryColor(row.category);
     if (hovered) {
         QPainterPath path;
         const int radius = scaled(kRadius, base);

@@ -301,8 +301,8 @@ void PaymentListSection::rebuildCategories() {
         Icons::icon(QStringLiteral("all_inclusive"), m_theme.currentTheme().primary),
         kAllCategories, QString());
     for (const Category& category : m_repository.categories()) {
-        m_category->addItem(Icons::icon(category.iconData(), category.color()), category.name,
-                            category.id);
+        m_category->addItem(Icons::icon(category.iconData(), AppColors::categoryColor(category)),
+                            category.name, category.id);
     }
 }
 

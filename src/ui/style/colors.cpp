@@ -1,5 +1,7 @@
 #include "ui/style/colors.h"
 
+#include "data/models/category.h"
+
 #include <QPalette>
 #include <QString>
 
@@ -11,6 +13,10 @@ QColor dayColor(int daysRemaining) {
     if (daysRemaining <= 30)
         return amber;
     return green;
+}
+
+QColor categoryColor(const Category& category) {
+    return QColor::fromRgba(category.argbColor());
 }
 
 QColor withOpacity(QColor color, double opacity) {

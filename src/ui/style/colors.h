@@ -3,6 +3,7 @@
 #include <QColor>
 
 class QPalette;
+struct Category;
 
 // Colours that mean the same in both themes: state, money and due-date signals.
 namespace AppColors {
@@ -23,6 +24,9 @@ inline const QColor slate = QColor::fromRgb(0x0F172A);
 // The colour of a due date `daysRemaining` days away: red up to a week (today and overdue
 // included), orange up to 30 days, green beyond.
 QColor dayColor(int daysRemaining);
+
+// A category's colour (grey when its stored colour cannot be read).
+QColor categoryColor(const Category& category);
 
 // `color` with the given opacity (0..1).
 QColor withOpacity(QColor color, double opacity);

@@ -196,7 +196,7 @@ void PaymentCard::paint(QPainter* painter, const QRect& rect, const AppTheme& th
     const bool dense = isDense();
     const Sizes& s = sizesFor(dense);
     const Geometry g = layout(rect, base);
-    const QColor categoryColor = m_input.category.color();
+    const QColor categoryColor = AppColors::categoryColor(m_input.category);
     painter->save();
 
     // Card background and border.
@@ -314,7 +314,7 @@ void PaymentCard::paintDenseText(QPainter* painter, const Geometry& g, const App
     const int detailWidth = smallFm.horizontalAdvance(m_detail);
     const int subtitleRoom = std::max(0, line.width() - detailWidth);
     const QString subtitle = smallFm.elidedText(m_subtitle, Qt::ElideRight, subtitleRoom);
-    painter->setPen(m_input.category.color());
+    painter->setPen(AppColors::categoryColor(m_input.category));
     painter->drawText(line, Qt::AlignLeft | Qt::AlignVCenter, subtitle);
     const int after = line.left() + smallFm.horizontalAdvance(subtitle);
     painter->setPen(theme.mutedText);
@@ -345,7 +345,7 @@ void PaymentCard::paintStandardText(QPainter* painter, const Geometry& g, const 
     const int detailWidth = smallFm.horizontalAdvance(m_detail);
     const QString subtitle =
         smallFm.elidedText(m_subtitle, Qt::ElideRight, std::max(0, line.width() - detailWidth));
-    painter->setPen(m_input.category.color());
+    painter->setPen(AppColors::categoryColor(m_input.category));
     painter->drawText(line, Qt::AlignLeft | Qt::AlignVCenter, subtitle);
     const int after = line.left() + smallFm.horizontalAdvance(subtitle);
     painter->setPen(theme.mutedText);

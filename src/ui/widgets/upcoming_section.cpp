@@ -62,7 +62,7 @@ protected:
         const AppTheme theme = m_theme.currentTheme();
         const QFont base = font();
         const QColor day = AppColors::dayColor(m_entry.daysRemaining);
-        const QColor categoryColor = m_entry.category.color();
+        const QColor categoryColor = AppColors::categoryColor(m_entry.category);
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const bool hot = underMouse() || hasFocus();
