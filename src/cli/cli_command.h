@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCommandLineOption>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -14,7 +15,8 @@ class AppServices;
 class PaymentRepository;
 
 // What every command may use: the program's services over the data folder (built on first
-// use, as the window builds them) and the output streams.
+// use, as the window builds them) and the output streams: results to out(), every failure to
+// err().
 class CliContext {
 public:
     CliContext();
@@ -35,23 +37,38 @@ private:
     QTextStream m_err;
 };
 
-// A command's own options: "--name value" pairs, bare "--flag"s and positional arguments.
+// An option of a command: a flag ("--json") or one that takes a value ("--year 2025" or
+// "--year=2025").
+struct CliOption {
+    QString name;
+    QString valueName;   // empty for a flag
+    QString description; // one line of the command's help
+};
+
+// "--json": the output for scripts, whose shape `man kavrelctl` describes.
+inline const CliOption kJsonOption{QStringLiteral("json"),
+                                   {},
+                                   QStringLiteral("Betikler için JSON yazar (biçimi: man "
+                                                  "kavrelctl).")};
+
+// A command's arguments read against its options: "--" ends the options, everything after
+// it is positional.
 class CliArgs {
 public:
-    // `flags` are the options that take no value. Unknown options are a usage error.
+    CliArgs(const QStringList& args, const QList<CliOption>& options);
+    // Options by name alone, for commands that read their own arguments.
     CliArgs(const QStringList& args, const QStringList& valueOptions, const QStringList& flags);
 
     bool ok() const { return m_error.isEmpty(); }
     QString error() const { return m_error; }
-    bool has(const QString& name) const {
-        return m_values.contains(name) || m_flags.contains(name);
-    }
+    bool has(const QString& name) const { return m_values.contains(name); }
     std::optional<QString> value(const QString& name) const;
     const QStringList& positional() const { return m_positional; }
 
 private:
-    QMap<QString, QString> m_values;
-    QStringList m_flags;
+    void parse(const QStringList& args, const QList<QCommandLineOption>& options);
+
+    QMap<QString, QString> m_values; // a flag maps to ""
     QStringList m_positional;
     QString m_error;
 };
@@ -64,11 +81,23 @@ struct CliUsageError {
     QString message;
 };
 
+// A command. Most declare their options and positional arguments and get them parsed: main
+// answers "--help" with one line per option and refuses unknown options and a wrong number of
+// arguments before `handler` runs. A command may instead set `run` and read the raw argument
+// list itself (with CliArgs).
 struct CliCommand {
     QString name;
-    QString usage;   // options after the name
-    QString summary; // one line for --help
-    std::function<int(CliContext&, const QStringList& args)> run;
+    QString usage = {}; // what follows the name; built from options and arguments when empty
+    QString summary = {};
+    std::function<int(CliContext&, const QStringList& args)> run = {};
+    QList<CliOption> options = {};
+    QStringList arguments = {}; // names of the positional arguments, all required ("PLAN_ID")
+    std::function<int(CliContext&, const CliArgs&)> handler = {};
+
+    // The usage line after "kavrelctl": the name, then `usage` or what the declaration gives.
+    QString usageLine() const;
+    // Usage, summary and the option table: what "kavrelctl NAME --help" prints.
+    QString helpText() const;
 };
 
 // Each command file registers its commands with a static instance of this.

@@ -13,33 +13,21 @@
 
 namespace {
 
-// The one positional argument of a command that takes a file.
-QString fileArgument(const QStringList& args, const QStringList& flags = {}) {
-    const CliArgs parsed(args, {}, flags);
-    if (!parsed.ok())
-        throw CliUsageError{parsed.error()};
-    if (parsed.positional().size() != 1)
-        throw CliUsageError{QStringLiteral("bir DOSYA bekleniyor")};
-    return parsed.positional().constFirst();
-}
-
 QString absolute(const QString& path) {
     return QFileInfo(path).absoluteFilePath();
 }
 
-int backup(CliContext& context, const QStringList& args) {
-    const QString path = absolute(fileArgument(args));
+int backup(CliContext& context, const CliArgs& args) {
+    const QString path = absolute(args.positional().first());
     context.services().backup().writeJsonBackup(path);
     context.out() << path << '\n';
     return kExitOk;
 }
 
-int restore(CliContext& context, const QStringList& args) {
-    const QString allowEmpty = QStringLiteral("allow-empty");
-    const CliArgs parsed(args, {}, {allowEmpty});
-    const QByteArray text = document_io::readFile(fileArgument(args, {allowEmpty}));
+int restore(CliContext& context, const CliArgs& args) {
+    const QByteArray text = document_io::readFile(args.positional().first());
     const RestoreResult result =
-        context.services().backup().restoreBackup(text, parsed.has(allowEmpty));
+        context.services().backup().restoreBackup(text, args.has(QStringLiteral("allow-empty")));
     switch (result.status) {
     case RestoreResult::Status::restored:
         context.out() << result.count << '\n';
@@ -56,12 +44,7 @@ int restore(CliContext& context, const QStringList& args) {
     return kExitFailure;
 }
 
-int exportData(CliContext& context, const QStringList& args) {
-    const CliArgs parsed(args, {}, {});
-    if (!parsed.ok())
-        throw CliUsageError{parsed.error()};
-    if (!parsed.positional().isEmpty())
-        throw CliUsageError{QStringLiteral("fazla argüman: ") + parsed.positional().first()};
+int exportData(CliContext& context, const CliArgs&) {
     AppServices& services = context.services();
     document_writer::writeDocument(
         services.store(),
@@ -72,26 +55,24 @@ int exportData(CliContext& context, const QStringList& args) {
     return kExitOk;
 }
 
-int merge(CliContext& context, const QStringList& args) {
-    const RowMap document = document_io::parseJson(document_io::readFile(fileArgument(args)));
+int merge(CliContext& context, const CliArgs& args) {
+    const RowMap document =
+        document_io::parseJson(document_io::readFile(args.positional().first()));
     const bool merged = context.services().backup().smartMergeFromRemote(document);
     context.out() << (merged ? "true" : "false") << '\n';
+    if (!merged)
+        context.err() << "kavrelctl merge: belge birleştirilmedi (başka bir programın belgesi ya "
+                         "da okunamadı); veriler değişmedi\n";
     return merged ? kExitOk : kExitFailure;
 }
 
-int exportReport(CliContext& context, const QStringList& args) {
-    const CliArgs parsed(
-        args, {QStringLiteral("year"), QStringLiteral("csv"), QStringLiteral("xlsx")}, {});
-    if (!parsed.ok())
-        throw CliUsageError{parsed.error()};
-    if (!parsed.positional().isEmpty())
-        throw CliUsageError{QStringLiteral("fazla argüman: ") + parsed.positional().first()};
+int exportReport(CliContext& context, const CliArgs& args) {
     bool ok = false;
-    const int year = parsed.value(QStringLiteral("year")).value_or(QString()).toInt(&ok);
+    const int year = args.value(QStringLiteral("year")).value_or(QString()).toInt(&ok);
     if (!ok || year < 1 || year > 9999)
         throw CliUsageError{QStringLiteral("--year 1 ile 9999 arasında bir yıl olmalı")};
-    const auto csv = parsed.value(QStringLiteral("csv"));
-    const auto xlsx = parsed.value(QStringLiteral("xlsx"));
+    const auto csv = args.value(QStringLiteral("csv"));
+    const auto xlsx = args.value(QStringLiteral("xlsx"));
     if (bool(csv) == bool(xlsx))
         throw CliUsageError{QStringLiteral("--csv ya da --xlsx seçeneklerinden biri gerekli")};
 
@@ -106,22 +87,39 @@ int exportReport(CliContext& context, const QStringList& args) {
 }
 
 const CliRegistration registration{
-    {QStringLiteral("backup"), QStringLiteral("DOSYA"),
-     QStringLiteral("Tüm verileri JSON yedek dosyası olarak DOSYA'ya yazar."), backup},
-    {QStringLiteral("restore"), QStringLiteral("[--allow-empty] DOSYA"),
-     QStringLiteral("Verileri JSON yedeğinden geri yükler ve geri yüklenen kalem sayısını "
-                    "yazar; yedek reddedilirse hiçbir şey değişmez. Ödeme listesi boş bir "
-                    "yedek yalnızca --allow-empty ile tüm verilerin yerine geçer."),
-     restore},
-    {QStringLiteral("export-data"), QString(),
-     QStringLiteral("Bulut eşitlemesinin yükleyeceği yedek belgesini yazar."), exportData},
-    {QStringLiteral("merge"), QStringLiteral("DOSYA"),
-     QStringLiteral("DOSYA'daki uzak yedek belgesini yerel verilerle birleştirir; true/false "
-                    "yazar."),
-     merge},
-    {QStringLiteral("export"), QStringLiteral("--year YIL (--csv DOSYA | --xlsx DOSYA)"),
-     QStringLiteral("YIL içinde vadesi gelen taksitlerin raporunu CSV ya da XLSX olarak yazar."),
-     exportReport},
+    {.name = QStringLiteral("backup"),
+     .summary = QStringLiteral("Tüm verileri JSON yedek dosyası olarak DOSYA'ya yazar."),
+     .arguments = {QStringLiteral("DOSYA")},
+     .handler = backup},
+    {.name = QStringLiteral("restore"),
+     .summary = QStringLiteral("Verileri JSON yedeğinden geri yükler ve geri yüklenen kalem "
+                               "sayısını yazar; yedek reddedilirse hiçbir şey değişmez. Ödeme "
+                               "listesi boş bir yedek yalnızca --allow-empty ile tüm verilerin "
+                               "yerine geçer."),
+     .options = {{QStringLiteral("allow-empty"),
+                  {},
+                  QStringLiteral("Ödeme listesi boş bir yedekle de tüm verileri değiştirir.")}},
+     .arguments = {QStringLiteral("DOSYA")},
+     .handler = restore},
+    {.name = QStringLiteral("export-data"),
+     .summary = QStringLiteral("Bulut eşitlemesinin yükleyeceği yedek belgesini (saklanan "
+                               "biçimiyle) yazar."),
+     .handler = exportData},
+    {.name = QStringLiteral("merge"),
+     .summary = QStringLiteral("DOSYA'daki uzak yedek belgesini yerel verilerle birleştirir; "
+                               "true/false yazar."),
+     .arguments = {QStringLiteral("DOSYA")},
+     .handler = merge},
+    {.name = QStringLiteral("export"),
+     .usage = QStringLiteral("--year YIL (--csv DOSYA | --xlsx DOSYA)"),
+     .summary = QStringLiteral("YIL içinde vadesi gelen taksitlerin raporunu CSV ya da XLSX "
+                               "olarak yazar."),
+     .options = {{QStringLiteral("year"), QStringLiteral("YIL"), QStringLiteral("Raporun yılı.")},
+                 {QStringLiteral("csv"), QStringLiteral("DOSYA"),
+                  QStringLiteral("CSV raporu bu dosyaya yazılır.")},
+                 {QStringLiteral("xlsx"), QStringLiteral("DOSYA"),
+                  QStringLiteral("XLSX raporu bu dosyaya yazılır.")}},
+     .handler = exportReport},
 };
 
 } // namespace

@@ -11,23 +11,20 @@
 
 namespace {
 
-QStringList positionalOnly(const QStringList& args, const QStringList& flags, int count) {
-    CliArgs parsed(args, {}, flags);
-    if (!parsed.ok())
-        throw CliUsageError{parsed.error()};
-    if (parsed.positional().size() != count)
-        throw CliUsageError{QStringLiteral("beklenen argüman sayısı: %1").arg(count)};
-    return parsed.positional();
-}
-
-int login(CliContext& context, const QStringList& args) {
-    const QString email = positionalOnly(args, {}, 1).first().trimmed();
+int login(CliContext& context, const CliArgs& args) {
+    const QString email = args.positional().first().trimmed();
+    TessarCloudAuthService& auth = context.services().cloudAuth();
+    QCoro::waitFor(auth.initialize());
+    if (const auto server = args.value(QStringLiteral("server"))) {
+        if (const std::optional<QString> refused = auth.setServerUrl(*server)) {
+            context.err() << "kavrelctl login: " << *refused << '\n';
+            return kExitUsage;
+        }
+    }
     const QString password = hidden_input::readSecretLine(QStringLiteral("Şifre: "));
     if (email.isEmpty() || password.isEmpty())
         throw CliUsageError{QStringLiteral("e-posta ve (standart girdiden) şifre gerekli")};
 
-    TessarCloudAuthService& auth = context.services().cloudAuth();
-    QCoro::waitFor(auth.initialize());
     const std::optional<QString> failure = QCoro::waitFor(auth.login(email, password));
     if (failure) {
         context.err() << "Giriş başarısız: " << *failure << '\n';
@@ -39,8 +36,7 @@ int login(CliContext& context, const QStringList& args) {
     return kExitOk;
 }
 
-int logout(CliContext& context, const QStringList& args) {
-    positionalOnly(args, {}, 0);
+int logout(CliContext& context, const CliArgs&) {
     TessarCloudAuthService& auth = context.services().cloudAuth();
     QCoro::waitFor(auth.initialize());
     QCoro::waitFor(auth.logout());
@@ -50,7 +46,8 @@ int logout(CliContext& context, const QStringList& args) {
 
 enum class CloudAction { sync, push, wipe };
 
-// One sync, push or wipe with the program's own services; prints the status and message.
+// One sync, push or wipe with the program's own services: the status on success, the status
+// and its reason on stderr otherwise.
 int runCloudAction(CliContext& context, CloudAction action) {
     // The headless platform reports no connectivity: one run, no automatic syncs.
     SyncService& sync = context.services().sync();
@@ -67,44 +64,48 @@ int runCloudAction(CliContext& context, CloudAction action) {
         break;
     }
     sync.shutdown();
-    context.out() << syncStatusName(sync.status());
+    const bool succeeded = sync.status() == SyncStatus::success;
+    QTextStream& stream = succeeded ? context.out() : context.err();
+    stream << syncStatusName(sync.status());
     if (sync.errorMessage())
-        context.out() << ": " << *sync.errorMessage();
-    context.out() << '\n';
-    return sync.status() == SyncStatus::success ? kExitOk : kExitFailure;
+        stream << ": " << *sync.errorMessage();
+    stream << '\n';
+    return succeeded ? kExitOk : kExitFailure;
 }
 
-int syncCommand(CliContext& context, const QStringList& args) {
-    positionalOnly(args, {}, 0);
-    return runCloudAction(context, CloudAction::sync);
-}
-
-int pushCommand(CliContext& context, const QStringList& args) {
-    positionalOnly(args, {}, 0);
-    return runCloudAction(context, CloudAction::push);
-}
-
-int wipeCommand(CliContext& context, const QStringList& args) {
-    CliArgs parsed(args, {}, {QStringLiteral("yes")});
-    if (!parsed.ok() || !parsed.positional().isEmpty())
-        throw CliUsageError{parsed.ok() ? QStringLiteral("fazla argüman") : parsed.error()};
-    if (!parsed.has(QStringLiteral("yes")))
+int wipeCommand(CliContext& context, const CliArgs& args) {
+    if (!args.has(QStringLiteral("yes")))
         throw CliUsageError{QStringLiteral("tüm veriler silinir; onay için --yes verin")};
     return runCloudAction(context, CloudAction::wipe);
 }
 
 const CliRegistration registration{
-    {QStringLiteral("login"), QStringLiteral("E-POSTA  (şifre standart girdiden)"),
-     QStringLiteral("Bulut hesabına giriş yapar; şifre güvenli kimlik deposunda saklanır."), login},
-    {QStringLiteral("logout"), QString(),
-     QStringLiteral("Bulut oturumunu kapatır ve saklanan şifreyi siler."), logout},
-    {QStringLiteral("sync"), QString(),
-     QStringLiteral("Buluttaki kaydı alır, birleştirir ve yerel verileri yükler; durumu yazar."),
-     syncCommand},
-    {QStringLiteral("push"), QString(),
-     QStringLiteral("Yerel verileri birleştirmeden buluttaki kaydın üzerine yazar."), pushCommand},
-    {QStringLiteral("wipe"), QStringLiteral("--yes"),
-     QStringLiteral("Tüm verileri hem bu cihazda hem bulutta siler."), wipeCommand},
+    {.name = QStringLiteral("login"),
+     .usage = QStringLiteral("[--server ADRES] E-POSTA  (şifre standart girdiden)"),
+     .summary = QStringLiteral("Bulut hesabına giriş yapar; şifre güvenli kimlik deposunda "
+                               "saklanır."),
+     .options = {{QStringLiteral("server"), QStringLiteral("ADRES"),
+                  QStringLiteral("Kendi PocketBase sunucunuz (https://...); ayar olarak "
+                                 "saklanır.")}},
+     .arguments = {QStringLiteral("E-POSTA")},
+     .handler = login},
+    {.name = QStringLiteral("logout"),
+     .summary = QStringLiteral("Bulut oturumunu kapatır ve saklanan şifreyi siler."),
+     .handler = logout},
+    {.name = QStringLiteral("sync"),
+     .summary = QStringLiteral("Buluttaki kaydı alır, birleştirir ve yerel verileri yükler; "
+                               "durumu yazar."),
+     .handler = [](CliContext& context,
+                   const CliArgs&) { return runCloudAction(context, CloudAction::sync); }},
+    {.name = QStringLiteral("push"),
+     .summary = QStringLiteral("Yerel verileri birleştirmeden buluttaki kaydın üzerine yazar."),
+     .handler = [](CliContext& context,
+                   const CliArgs&) { return runCloudAction(context, CloudAction::push); }},
+    {.name = QStringLiteral("wipe"),
+     .usage = QStringLiteral("--yes"),
+     .summary = QStringLiteral("Tüm verileri hem bu cihazda hem bulutta siler."),
+     .options = {{QStringLiteral("yes"), {}, QStringLiteral("Silmeyi onaylar.")}},
+     .handler = wipeCommand},
 };
 
 } // namespace

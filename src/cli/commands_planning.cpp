@@ -1,6 +1,7 @@
 // Planning commands: creating and changing plans, totals, upcoming instalments, sample data.
 
 #include "cli/cli_command.h"
+#include "cli/script_json.h"
 
 #include "core/utils/amount_text.h"
 #include "core/utils/clock.h"
@@ -18,28 +19,34 @@
 
 namespace {
 
-const QStringList kPlanValueOptions{
-    QStringLiteral("title"),    QStringLiteral("category"),  QStringLiteral("period"),
-    QStringLiteral("start"),    QStringLiteral("total"),     QStringLiteral("instalment"),
-    QStringLiteral("currency"), QStringLiteral("count"),     QStringLiteral("months"),
-    QStringLiteral("due-day"),  QStringLiteral("reminders"), QStringLiteral("subcategory"),
-    QStringLiteral("notes")};
-const QStringList kPlanFlags{QStringLiteral("auto-renew"), QStringLiteral("no-auto-renew")};
+const QList<CliOption> kPlanOptions{
+    {QStringLiteral("title"), QStringLiteral("BAŞLIK"), QStringLiteral("Planın başlığı.")},
+    {QStringLiteral("category"), QStringLiteral("KATEGORİ_ID"),
+     QStringLiteral("Kategori kimliği (kavrelctl categories).")},
+    {QStringLiteral("period"), QStringLiteral("DÖNEM"),
+     QStringLiteral("oneTime, monthly, yearly, everyTwoYears ya da customInstallments.")},
+    {QStringLiteral("start"), QStringLiteral("YYYY-AA-GG"), QStringLiteral("Başlangıç tarihi.")},
+    {QStringLiteral("total"), QStringLiteral("TUTAR"),
+     QStringLiteral("Toplam tutar (1.250,50 ya da 1250.50).")},
+    {QStringLiteral("instalment"), QStringLiteral("TUTAR"),
+     QStringLiteral("Taksit tutarı; toplam taksit sayısıyla çarpılır.")},
+    {QStringLiteral("currency"), QStringLiteral("KOD"),
+     QStringLiteral("Para birimi (TRY, USD, EUR, GBP...); varsayılan TRY.")},
+    {QStringLiteral("count"), QStringLiteral("N"), QStringLiteral("Taksit sayısı (1-120).")},
+    {QStringLiteral("months"), QStringLiteral("AYLAR"),
+     QStringLiteral("Yalnızca bu aylarda ödenir, örnek 1,7 (monthly, customInstallments).")},
+    {QStringLiteral("due-day"), QStringLiteral("GÜN"),
+     QStringLiteral("Ayın vade günü (1-31); varsayılan başlangıç günü.")},
+    {QStringLiteral("reminders"), QStringLiteral("GÜNLER"),
+     QStringLiteral("Vadeden kaç gün önce hatırlatılır, örnek 30,7,1,0.")},
+    {QStringLiteral("subcategory"), QStringLiteral("METİN"), QStringLiteral("Alt kategori.")},
+    {QStringLiteral("notes"), QStringLiteral("METİN"), QStringLiteral("Not.")},
+    {QStringLiteral("auto-renew"), {}, QStringLiteral("Süresi dolunca otomatik yenilenir.")},
+    {QStringLiteral("no-auto-renew"), {}, QStringLiteral("Otomatik yenilemeyi kapatır.")},
+};
 
 [[noreturn]] void usage(const QString& message) {
     throw CliUsageError{message};
-}
-
-CliArgs parse(const QStringList& args, const QStringList& values, const QStringList& flags,
-              int positional) {
-    CliArgs parsed(args, values, flags);
-    if (!parsed.ok())
-        usage(parsed.error());
-    if (parsed.positional().size() > positional)
-        usage(QStringLiteral("fazla argüman: ") + parsed.positional().at(positional));
-    if (parsed.positional().size() < positional)
-        usage(QStringLiteral("eksik argüman"));
-    return parsed;
 }
 
 QDate parseDate(const QString& text) {
@@ -229,8 +236,7 @@ PaymentItem buildPlan(CliContext& context, const CliArgs& args, PaymentItem base
     return base;
 }
 
-int add(CliContext& context, const QStringList& args) {
-    const CliArgs parsed = parse(args, kPlanValueOptions, kPlanFlags, 0);
+int add(CliContext& context, const CliArgs& parsed) {
     for (const char* required : {"title", "category", "period", "start"}) {
         if (!parsed.has(QString::fromLatin1(required)))
             usage(QStringLiteral("--%1 gerekli").arg(QString::fromLatin1(required)));
@@ -244,8 +250,7 @@ int add(CliContext& context, const QStringList& args) {
     return kExitOk;
 }
 
-int edit(CliContext& context, const QStringList& args) {
-    const CliArgs parsed = parse(args, kPlanValueOptions, kPlanFlags, 1);
+int edit(CliContext& context, const CliArgs& parsed) {
     const PaymentItem old = requireItem(context, parsed.positional().first());
     const PaymentItem item = buildPlan(context, parsed, old, true);
     context.loadedRepository().updatePaymentItem(item);
@@ -256,10 +261,11 @@ int edit(CliContext& context, const QStringList& args) {
 // pay, unpay, cancel, resume: one instalment id.
 CliCommand installmentCommand(const char* name, const char* summary, const char* done,
                               void (*action)(PaymentRepository&, const QString&)) {
-    return {QString::fromLatin1(name), QStringLiteral("TAKSIT_ID"), QString::fromUtf8(summary),
-            [action, done](CliContext& context, const QStringList& args) {
-                const CliArgs parsed = parse(args, {}, {}, 1);
-                const QString id = parsed.positional().first();
+    return {.name = QString::fromLatin1(name),
+            .summary = QString::fromUtf8(summary),
+            .arguments = {QStringLiteral("TAKSIT_ID")},
+            .handler = [action, done](CliContext& context, const CliArgs& args) {
+                const QString id = args.positional().first();
                 requireInstallment(context, id);
                 action(context.loadedRepository(), id);
                 context.out() << QString::fromUtf8(done) << '\n';
@@ -267,27 +273,24 @@ CliCommand installmentCommand(const char* name, const char* summary, const char*
             }};
 }
 
-int stop(CliContext& context, const QStringList& args) {
-    const CliArgs parsed = parse(args, {}, {}, 2);
-    const PaymentItem item = requireItem(context, parsed.positional().at(0));
+int stop(CliContext& context, const CliArgs& args) {
+    const PaymentItem item = requireItem(context, args.positional().at(0));
     const int number =
-        parseInt(parsed.positional().at(1), QStringLiteral("taksit numarası"), 1, 100000);
+        parseInt(args.positional().at(1), QStringLiteral("taksit numarası"), 1, 100000);
     context.loadedRepository().stopInstallmentsFromNumber(item.id, number);
     context.out() << "Plan " << number << ". taksitten itibaren durduruldu.\n";
     return kExitOk;
 }
 
-int resumeItem(CliContext& context, const QStringList& args) {
-    const CliArgs parsed = parse(args, {}, {}, 1);
-    const PaymentItem item = requireItem(context, parsed.positional().first());
+int resumeItem(CliContext& context, const CliArgs& args) {
+    const PaymentItem item = requireItem(context, args.positional().first());
     context.loadedRepository().resumePaymentItem(item.id);
     context.out() << "Plan devam ettirildi.\n";
     return kExitOk;
 }
 
-int archive(CliContext& context, const QStringList& args) {
-    const CliArgs parsed = parse(args, {}, {}, 1);
-    const PaymentItem item = requireItem(context, parsed.positional().first());
+int archive(CliContext& context, const CliArgs& args) {
+    const PaymentItem item = requireItem(context, args.positional().first());
     if (item.isArchived) {
         context.out() << "Plan zaten arşivde.\n";
         return kExitOk;
@@ -297,27 +300,40 @@ int archive(CliContext& context, const QStringList& args) {
     return kExitOk;
 }
 
-int remove(CliContext& context, const QStringList& args) {
-    const CliArgs parsed = parse(args, {}, {}, 1);
-    const PaymentItem item = requireItem(context, parsed.positional().first());
+int remove(CliContext& context, const CliArgs& args) {
+    const PaymentItem item = requireItem(context, args.positional().first());
     context.loadedRepository().deletePaymentItem(item.id);
     context.out() << "Plan silindi.\n";
     return kExitOk;
 }
 
-int upcoming(CliContext& context, const QStringList& args) {
-    const CliArgs parsed = parse(args, {}, {QStringLiteral("json")}, 0);
+// One open instalment for scripts: the plan by its id (and the fields a reminder script needs),
+// the whole plan and its category only with --expand.
+RowMap upcomingJson(const UpcomingEntry& entry, bool expand) {
+    const PaymentItem& item = *entry.item;
+    RowMap object = row::objectWithRoom(8);
+    object["paymentItemId"] = row::toStd(item.id);
+    object["title"] = row::toStd(item.title);
+    object["currency"] = row::toStd(item.currency);
+    object["categoryId"] = row::toStd(entry.category.id);
+    object["daysRemaining"] = entry.daysRemaining;
+    object["installment"] = script_json::installment(entry.installment, item.currency);
+    if (expand) {
+        object["item"] = script_json::item(item);
+        object["category"] = script_json::category(entry.category);
+    }
+    return object;
+}
+
+int upcoming(CliContext& context, const CliArgs& args) {
+    const bool expand = args.has(QStringLiteral("expand"));
+    if (expand && !args.has(QStringLiteral("json")))
+        usage(QStringLiteral("--expand yalnızca --json ile"));
     const QList<UpcomingEntry> entries = context.loadedRepository().upcomingInstallmentCards();
-    if (parsed.has(QStringLiteral("json"))) {
+    if (args.has(QStringLiteral("json"))) {
         RowMap array = RowMap::array();
-        for (const UpcomingEntry& entry : entries) {
-            RowMap object = RowMap::object();
-            object["item"] = entry.item->toDocumentMap();
-            object["installment"] = entry.installment.toMap();
-            object["category"] = entry.category.toMap();
-            object["daysRemaining"] = entry.daysRemaining;
-            array.push_back(std::move(object));
-        }
+        for (const UpcomingEntry& entry : entries)
+            array.push_back(upcomingJson(entry, expand));
         printJson(context, array.dump(2));
         return kExitOk;
     }
@@ -332,11 +348,10 @@ int upcoming(CliContext& context, const QStringList& args) {
     return kExitOk;
 }
 
-int totals(CliContext& context, const QStringList& args) {
-    const CliArgs parsed = parse(args, {QStringLiteral("year")}, {QStringLiteral("json")}, 0);
+int totals(CliContext& context, const CliArgs& args) {
     const int year =
-        parsed.has(QStringLiteral("year"))
-            ? parseInt(*parsed.value(QStringLiteral("year")), QStringLiteral("yıl"), 1900, 9999)
+        args.has(QStringLiteral("year"))
+            ? parseInt(*args.value(QStringLiteral("year")), QStringLiteral("yıl"), 1900, 9999)
             : Clock::today().year();
     const PaymentRepository& repository = context.loadedRepository();
     const double estimated = repository.getEstimatedTotalInTRY(year);
@@ -346,23 +361,24 @@ int totals(CliContext& context, const QStringList& args) {
     const CurrencyAmounts perCurrency = repository.getMultiCurrencyTotals(year);
     const QList<CategoryTotal> perCategory = repository.getCategoryExpenseTotals(year);
 
-    if (parsed.has(QStringLiteral("json"))) {
+    if (args.has(QStringLiteral("json"))) {
+        const QString lira = QStringLiteral("TRY");
         RowMap object = RowMap::object();
         object["year"] = year;
-        object["estimatedTotalInTRY"] = estimated;
-        object["paidTotalInTRY"] = paid;
-        object["pendingTotalInTRY"] = pending;
-        object["overdueTotalInTRY"] = overdue;
+        object["estimatedTotalInTRY"] = script_json::amount(estimated, lira);
+        object["paidTotalInTRY"] = script_json::amount(paid, lira);
+        object["pendingTotalInTRY"] = script_json::amount(pending, lira);
+        object["overdueTotalInTRY"] = script_json::amount(overdue, lira);
         object["overdueCount"] = overdueCount;
         RowMap currencies = RowMap::object();
         for (const auto& [code, amount] : perCurrency)
-            currencies[row::toStd(code)] = amount;
+            currencies[row::toStd(code)] = script_json::amount(amount, code);
         object["currencies"] = currencies;
         RowMap categories = RowMap::array();
         for (const CategoryTotal& total : perCategory)
             categories.push_back({{"id", row::toStd(total.category.id)},
                                   {"name", row::toStd(total.category.name)},
-                                  {"totalInTRY", total.amount}});
+                                  {"totalInTRY", script_json::amount(total.amount, lira)}});
         object["categories"] = categories;
         printJson(context, object.dump(2));
         return kExitOk;
@@ -382,8 +398,7 @@ int totals(CliContext& context, const QStringList& args) {
     return kExitOk;
 }
 
-int seed(CliContext& context, const QStringList& args) {
-    parse(args, {}, {}, 0);
+int seed(CliContext& context, const CliArgs&) {
     const int inserted = context.services().defaultData().seedDefaultDataIfEmpty();
     if (inserted > 0)
         context.out() << inserted << " örnek plan eklendi.\n";
@@ -392,28 +407,28 @@ int seed(CliContext& context, const QStringList& args) {
     return kExitOk;
 }
 
-int renew(CliContext& context, const QStringList& args) {
-    parse(args, {}, {}, 0);
+int renew(CliContext& context, const CliArgs&) {
     const int renewed = context.loadedRepository().checkAndRenewAutoSubscriptions();
     context.out() << renewed << " plan yenilendi.\n";
     return kExitOk;
 }
 
-const QString kPlanUsage = QStringLiteral(
-    "--title T --category ID --period oneTime|monthly|yearly|everyTwoYears|customInstallments "
-    "--start YYYY-AA-GG [--total X | --instalment X] [--currency C] [--count N] "
-    "[--months 1,7] [--due-day D] [--auto-renew] [--reminders 30,7,1,0] [--subcategory S] "
-    "[--notes N]");
-
 const CliRegistration registration{
-    {QStringLiteral("add"), kPlanUsage,
-     QStringLiteral("Yeni ödeme planı ekler, taksitlerini ve hatırlatmalarını oluşturur; "
-                    "yeni planın kimliğini yazar."),
-     add},
-    {QStringLiteral("edit"), QStringLiteral("PLAN_ID [add seçenekleri] [--no-auto-renew]"),
-     QStringLiteral("Verilen alanları değiştirir, taksitleri yeniden oluşturur (ödenenler "
-                    "korunur)."),
-     edit},
+    {.name = QStringLiteral("add"),
+     .usage = QStringLiteral("--title BAŞLIK --category KATEGORİ_ID --period DÖNEM "
+                             "--start YYYY-AA-GG [--total TUTAR | --instalment TUTAR] "
+                             "[diğer seçenekler]"),
+     .summary = QStringLiteral("Yeni ödeme planı ekler, taksitlerini ve hatırlatmalarını "
+                               "oluşturur; yeni planın kimliğini yazar."),
+     .options = kPlanOptions,
+     .handler = add},
+    {.name = QStringLiteral("edit"),
+     .usage = QStringLiteral("PLAN_ID [add seçenekleri]"),
+     .summary = QStringLiteral("Verilen alanları değiştirir, taksitleri yeniden oluşturur "
+                               "(ödenenler korunur)."),
+     .options = kPlanOptions,
+     .arguments = {QStringLiteral("PLAN_ID")},
+     .handler = edit},
     installmentCommand(
         "pay", "Taksiti ödendi olarak işaretler.", "Taksit ödendi.",
         [](PaymentRepository& r, const QString& id) { r.toggleInstallmentPaid(id, true); }),
@@ -424,23 +439,44 @@ const CliRegistration registration{
                        [](PaymentRepository& r, const QString& id) { r.cancelInstallment(id); }),
     installmentCommand("resume", "İptal edilmiş bir taksiti geri alır.", "Taksit devam ettirildi.",
                        [](PaymentRepository& r, const QString& id) { r.resumeInstallment(id); }),
-    {QStringLiteral("stop"), QStringLiteral("PLAN_ID NUMARA"),
-     QStringLiteral("Planı bu numaradan itibaren durdurur (ödenmemiş taksitler iptal edilir)."),
-     stop},
-    {QStringLiteral("resume-item"), QStringLiteral("PLAN_ID"),
-     QStringLiteral("Durdurulmuş planı ve iptal edilmiş taksitlerini devam ettirir."), resumeItem},
-    {QStringLiteral("archive"), QStringLiteral("PLAN_ID"), QStringLiteral("Planı arşivler."),
-     archive},
-    {QStringLiteral("delete"), QStringLiteral("PLAN_ID"),
-     QStringLiteral("Planı taksitleri ve hatırlatmalarıyla siler."), remove},
-    {QStringLiteral("upcoming"), QStringLiteral("[--json]"),
-     QStringLiteral("Açık taksitleri (gecikenler önce) listeler."), upcoming},
-    {QStringLiteral("totals"), QStringLiteral("[--year Y] [--json]"),
-     QStringLiteral("Yılın tahmini, ödenen, kalan ve geciken toplamlarını gösterir."), totals},
-    {QStringLiteral("seed"), QString(),
-     QStringLiteral("İlk açılıştaki örnek planları ekler (yalnızca bir kez, boş veride)."), seed},
-    {QStringLiteral("renew"), QString(),
-     QStringLiteral("Süresi dolan otomatik yenilenen planları yeniler."), renew},
+    {.name = QStringLiteral("stop"),
+     .summary = QStringLiteral("Planı bu numaradan itibaren durdurur (ödenmemiş taksitler iptal "
+                               "edilir)."),
+     .arguments = {QStringLiteral("PLAN_ID"), QStringLiteral("NUMARA")},
+     .handler = stop},
+    {.name = QStringLiteral("resume-item"),
+     .summary = QStringLiteral("Durdurulmuş planı ve iptal edilmiş taksitlerini devam ettirir."),
+     .arguments = {QStringLiteral("PLAN_ID")},
+     .handler = resumeItem},
+    {.name = QStringLiteral("archive"),
+     .summary = QStringLiteral("Planı arşivler."),
+     .arguments = {QStringLiteral("PLAN_ID")},
+     .handler = archive},
+    {.name = QStringLiteral("delete"),
+     .summary = QStringLiteral("Planı taksitleri ve hatırlatmalarıyla siler."),
+     .arguments = {QStringLiteral("PLAN_ID")},
+     .handler = remove},
+    {.name = QStringLiteral("upcoming"),
+     .summary = QStringLiteral("Açık taksitleri (gecikenler önce) listeler: vade, kalan gün, "
+                               "başlık, taksit, tutar, taksit kimliği."),
+     .options = {kJsonOption,
+                 {QStringLiteral("expand"),
+                  {},
+                  QStringLiteral("JSON'da her satıra planın ve kategorinin tamamını ekler.")}},
+     .handler = upcoming},
+    {.name = QStringLiteral("totals"),
+     .summary = QStringLiteral("Yılın tahmini, ödenen, kalan ve geciken toplamlarını gösterir."),
+     .options = {{QStringLiteral("year"), QStringLiteral("YIL"),
+                  QStringLiteral("Bu yılın toplamları (varsayılan: bu yıl).")},
+                 kJsonOption},
+     .handler = totals},
+    {.name = QStringLiteral("seed"),
+     .summary = QStringLiteral("İlk açılıştaki örnek planları ekler (yalnızca bir kez, boş "
+                               "veride)."),
+     .handler = seed},
+    {.name = QStringLiteral("renew"),
+     .summary = QStringLiteral("Süresi dolan otomatik yenilenen planları yeniler."),
+     .handler = renew},
 };
 
 } // namespace

@@ -1,29 +1,28 @@
 // Reading commands over the record store.
 
 #include "cli/cli_command.h"
+#include "cli/script_json.h"
 
+#include "core/utils/clock.h"
+#include "core/utils/currency_formatter.h"
+#include "core/utils/errors.h"
 #include "data/database/sqlite_helper.h"
+#include "data/repositories/paid_history.h"
 #include "services/app_services.h"
 #include "services/document_writer.h"
 
 namespace {
 
-CliArgs parse(const QStringList& args, const QStringList& flags) {
-    CliArgs parsed(args, {}, flags);
-    if (!parsed.ok())
-        throw CliUsageError{parsed.error()};
-    if (!parsed.positional().isEmpty())
-        throw CliUsageError{QStringLiteral("fazla argüman: ") + parsed.positional().first()};
-    return parsed;
+QString day(const DateTime& value) {
+    return value.localDate().toString(QStringLiteral("dd.MM.yyyy"));
 }
 
-int categories(CliContext& context, const QStringList& args) {
-    const CliArgs parsed = parse(args, {QStringLiteral("json")});
+int categories(CliContext& context, const CliArgs& args) {
     const QList<Category> list = context.services().store().getCategories();
-    if (parsed.has(QStringLiteral("json"))) {
+    if (args.has(QStringLiteral("json"))) {
         RowMap array = RowMap::array();
         for (const Category& category : list)
-            array.push_back(category.toMap());
+            array.push_back(script_json::category(category));
         printJson(context, array.dump(2));
         return kExitOk;
     }
@@ -36,32 +35,151 @@ int categories(CliContext& context, const QStringList& args) {
     return kExitOk;
 }
 
-int list(CliContext& context, const QStringList& args) {
-    const CliArgs parsed = parse(args, {QStringLiteral("json"), QStringLiteral("archived")});
-    const bool archived = parsed.has(QStringLiteral("archived"));
-    if (parsed.has(QStringLiteral("json"))) {
+int list(CliContext& context, const CliArgs& args) {
+    const bool archived = args.has(QStringLiteral("archived"));
+    SqliteHelper& store = context.services().store();
+    if (args.has(QStringLiteral("json"))) {
         // Straight from the store to the output, one plan at a time.
         document_writer::writeItemList(
-            context.services().store(), archived,
+            store, archived, script_json::item,
             [&context](std::string_view piece) { context.writeRaw(piece); });
         context.writeRaw("\n");
         return kExitOk;
     }
-    const QList<PaymentItem> items = context.services().store().getAllPaymentItems(archived);
-    for (const PaymentItem& item : items) {
-        context.out() << item.id << '\t' << item.title << '\t' << paymentPeriodName(item.period)
-                      << '\t' << item.paidInstallmentCount() << '/' << item.installments.size()
-                      << '\n';
+    const bool idsOnly = args.has(QStringLiteral("ids"));
+    if (idsOnly && archived) {
+        // What the completion asks for: no plan needs reading.
+        for (const QString& id : store.paymentItemIds())
+            context.out() << id << '\n';
+        return kExitOk;
+    }
+    store.forEachPaymentItem(archived, [&](const PaymentItem& item) {
+        context.out() << item.id;
+        if (!idsOnly)
+            context.out() << '\t' << item.title << '\t' << paymentPeriodName(item.period) << '\t'
+                          << item.paidInstallmentCount() << '/' << item.installments.size();
+        context.out() << '\n';
+    });
+    return kExitOk;
+}
+
+QString state(const Installment& installment) {
+    if (installment.isCancelled)
+        return QStringLiteral("iptal");
+    if (installment.isPaid)
+        return QStringLiteral("ödendi ") + day(*installment.paidDate);
+    return QStringLiteral("bekliyor");
+}
+
+int show(CliContext& context, const CliArgs& args) {
+    SqliteHelper& store = context.services().store();
+    const QString id = args.positional().first();
+    const std::optional<PaymentItem> found = store.getPaymentItem(id);
+    if (!found)
+        throw KavrelError(QStringLiteral("plan bulunamadı: ") + id);
+    const PaymentItem& item = *found;
+    if (args.has(QStringLiteral("json"))) {
+        printJson(context, script_json::item(item).dump(2));
+        return kExitOk;
+    }
+    QString categoryName = item.categoryId;
+    for (const Category& category : store.getCategories()) {
+        if (category.id == item.categoryId)
+            categoryName = category.name;
+    }
+    QTextStream& out = context.out();
+    out << item.title << '\n' << "Kimlik: " << item.id << '\n' << "Kategori: " << categoryName;
+    if (item.subCategory)
+        out << " / " << *item.subCategory;
+    out << '\n'
+        << "Dönem: " << paymentPeriodName(item.period) << '\n'
+        << "Toplam: " << CurrencyFormatter::format(item.totalAmount, item.currency) << '\n'
+        << "Ödenen: " << item.paidInstallmentCount() << '/' << item.installments.size() << '\n';
+    if (item.isAutoRenew)
+        out << "Otomatik yenilenir.\n";
+    if (item.isStopped)
+        out << "Durduruldu.\n";
+    if (item.isArchived)
+        out << "Arşivde.\n";
+    if (item.notes)
+        out << "Not: " << *item.notes << '\n';
+    out << "\nTaksitler:\n";
+    for (const Installment& installment : item.installments) {
+        out << "  " << installment.installmentNumber << '/' << installment.totalInstallments << '\t'
+            << day(installment.dueDate) << '\t'
+            << CurrencyFormatter::format(installment.amount, item.currency) << '\t'
+            << state(installment) << '\t' << installment.id << '\n';
+    }
+    return kExitOk;
+}
+
+int history(CliContext& context, const CliArgs& args) {
+    int year = Clock::today().year();
+    if (const auto text = args.value(QStringLiteral("year"))) {
+        bool ok = false;
+        year = text->toInt(&ok);
+        if (!ok || year < 1 || year > 9999)
+            throw CliUsageError{QStringLiteral("--year 1 ile 9999 arasında bir yıl olmalı")};
+    }
+    SqliteHelper& store = context.services().store();
+    // As on the history tab: archived plans are left out.
+    const QList<PaidHistoryEntry> entries =
+        paidHistory(store.getAllPaymentItems(false), store.getCategories(), year);
+    if (args.has(QStringLiteral("json"))) {
+        RowMap array = RowMap::array();
+        for (const PaidHistoryEntry& entry : entries) {
+            RowMap row = row::objectWithRoom(9);
+            row["paymentItemId"] = row::toStd(entry.itemId);
+            row["installmentId"] = row::toStd(entry.installmentId);
+            row["title"] = row::toStd(entry.title);
+            row["currency"] = row::toStd(entry.currency);
+            row["categoryId"] = entry.category ? RowMap(row::toStd(entry.category->id)) : nullptr;
+            row["installmentNumber"] = entry.installmentNumber;
+            row["totalInstallments"] = entry.totalInstallments;
+            row["amount"] = script_json::amount(entry.amount, entry.currency);
+            row["paidDate"] = script_json::dateTime(entry.paidDate);
+            array.push_back(std::move(row));
+        }
+        printJson(context, array.dump(2));
+        return kExitOk;
+    }
+    for (const PaidHistoryEntry& entry : entries) {
+        context.out() << day(entry.paidDate) << '\t' << entry.title << '\t'
+                      << entry.installmentNumber << '/' << entry.totalInstallments << '\t'
+                      << CurrencyFormatter::format(entry.amount, entry.currency) << '\t'
+                      << entry.installmentId << '\n';
     }
     return kExitOk;
 }
 
 const CliRegistration registration{
-    {QStringLiteral("categories"), QStringLiteral("[--json]"),
-     QStringLiteral("Kategorileri kayıt sırasıyla listeler."), categories},
-    {QStringLiteral("list"), QStringLiteral("[--archived] [--json]"),
-     QStringLiteral("Ödeme planlarını (en yeni önce) taksitleri ve hatırlatmalarıyla listeler."),
-     list},
+    {.name = QStringLiteral("categories"),
+     .summary = QStringLiteral("Kategorileri kayıt sırasıyla listeler."),
+     .options = {kJsonOption},
+     .handler = categories},
+    {.name = QStringLiteral("list"),
+     .summary = QStringLiteral("Ödeme planlarını (en yeni önce) listeler: kimlik, başlık, dönem, "
+                               "ödenen/toplam taksit."),
+     .options = {{QStringLiteral("archived"),
+                  {},
+                  QStringLiteral("Arşivdeki planları da listeler.")},
+                 {QStringLiteral("ids"), {}, QStringLiteral("Yalnızca plan kimliklerini yazar.")},
+                 {QStringLiteral("json"),
+                  {},
+                  QStringLiteral("Planları taksitleri ve hatırlatmalarıyla JSON olarak yazar.")}},
+     .handler = list},
+    {.name = QStringLiteral("show"),
+     .summary = QStringLiteral("Bir planı taksitleriyle gösterir."),
+     .options = {kJsonOption},
+     .arguments = {QStringLiteral("PLAN_ID")},
+     .handler = show},
+    {.name = QStringLiteral("history"),
+     .summary = QStringLiteral("Yılın ödenmiş taksitlerini (en son ödenen önce) listeler, "
+                               "Geçmiş sekmesi gibi."),
+     .options = {{QStringLiteral("year"), QStringLiteral("YIL"),
+                  QStringLiteral("Bu yılın ödemeleri (varsayılan: bu yıl).")},
+                 kJsonOption},
+     .handler = history},
 };
 
 } // namespace

@@ -10,13 +10,7 @@
 
 namespace {
 
-int remind(CliContext& context, const QStringList& args) {
-    const CliArgs parsed(args, {}, {});
-    if (!parsed.ok())
-        throw CliUsageError{parsed.error()};
-    if (!parsed.positional().isEmpty())
-        throw CliUsageError{QStringLiteral("fazla argüman: ") + parsed.positional().first()};
-
+int remind(CliContext& context, const CliArgs&) {
     QList<PaymentItem> items = context.services().store().getAllPaymentItems(false);
     AppServices& services = context.services();
     const ReminderPassResult result = QCoro::waitFor(
@@ -36,10 +30,11 @@ int remind(CliContext& context, const QStringList& args) {
 }
 
 const CliRegistration registration{
-    {QStringLiteral("remind"), QString(),
-     QStringLiteral("Hatırlatmaları bir kez işler: bugünün hatırlatmalarını ve yaklaşan ya da "
-                    "geciken ödemelerin özetini masaüstü bildirimi olarak gösterir."),
-     remind},
+    {.name = QStringLiteral("remind"),
+     .summary = QStringLiteral("Hatırlatmaları bir kez işler: bugünün hatırlatmalarını ve "
+                               "yaklaşan ya da geciken ödemelerin özetini masaüstü bildirimi "
+                               "olarak gösterir."),
+     .handler = remind},
 };
 
 } // namespace

@@ -13,26 +13,26 @@
 
 namespace {
 
-int update(CliContext& context, const QStringList& args) {
-    const CliArgs parsed(args, {}, {QStringLiteral("check"), QStringLiteral("json")});
-    if (!parsed.ok())
-        throw CliUsageError{parsed.error()};
-    if (!parsed.positional().isEmpty())
-        throw CliUsageError{QStringLiteral("fazla argüman: ") + parsed.positional().first()};
-    if (!parsed.has(QStringLiteral("check")))
+int update(CliContext& context, const CliArgs& args) {
+    if (!args.has(QStringLiteral("check")))
         throw CliUsageError{QStringLiteral("--check gerekli")};
 
     const std::unique_ptr<InstallerVerifier> verifier =
         createInstallerVerifier(AppConfig::updatePublicKey());
     const std::unique_ptr<PackageInstaller> installer = createPackageInstaller();
     UpdateService service(*verifier, *installer);
-    if (service.config().manifestUrl.trimmed().isEmpty())
-        context.err() << "kavrelctl update: güncelleme adresi ayarlı değil "
-                         "(KAVREL_UPDATE_MANIFEST_URL)\n";
-    // A failed check is the empty answer, as in the program; the reason goes to stderr.
-    const UpdateInfo info = QCoro::waitFor(service.checkForUpdates());
-
-    if (parsed.has(QStringLiteral("json"))) {
+    const UpdateService::CheckOutcome outcome =
+        QCoro::waitFor(service.checkForUpdatesReportingFailure());
+    // Unlike the window, which stays silent, a script must tell "up to date" from "unknown".
+    if (outcome.failure) {
+        context.err() << "Güncelleme denetlenemedi: " << *outcome.failure;
+        if (service.config().manifestUrl.trimmed().isEmpty())
+            context.err() << " (KAVREL_UPDATE_MANIFEST_URL)";
+        context.err() << '\n';
+        return kExitFailure;
+    }
+    const UpdateInfo& info = outcome.info;
+    if (args.has(QStringLiteral("json"))) {
         const nlohmann::ordered_json object{
             {"hasUpdate", info.hasUpdate},
             {"currentVersion", info.currentVersion.toStdString()},
@@ -50,10 +50,13 @@ int update(CliContext& context, const QStringList& args) {
 }
 
 const CliRegistration registration{
-    {QStringLiteral("update"), QStringLiteral("--check [--json]"),
-     QStringLiteral("Güncelleme bildirimini okur: mevcut ve son sürümü ve indirme adresini "
-                    "yazar."),
-     update},
+    {.name = QStringLiteral("update"),
+     .usage = QStringLiteral("--check [--json]"),
+     .summary = QStringLiteral("Güncelleme bildirimini okur: mevcut ve son sürümü ve indirme "
+                               "adresini yazar; denetlenemezse 1 ile çıkar."),
+     .options = {{QStringLiteral("check"), {}, QStringLiteral("Güncellemeyi denetler.")},
+                 {QStringLiteral("json"), {}, QStringLiteral("Sonucu JSON olarak yazar.")}},
+     .handler = update},
 };
 
 } // namespace

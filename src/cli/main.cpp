@@ -3,27 +3,90 @@
 #include "cli/cli_command.h"
 #include "platform/local_time_zone.h"
 
+#include "core/config/app_config.h"
 #include "core/utils/app_paths.h"
+#include "core/utils/command_line.h"
 #include "core/utils/errors.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 
 #include <algorithm>
 
 namespace {
 
-void printHelp(QTextStream& out) {
-    out << "Kullanım: kavrelctl [--data-dir KLASÖR] KOMUT [seçenekler]\n\nKomutlar:\n";
+const QString kUsage =
+    QStringLiteral("Kullanım: kavrelctl [--data-dir KLASÖR] KOMUT [seçenekler] [--] [argümanlar]");
+
+struct GlobalOptions {
+    QCommandLineOption help = CommandLine::helpOption();
+    QCommandLineOption version{QStringLiteral("version"), QStringLiteral("Sürümü gösterir.")};
+    QCommandLineOption dataDir{QStringLiteral("data-dir"),
+                               QStringLiteral("Veritabanı ve ayarlar bu klasörde "
+                                              "(KAVREL_DATA_DIR gibi)."),
+                               QStringLiteral("KLASÖR")};
+    QList<QCommandLineOption> all() const { return {help, version, dataDir}; }
+};
+
+void printHelp(QTextStream& out, const GlobalOptions& options) {
+    out << kUsage << '\n'
+        << "Kavrel'in ödeme planlarını komut satırından okur ve değiştirir: pencereyle aynı "
+           "veri dosyaları, aynı kurallar.\n\nGenel seçenekler:\n"
+        << CommandLine::optionTable(options.all()) << "\nKomutlar:\n";
     QList<CliCommand> commands = cliCommands();
     std::sort(commands.begin(), commands.end(),
               [](const CliCommand& a, const CliCommand& b) { return a.name < b.name; });
-    for (const CliCommand& command : commands) {
-        out << "  " << command.name;
-        if (!command.usage.isEmpty())
-            out << ' ' << command.usage;
-        out << "\n      " << command.summary << '\n';
+    for (const CliCommand& command : commands)
+        out << "  " << command.usageLine() << "\n      " << command.summary << '\n';
+    out << "\nBir komutun seçenekleri: kavrelctl KOMUT --help. Değerler \"--year 2025\" ya da "
+           "\"--year=2025\" biçiminde verilir; \"--\" seçenekleri bitirir.\n"
+           "JSON çıktılarının biçimi: man kavrelctl.\n"
+           "\nÇıkış kodları:\n"
+           "  0  başarılı; sonuç standart çıktıya yazılır\n"
+           "  1  hata; nedeni standart hataya yazılır\n"
+           "  2  hatalı kullanım; kullanım standart hataya yazılır\n";
+}
+
+int usageError(QTextStream& err, const QString& where, const QString& message,
+               const QString& usage) {
+    err << where << ": " << message << '\n' << usage << '\n';
+    return kExitUsage;
+}
+
+int runCommand(CliContext& context, const CliCommand& command, const QStringList& args) {
+    const QString where = QStringLiteral("kavrelctl ") + command.name;
+    const QString usage = QStringLiteral("Kullanım: kavrelctl ") + command.usageLine();
+    try {
+        if (!command.handler) {
+            if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+                context.out() << command.helpText();
+                return kExitOk;
+            }
+            return command.run(context, args);
+        }
+        const CliArgs parsed(args, command.options);
+        if (!parsed.ok())
+            return usageError(context.err(), where, parsed.error(), usage);
+        if (parsed.has(QStringLiteral("help"))) {
+            context.out() << command.helpText();
+            return kExitOk;
+        }
+        const qsizetype expected = command.arguments.size();
+        const QStringList& given = parsed.positional();
+        if (given.size() > expected)
+            return usageError(context.err(), where,
+                              QStringLiteral("fazla argüman: ") + given.at(expected), usage);
+        if (given.size() < expected)
+            return usageError(
+                context.err(), where,
+                QStringLiteral("eksik argüman: ") + command.arguments.at(given.size()), usage);
+        return command.handler(context, parsed);
+    } catch (const CliUsageError& error) {
+        return usageError(context.err(), where, error.message, usage);
+    } catch (const std::exception& error) {
+        context.err() << where << ": " << errorText(error) << '\n';
+        return kExitFailure;
     }
-    out << "\nÇıkış kodları: 0 başarılı, 1 hata, 2 hatalı kullanım.\n";
 }
 
 } // namespace
@@ -31,48 +94,39 @@ void printHelp(QTextStream& out) {
 int main(int argc, char** argv) {
     pinLocalTimeZone();
     QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
     CliContext context;
 
-    while (!args.isEmpty() && args.first().startsWith(QStringLiteral("--"))) {
-        const QString option = args.takeFirst();
-        if (option == u"--help") {
-            printHelp(context.out());
-            return kExitOk;
-        }
-        if (option == u"--data-dir" && !args.isEmpty()) {
-            AppPaths::setDataDirOverride(args.takeFirst());
-            continue;
-        }
-        context.err() << "kavrelctl: bilinmeyen seçenek " << option << '\n';
-        return kExitUsage;
+    const GlobalOptions options;
+    QCommandLineParser parser;
+    parser.addOptions(options.all());
+    // The first positional argument is the command; what follows it is the command's own.
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    if (!parser.parse(QCoreApplication::arguments()))
+        return usageError(context.err(), QStringLiteral("kavrelctl"),
+                          CommandLine::errorText(parser), kUsage);
+    if (parser.isSet(options.help)) {
+        printHelp(context.out(), options);
+        return kExitOk;
     }
-    if (args.isEmpty()) {
-        printHelp(context.err());
-        return kExitUsage;
+    if (parser.isSet(options.version)) {
+        context.out() << "kavrelctl " << AppConfig::appVersion() << '\n';
+        return kExitOk;
     }
+    if (parser.isSet(options.dataDir))
+        AppPaths::setDataDirOverride(parser.value(options.dataDir));
 
+    QStringList args = parser.positionalArguments();
+    if (args.isEmpty()) {
+        printHelp(context.err(), options);
+        return kExitUsage;
+    }
     const QString name = args.takeFirst();
     const auto& commands = cliCommands();
     const auto command = std::find_if(commands.begin(), commands.end(),
                                       [&](const CliCommand& c) { return c.name == name; });
-    if (command == commands.end()) {
-        context.err() << "kavrelctl: bilinmeyen komut " << name << '\n';
-        return kExitUsage;
-    }
-    if (args.contains(QStringLiteral("--help"))) {
-        context.out() << "kavrelctl " << command->name << ' ' << command->usage << '\n'
-                      << command->summary << '\n';
-        return kExitOk;
-    }
-    try {
-        return command->run(context, args);
-    } catch (const CliUsageError& error) {
-        context.err() << "kavrelctl " << name << ": " << error.message << "\nKullanım: kavrelctl "
-                      << command->name << ' ' << command->usage << '\n';
-        return kExitUsage;
-    } catch (const std::exception& error) {
-        context.err() << "kavrelctl " << name << ": " << errorText(error) << '\n';
-        return kExitFailure;
-    }
+    if (command == commands.end())
+        return usageError(context.err(), QStringLiteral("kavrelctl"),
+                          QStringLiteral("bilinmeyen komut: ") + name,
+                          QStringLiteral("Komutlar: kavrelctl --help"));
+    return runCommand(context, *command, args);
 }

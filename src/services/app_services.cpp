@@ -1,5 +1,7 @@
 #include "services/app_services.h"
 
+#include "core/config/app_config.h"
+#include "core/config/setting_keys.h"
 #include "core/utils/app_paths.h"
 #include "core/utils/diagnostic_log.h"
 #include "core/utils/errors.h"
@@ -23,6 +25,10 @@ AppServicesSetup AppServicesSetup::forDataFolder(PlatformServices platform) {
     setup.databasePath = AppPaths::databasePath();
     setup.settings = std::make_unique<QSettingsStore>(AppPaths::settingsFilePath());
     setup.platform = std::move(platform);
+    // The user's own server, chosen on the settings screen, unless the environment names one.
+    const QString chosenServer = setup.settings->value(SettingKeys::cloudServerUrl);
+    if (!chosenServer.isEmpty() && !AppConfig::cloudServerUrlFromEnvironment())
+        setup.cloud.serverUrl = chosenServer;
     return setup;
 }
 

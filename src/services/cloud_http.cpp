@@ -57,6 +57,15 @@ QCoro::Task<HttpAnswer> sendCloudRequest(QNetworkAccessManager& network, const Q
     }
 }
 
+std::optional<QString> cloudServerUrlProblem(const QString& serverUrl) {
+    try {
+        checkedUrl(serverUrl, {}, {});
+    } catch (const CloudError& error) {
+        return error.message;
+    }
+    return std::nullopt;
+}
+
 QString quoteFilterValue(const QString& value) {
     QString escaped;
     escaped.reserve(value.size() + 2);

@@ -55,6 +55,10 @@ QCoro::Task<HttpAnswer> sendCloudRequest(QNetworkAccessManager& network, const Q
                                          std::optional<QByteArray> body,
                                          std::chrono::milliseconds timeout, qint64 maxAnswerBytes);
 
+// Why `serverUrl` cannot serve as the cloud server (not a URL, or clear text to another
+// machine), in Turkish; nothing when it can.
+std::optional<QString> cloudServerUrlProblem(const QString& serverUrl);
+
 // The text inside double quotes of a filter, with quotes and backslashes escaped.
 QString quoteFilterValue(const QString& value);
 

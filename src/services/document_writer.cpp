@@ -123,10 +123,11 @@ void writeDocument(SqliteHelper& store, const DocumentHeader& header, Layout lay
     sink(layout == Layout::indented ? "\n}" : "}");
 }
 
-void writeItemList(SqliteHelper& store, bool includeArchived, const Sink& sink) {
+void writeItemList(SqliteHelper& store, bool includeArchived, const ItemJson& toJson,
+                   const Sink& sink) {
     ArrayWriter items(0, Layout::indented, sink);
     store.forEachPaymentItem(
-        includeArchived, [&items](const PaymentItem& item) { items.add(item.toDocumentMap()); });
+        includeArchived, [&items, &toJson](const PaymentItem& item) { items.add(toJson(item)); });
     items.finish();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/models/payment_item.h"
+
 #include <QMap>
 #include <QString>
 
@@ -29,7 +31,10 @@ struct DocumentHeader {
 void writeDocument(SqliteHelper& store, const DocumentHeader& header, Layout layout,
                    const Sink& sink);
 
-// The plans alone as a JSON array (indented), as `kavrelctl list --json` prints them.
-void writeItemList(SqliteHelper& store, bool includeArchived, const Sink& sink);
+// The plans alone as a JSON array (indented), each as `toJson` makes it: `kavrelctl list
+// --json` prints them in its shape for scripts.
+using ItemJson = std::function<RowMap(const PaymentItem&)>;
+void writeItemList(SqliteHelper& store, bool includeArchived, const ItemJson& toJson,
+                   const Sink& sink);
 
 } // namespace document_writer

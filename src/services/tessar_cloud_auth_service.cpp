@@ -58,6 +58,29 @@ TessarCloudAuthService::TessarCloudAuthService(SettingsStore& settings,
     , m_credentials(credentials)
     , m_config(std::move(config)) {}
 
+bool TessarCloudAuthService::serverUrlChangeable() const {
+    return !AppConfig::cloudServerUrlFromEnvironment();
+}
+
+std::optional<QString> TessarCloudAuthService::setServerUrl(const QString& url) {
+    if (!serverUrlChangeable())
+        return QStringLiteral("Sunucu adresi KAVREL_CLOUD_URL ortam değişkeniyle belirlendi.");
+    if (isLoggedIn())
+        return QStringLiteral("Sunucu adresi yalnızca oturum kapalıyken değiştirilebilir.");
+    const QString address = url.trimmed();
+    if (address.isEmpty()) {
+        m_settings.unset(SettingKeys::cloudServerUrl);
+        m_config.serverUrl = AppConfig::cloudServerUrl();
+    } else {
+        if (const std::optional<QString> problem = cloudServerUrlProblem(address))
+            return problem;
+        m_settings.set(SettingKeys::cloudServerUrl, address);
+        m_config.serverUrl = address;
+    }
+    Q_EMIT changed();
+    return std::nullopt;
+}
+
 QCoro::Task<> TessarCloudAuthService::initialize() {
     const QString legacyToken = m_settings.value(SettingKeys::cloudToken);
     if (!legacyToken.isEmpty()) {

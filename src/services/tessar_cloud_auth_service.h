@@ -46,6 +46,11 @@ public:
     QString credentialNotice() const { return m_credentialNotice; }
 
     const SyncConfig& config() const { return m_config; }
+    // The user's own server (the settings card, kavrelctl login --server): checked, stored and
+    // used from the next request; empty goes back to the built-in address. Refused with the
+    // reason, nothing changed, while logged in or when KAVREL_CLOUD_URL names the server.
+    std::optional<QString> setServerUrl(const QString& url);
+    bool serverUrlChangeable() const;
     QNetworkAccessManager& network() { return m_network; }
 
 Q_SIGNALS:

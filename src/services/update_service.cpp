@@ -49,10 +49,18 @@ bool UpdateService::isVersionNewer(const QString& latest, const QString& current
 }
 
 QCoro::Task<UpdateInfo> UpdateService::checkForUpdates() {
+    const CheckOutcome outcome = co_await checkForUpdatesReportingFailure();
+    if (outcome.failure && !m_config.manifestUrl.trimmed().isEmpty())
+        logDiagnostic(kCheckErrorContext, *outcome.failure);
+    co_return outcome.info;
+}
+
+QCoro::Task<UpdateService::CheckOutcome> UpdateService::checkForUpdatesReportingFailure() {
     const UpdateInfo empty = UpdateManifest::emptyAnswer(m_config.currentVersion);
     const QString address = m_config.manifestUrl.trimmed();
     if (address.isEmpty())
-        co_return empty;
+        co_return CheckOutcome{empty, QStringLiteral("güncelleme adresi ayarlı değil")};
+    QString failure;
     try {
         QUrl url(address);
         QUrlQuery query(url);
@@ -63,19 +71,17 @@ QCoro::Task<UpdateInfo> UpdateService::checkForUpdates() {
         const RequestHeaders headers = manifestHeaders(empty.currentVersion);
         const FetchedBody answer =
             co_await fetchSafely(m_network, url, headers, m_config.manifestLimits);
-        if (answer.status != 200) {
-            logDiagnostic(kCheckErrorContext, QStringLiteral("HTTP %1").arg(answer.status));
-            co_return empty;
-        }
+        if (answer.status != 200)
+            co_return CheckOutcome{empty, QStringLiteral("HTTP %1").arg(answer.status)};
         const UpdateInfo info =
             UpdateManifest::parse(answer.body, m_config.currentVersion, m_config.siteUrl);
         if (info.hasUpdate)
             setAvailableUpdate(info);
-        co_return info;
+        co_return CheckOutcome{info, std::nullopt};
     } catch (const std::exception& error) {
-        logDiagnostic(kCheckErrorContext, errorText(error));
+        failure = errorText(error);
     }
-    co_return empty;
+    co_return CheckOutcome{empty, failure};
 }
 
 void UpdateService::startPeriodicUpdateCheck(DialogPresenter present) {

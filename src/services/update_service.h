@@ -52,6 +52,13 @@ public:
 
     // Reads the manifest; never fails: any failure is a diagnostic line and the empty answer.
     QCoro::Task<UpdateInfo> checkForUpdates();
+    // The same check for a caller that must tell a failure from "no update" (kavrelctl): the
+    // answer, and the reason when the check failed (the answer is then the empty one).
+    struct CheckOutcome {
+        UpdateInfo info;
+        std::optional<QString> failure;
+    };
+    QCoro::Task<CheckOutcome> checkForUpdatesReportingFailure();
     // The last answer that had an update, kept for the life of the process.
     std::optional<UpdateInfo> availableUpdate() const { return m_available; }
     static bool isVersionNewer(const QString& latest, const QString& current);

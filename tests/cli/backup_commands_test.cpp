@@ -31,9 +31,10 @@ protected:
     QTemporaryDir m_files;
 };
 
-// The list is written plan by plan; it must still be exactly what dumping the whole array
-// with two spaces gives.
-TEST_F(BackupCommands, ListJsonIsTheIndentedArrayByteForByte) {
+// Both are written plan by plan; each must still be exactly what dumping its whole tree with
+// two spaces gives. The list is in the shape for scripts, the document in the stored shape:
+// the same plans, the same keys in the same order.
+TEST_F(BackupCommands, ListJsonAndTheDocumentAreTheIndentedTreesByteForByte) {
     ASSERT_EQ(run({QStringLiteral("seed")}).exitCode, 0);
     const CliRun listed = run({QStringLiteral("list"), QStringLiteral("--json")});
     ASSERT_EQ(listed.exitCode, 0) << listed.err.toStdString();
@@ -41,13 +42,26 @@ TEST_F(BackupCommands, ListJsonIsTheIndentedArrayByteForByte) {
     const auto parsed = nlohmann::ordered_json::parse(text);
     ASSERT_EQ(parsed.size(), 6u);
     EXPECT_EQ(parsed.dump(2) + "\n", text);
-    EXPECT_TRUE(parsed[0].contains("installments") && parsed[0].contains("reminders"));
 
     const CliRun exported = run({QStringLiteral("export-data")});
     ASSERT_EQ(exported.exitCode, 0);
     const auto document = nlohmann::ordered_json::parse(exported.outBytes.toStdString());
     EXPECT_EQ(document.dump(2) + "\n", exported.outBytes.toStdString());
-    EXPECT_EQ(document["paymentItems"], parsed);
+    const auto& stored = document["paymentItems"];
+    ASSERT_EQ(stored.size(), parsed.size());
+    const auto keys = [](const nlohmann::ordered_json& object) {
+        std::vector<std::string> names;
+        for (const auto& [name, value] : object.items())
+            names.push_back(name);
+        return names;
+    };
+    for (std::size_t i = 0; i < parsed.size(); ++i) {
+        EXPECT_EQ(parsed[i]["id"], stored[i]["id"]);
+        EXPECT_EQ(keys(parsed[i]), keys(stored[i]));
+        EXPECT_EQ(keys(parsed[i]["installments"][0]), keys(stored[i]["installments"][0]));
+        EXPECT_EQ(keys(parsed[i]["reminders"][0]), keys(stored[i]["reminders"][0]));
+        EXPECT_EQ(parsed[i]["isArchived"], stored[i]["isArchived"] == 1);
+    }
 }
 
 TEST_F(BackupCommands, RestoreRefusesWithAReasonAndEmptiesOnlyWhenAllowed) {

@@ -147,6 +147,42 @@ TEST_F(CloudCommandsTest, LoginOnATerminalDoesNotShowThePassword) {
     EXPECT_EQ(run.screen.find("parola"), std::string::npos) << run.screen;
 }
 
+// The address of one's own server is a setting: later commands reach it without the
+// environment variable, and the variable still wins.
+TEST_F(CloudCommandsTest, LoginWithServerKeepsTheAddressForLaterCommands) {
+    const auto runWithoutVariable = [&](const QStringList& args, const QByteArray& input) {
+        return runKavrelctl(args,
+                            {{QStringLiteral("KAVREL_DATA_DIR"), dataDir.path()},
+                             {QStringLiteral("KAVREL_CLOUD_URL"), QString()},
+                             {QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                              QStringLiteral("unix:path=/nonexistent/kavrel-test-bus")}},
+                            input);
+    };
+    const QString email = QStringLiteral("ayse@example.com");
+    const CliRun clear =
+        runWithoutVariable({"login", "--server", "http://pb.example.org", email}, "parola 123\n");
+    EXPECT_EQ(clear.exitCode, 2);
+    EXPECT_TRUE(clear.err.contains(QStringLiteral("https ile adreslenmeli")))
+        << clear.err.toStdString();
+    EXPECT_FALSE(settingsText().contains(SettingKeys::cloudServerUrl.key()));
+
+    const CliRun chosen = runWithoutVariable(
+        {QStringLiteral("login"), QStringLiteral("--server=") + server.url(), email},
+        "parola 123\n");
+    ASSERT_EQ(chosen.exitCode, 0) << chosen.err.toStdString();
+    EXPECT_TRUE(settingsText().contains(server.url()));
+    EXPECT_EQ(runWithoutVariable({QStringLiteral("logout")}, {}).exitCode, 0);
+    // Only the stored address leads to the test server.
+    const CliRun again = runWithoutVariable({QStringLiteral("login"), email}, "parola 123\n");
+    EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
+
+    const CliRun fixed =
+        run({QStringLiteral("login"), QStringLiteral("--server=https://pb.example.org"), email},
+            "parola 123\n");
+    EXPECT_EQ(fixed.exitCode, 2);
+    EXPECT_TRUE(fixed.err.contains(QStringLiteral("KAVREL_CLOUD_URL"))) << fixed.err.toStdString();
+}
+
 TEST_F(CloudCommandsTest, WithoutACredentialStoreTheNextCommandIsLoggedOut) {
     const CliRun login =
         run({QStringLiteral("login"), QStringLiteral("ayse@example.com")}, "parola 123\n");
@@ -155,8 +191,10 @@ TEST_F(CloudCommandsTest, WithoutACredentialStoreTheNextCommandIsLoggedOut) {
         << login.err.toStdString();
     const CliRun sync = run({QStringLiteral("sync")});
     EXPECT_EQ(sync.exitCode, 1);
-    EXPECT_TRUE(sync.out.startsWith(QStringLiteral("idle: Oturum süresi dolmuş.")))
-        << sync.out.toStdString();
+    EXPECT_TRUE(sync.out.isEmpty()) << sync.out.toStdString();
+    // Diagnostic lines (no credential store here) may come first.
+    EXPECT_TRUE(sync.err.contains(QStringLiteral("\nidle: Oturum süresi dolmuş.")))
+        << sync.err.toStdString();
 }
 
 } // namespace

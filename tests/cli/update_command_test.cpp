@@ -33,13 +33,38 @@ TEST(UpdateCommandTest, ReportsTheVersionsAndTheDownloadAddress) {
     EXPECT_EQ(json.exitCode, 0);
     EXPECT_TRUE(json.out.contains(QStringLiteral("\"hasUpdate\": true"))) << json.out.toStdString();
 
-    // A failed check is the empty answer with its reason on stderr, still exit 0.
-    const CliRun missing = runUpdateCheck(site.url("/none.json"), site.url(), {});
-    EXPECT_EQ(missing.exitCode, 0);
-    EXPECT_EQ(missing.out, QStringLiteral("Mevcut sürüm: 1.3.5\nSon sürüm: 1.3.5\nİndirme adresi: "
-                                          "\nProgram güncel.\n"));
-    EXPECT_TRUE(missing.err.contains(QStringLiteral("Güncelleme kontrol hatası: HTTP 404")))
-        << missing.err.toStdString();
+    site.put("/current.json", QByteArray(R"([{"product_code":"orvanta-pro","version":"1.3.5"}])"));
+    const CliRun current = runUpdateCheck(site.url("/current.json"), site.url(), {});
+    EXPECT_EQ(current.exitCode, 0);
+    EXPECT_TRUE(current.out.endsWith(QStringLiteral("Program güncel.\n")));
+}
+
+// A check that fails never reads as "up to date": exit 1, the reason on stderr, nothing on
+// stdout, with and without --json.
+TEST(UpdateCommandTest, AFailedCheckExitsOneWithTheReason) {
+    UpdateSiteTestServer site;
+    site.put("/broken.json", QByteArray("[{\"product_code\": "));
+    struct Case {
+        QString manifest;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {site.url("/none.json"), "Güncelleme denetlenemedi: HTTP 404"},
+        {site.url("/broken.json"), "Güncelleme denetlenemedi: "},
+        // Nothing listens on the discard port: what an offline machine gets.
+        {QStringLiteral("http://127.0.0.1:9/linux.json"), "Güncelleme denetlenemedi: "},
+        {QStringLiteral(""), "Güncelleme denetlenemedi: güncelleme adresi ayarlı değil "
+                    "(KAVREL_UPDATE_MANIFEST_URL)"},
+    };
+    for (const Case& c : cases) {
+        for (const QStringList& extra : {QStringList{}, QStringList{QStringLiteral("--json")}}) {
+            const CliRun result = runUpdateCheck(c.manifest, site.url(), extra);
+            EXPECT_EQ(result.exitCode, 1) << c.manifest.toStdString();
+            EXPECT_TRUE(result.out.isEmpty()) << result.out.toStdString();
+            EXPECT_TRUE(result.err.startsWith(QString::fromUtf8(c.reason)))
+                << c.manifest.toStdString() << ": " << result.err.toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 TEST(CurrencyFormatter, FormatsInTurkishNotationWithTheSymbol) {
     struct Case {
         std::optional<double> amount;
@@ -51,4 +53,28 @@ TEST(CurrencyFormatter, MultiCurrencyListsPositiveAmountsInMapOrder) {
               QStringLiteral("1.500,00 ₺ + 20,00 $"));
     EXPECT_EQ(CurrencyFormatter::formatMultiCurrency(make({{"EUR", 5}, {"TRY", -3}, {"USD", 1}})),
               QStringLiteral("5,00 € + 1,00 $"));
+}
+
+TEST(CurrencyFormatter, RoundsToTheMinorUnitOfTheCurrency) {
+    struct Case {
+        const char* code;
+        double amount;
+        double rounded;
+    };
+    const Case cases[] = {
+        {"TRY", 245008.55000000002, 245008.55},
+        {"TRY", 0.1 + 0.2, 0.3},
+        {"usd", 1000.0 / 3, 333.33},
+        {"EUR", 2.675000001, 2.68},
+        {"TRY", -0.001, 0.0},
+        {"JPY", 1000.0 / 3, 333.0},
+        {"KWD", 1000.0 / 3, 333.333},
+        {"XYZ", 1.005000001, 1.01},
+    };
+    for (const Case& c : cases) {
+        const double rounded =
+            CurrencyFormatter::roundToMinorUnit(c.amount, QString::fromLatin1(c.code));
+        EXPECT_EQ(rounded, c.rounded) << c.code << ' ' << c.amount;
+        EXPECT_FALSE(std::signbit(rounded) && rounded == 0.0) << "negative zero";
+    }
 }

@@ -89,8 +89,8 @@ TEST_F(KeyringTest, KavrelctlCommandsShareTheSessionThroughTheKeyring) {
 
     const CliRun loggedOut = run({QStringLiteral("sync")});
     EXPECT_EQ(loggedOut.exitCode, 1);
-    EXPECT_TRUE(loggedOut.out.startsWith(QStringLiteral("idle: Oturum süresi dolmuş.")))
-        << loggedOut.out.toStdString();
+    EXPECT_TRUE(loggedOut.err.startsWith(QStringLiteral("idle: Oturum süresi dolmuş.")))
+        << loggedOut.err.toStdString();
 
     const CliRun login =
         run({QStringLiteral("login"), QStringLiteral("ayse@example.com")}, "parola 123\n");
@@ -111,7 +111,8 @@ TEST_F(KeyringTest, KavrelctlCommandsShareTheSessionThroughTheKeyring) {
     server.setCollectionPresent(false);
     const CliRun missing = run({QStringLiteral("sync")});
     EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_TRUE(missing.out.startsWith(QStringLiteral("error: PocketBase sunucusunda")));
+    EXPECT_TRUE(missing.err.startsWith(QStringLiteral("error: PocketBase sunucusunda")))
+        << missing.err.toStdString();
     server.setCollectionPresent(true);
 
     EXPECT_EQ(run({QStringLiteral("wipe")}).exitCode, 2);

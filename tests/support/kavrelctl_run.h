@@ -15,6 +15,7 @@ struct CliRun {
 
 QString kavrelctlPath();
 
-// Runs kavrelctl with `env` added to the test's environment and `input` on its standard input.
+// Runs kavrelctl with `env` added to the test's environment (a null value removes the
+// variable) and `input` on its standard input.
 CliRun runKavrelctl(const QStringList& args, const QMap<QString, QString>& env = {},
                     const QByteArray& input = {});

@@ -286,6 +286,38 @@ TEST_F(SettingsBackupScreenTest, CloudBlockFollowsLoginAndLogout) {
     EXPECT_EQ(cloud->badgeText(), QStringLiteral("Boşta"));
 }
 
+// One's own server: entered under "Gelişmiş", checked and kept when connecting.
+TEST_F(SettingsBackupScreenTest, TheServerAddressIsASettingAppliedWhenConnecting) {
+    auto screen = makeScreen();
+    SettingsCloudCard* cloud = screen->cloudCard();
+    cloud->showPanelButton()->click();
+    EXPECT_FALSE(cloud->serverField()->isVisible());
+    cloud->serverToggle()->click();
+    ASSERT_TRUE(cloud->serverField()->isVisible());
+    EXPECT_EQ(cloud->serverField()->text(), server.url());
+    cloud->emailField()->setText(kEmail);
+    cloud->passwordField()->setText(kPassword);
+
+    // Clear text to another machine is refused before anything is sent or stored.
+    cloud->serverField()->setText(QStringLiteral("http://pb.example.org"));
+    QCoro::waitFor(cloud->logIn());
+    EXPECT_TRUE(snackText(screen.get()).startsWith(QStringLiteral("Hata: Bulut sunucusu https")))
+        << snackText(screen.get()).toStdString();
+    EXPECT_FALSE(cloudAuth->isLoggedIn());
+    EXPECT_EQ(settings.value(SettingKeys::cloudServerUrl), QString());
+    EXPECT_EQ(cloudAuth->config().serverUrl, server.url());
+
+    const QString chosen = server.url() + u'/';
+    cloud->serverField()->setText(chosen);
+    QCoro::waitFor(cloud->logIn());
+    EXPECT_TRUE(cloudAuth->isLoggedIn());
+    EXPECT_EQ(settings.value(SettingKeys::cloudServerUrl), chosen);
+    EXPECT_EQ(cloudAuth->config().serverUrl, chosen);
+    EXPECT_TRUE(child<QLabel>(screen.get(), "serverCaption")->text().contains(chosen));
+    // Logged in, the address stays as it is.
+    EXPECT_TRUE(cloudAuth->setServerUrl(QStringLiteral("https://pb.example.org")).has_value());
+}
+
 TEST_F(SettingsBackupScreenTest, ASessionWithoutCredentialStoreSaysSoInTheAccountBlock) {
     auto screen = makeScreen();
     auto* notice = child<QLabel>(screen.get(), "credentialNotice");

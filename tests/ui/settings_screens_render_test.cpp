@@ -5,12 +5,14 @@
 #include "support/record_builders.h"
 #include "ui/screens/archived_payments_screen.h"
 #include "ui/screens/categories_screen.h"
+#include "ui/screens/settings_cloud_card.h"
 #include "ui/screens/settings_security_card.h"
 #include "ui/screens/ui_settings_screen.h"
 #include "ui/style/theme_applier.h"
 
 #include "settings_fixture.h"
 
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -73,6 +75,16 @@ TEST_F(SettingsScreensRenderTest, SettingsPageLoggedIn) {
     ASSERT_TRUE(QCoro::waitFor(sync->syncData()));
     auto screen = makeScreen();
     look(screen.get(), QStringLiteral("settings_logged_in_light_narrow"), {380, 3200});
+}
+
+// The login panel with the server address of "Gelişmiş" open.
+TEST_F(SettingsScreensRenderTest, CloudLoginPanelWithServerAddress) {
+    lookEverywhere(QStringLiteral("settings_cloud_server"), 3200, [this] {
+        auto screen = makeScreen();
+        screen->cloudCard()->showPanelButton()->click();
+        screen->cloudCard()->serverToggle()->click();
+        return screen;
+    });
 }
 
 TEST_F(SettingsScreensRenderTest, CategoriesScreen) {

@@ -19,6 +19,9 @@ namespace AppConfig {
 QString cloudServerUrl() {
     return fromEnvironment("KAVREL_CLOUD_URL", KAVREL_DEFAULT_CLOUD_URL);
 }
+bool cloudServerUrlFromEnvironment() {
+    return qEnvironmentVariableIsSet("KAVREL_CLOUD_URL");
+}
 QString updateManifestUrl() {
     return fromEnvironment("KAVREL_UPDATE_MANIFEST_URL", KAVREL_DEFAULT_UPDATE_MANIFEST_URL);
 }

@@ -5,7 +5,9 @@
 // Values fixed at build time (CMake cache) that the environment may override at run time.
 namespace AppConfig {
 
-QString cloudServerUrl();          // KAVREL_CLOUD_URL
+QString cloudServerUrl(); // KAVREL_CLOUD_URL
+// True when KAVREL_CLOUD_URL names the server: it then wins over the address in the settings.
+bool cloudServerUrlFromEnvironment();
 QString updateManifestUrl();       // KAVREL_UPDATE_MANIFEST_URL; empty disables the update check
 QString updateSiteUrl();           // KAVREL_UPDATE_SITE_URL
 QString updatePublicKey();         // KAVREL_UPDATE_PUBLIC_KEY (Ed25519, hex)

@@ -30,6 +30,8 @@ inline constexpr Setting<QString> cloudToken{"tessar_pb_token", ""};
 inline constexpr Setting<QString> cloudUserId{"tessar_pb_user_id", ""};
 inline constexpr Setting<QString> cloudEmail{"tessar_pb_email", ""};
 inline constexpr Setting<QString> cloudName{"tessar_pb_name", ""};
+// The address of the user's own cloud server; empty for the built-in one.
+inline constexpr Setting<QString> cloudServerUrl{"tessar_pb_server_url", ""};
 
 // Cloud sync. The two times are absent until the first sync and change.
 inline constexpr Setting<QString> lastSyncTime{"last_sync_time", ""};

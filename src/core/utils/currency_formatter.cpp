@@ -1,6 +1,9 @@
 #include "core/utils/currency_formatter.h"
 
 #include <QLocale>
+#include <QStringList>
+
+#include <cmath>
 
 void CurrencyAmounts::add(const QString& code, double amount) {
     amountFor(code) += amount;
@@ -73,6 +76,31 @@ QString formatMultiCurrency(const CurrencyAmounts& amounts) {
             parts.append(format(amount, code));
     }
     return parts.isEmpty() ? QStringLiteral("0,00 ₺") : parts.join(QStringLiteral(" + "));
+}
+
+int minorUnitDigits(const QString& code) {
+    static const QStringList none{
+        QStringLiteral("BIF"), QStringLiteral("CLP"), QStringLiteral("DJF"), QStringLiteral("GNF"),
+        QStringLiteral("ISK"), QStringLiteral("JPY"), QStringLiteral("KMF"), QStringLiteral("KRW"),
+        QStringLiteral("PYG"), QStringLiteral("RWF"), QStringLiteral("UGX"), QStringLiteral("VND"),
+        QStringLiteral("VUV"), QStringLiteral("XAF"), QStringLiteral("XOF"), QStringLiteral("XPF")};
+    static const QStringList three{
+        QStringLiteral("BHD"), QStringLiteral("IQD"), QStringLiteral("JOD"), QStringLiteral("KWD"),
+        QStringLiteral("LYD"), QStringLiteral("OMR"), QStringLiteral("TND")};
+    const QString upper = code.trimmed().toUpper();
+    if (none.contains(upper))
+        return 0;
+    if (three.contains(upper))
+        return 3;
+    return 2;
+}
+
+double roundToMinorUnit(double amount, const QString& code) {
+    if (!std::isfinite(amount))
+        return amount;
+    const double scale = std::pow(10.0, minorUnitDigits(code));
+    // + 0.0 turns a rounded -0 into 0.
+    return std::round(amount * scale) / scale + 0.0;
 }
 
 } // namespace CurrencyFormatter

@@ -43,4 +43,11 @@ double calculateTotalInTRY(const CurrencyAmounts& amounts);
 // The positive amounts, each formatted, joined with " + "; "0,00 ₺" when there are none.
 QString formatMultiCurrency(const CurrencyAmounts& amounts);
 
+// Digits of the currency's minor unit (ISO 4217): 0 for JPY, KRW and the like, 3 for BHD, KWD
+// and the like, 2 for every other code.
+int minorUnitDigits(const QString& code);
+// The amount rounded to the currency's minor unit (half away from zero), for output that is
+// read as numbers; stored amounts stay unrounded.
+double roundToMinorUnit(double amount, const QString& code);
+
 } // namespace CurrencyFormatter

@@ -1,6 +1,7 @@
 #include "ui/screens/history_archive_screen.h"
 
 #include "core/utils/clock.h"
+#include "data/repositories/paid_history.h"
 #include "data/repositories/payment_repository.h"
 #include "ui/screens/payment_display.h"
 #include "ui/screens/payment_navigation.h"
@@ -105,30 +106,19 @@ QToolButton* arrowButton(const QString& icon, const QString& toolTip, const QStr
 QList<HistoryRow> historyRows(const QList<PaymentItem>& items, const QList<Category>& categories,
                               int year) {
     QList<HistoryRow> rows;
-    for (const PaymentItem& item : items) {
-        const std::optional<Category> category = PaymentDisplay::categoryOf(item, categories);
-        for (const Installment& installment : item.installments) {
-            if (!installment.isPaid || !installment.paidDate)
-                continue;
-            const DateTime paid = installment.paidDate->toLocal();
-            if (paid.date().year() != year)
-                continue;
-            HistoryRow row;
-            row.itemId = item.id;
-            row.title = item.title;
-            row.currency = item.currency;
-            row.installmentNumber = installment.installmentNumber;
-            row.totalInstallments = installment.totalInstallments;
-            row.amount = installment.amount;
-            row.paidDate = paid;
-            row.iconKey = category ? category->iconKey : QString();
-            row.color = category ? category->color() : AppColors::grey;
-            rows.append(row);
-        }
+    for (const PaidHistoryEntry& entry : paidHistory(items, categories, year)) {
+        HistoryRow row;
+        row.itemId = entry.itemId;
+        row.title = entry.title;
+        row.currency = entry.currency;
+        row.installmentNumber = entry.installmentNumber;
+        row.totalInstallments = entry.totalInstallments;
+        row.amount = entry.amount;
+        row.paidDate = entry.paidDate;
+        row.iconKey = entry.category ? entry.category->iconKey : QString();
+        row.color = entry.category ? AppColors::categoryColor(*entry.category) : AppColors::grey;
+        rows.append(row);
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const HistoryRow& a, const HistoryRow& b) {
-        return a.paidDate > b.paidDate;
-    });
     return rows;
 }
 

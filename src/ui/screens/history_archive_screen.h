@@ -5,6 +5,7 @@
 #include "data/models/payment_item.h"
 
 #include <QAbstractListModel>
+#include <QColor>
 #include <QList>
 #include <QWidget>
 

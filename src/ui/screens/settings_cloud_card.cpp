@@ -94,9 +94,9 @@ SettingsCloudCard::SettingsCloudCard(TessarCloudAuthService& auth, SyncService& 
                               Style::Role::heading, m_card);
     heading->setObjectName(QStringLiteral("cardHeading"));
     titles->addWidget(heading);
-    titles->addWidget(textLabel(QStringLiteral("Özel Yönetici Köprüsü (") +
-                                    auth.config().serverUrl + QLatin1Char(')'),
-                                Style::Role::caption, m_card));
+    m_bridge = textLabel({}, Style::Role::caption, m_card);
+    m_bridge->setObjectName(QStringLiteral("serverCaption"));
+    titles->addWidget(m_bridge);
     top->addLayout(titles, 1);
     m_badge = new QLabel(m_card);
     m_badge->setObjectName(QStringLiteral("syncBadge"));
@@ -188,6 +188,31 @@ SettingsCloudCard::SettingsCloudCard(TessarCloudAuthService& auth, SyncService& 
     m_password->setAccessibleName(QStringLiteral("Yönetici Şifre"));
     m_password->setEchoMode(QLineEdit::Password);
     login->addWidget(m_password);
+    // The server address is for those who run their own: out of the way until asked for.
+    m_serverToggle = new QPushButton(QStringLiteral("Gelişmiş: sunucu adresi"), m_loginPanel);
+    m_serverToggle->setObjectName(QStringLiteral("serverToggle"));
+    m_serverToggle->setCursor(Qt::PointingHandCursor);
+    m_serverToggle->setCheckable(true);
+    Style::setRole(m_serverToggle, Style::Role::textButton);
+    login->addWidget(m_serverToggle, 0, Qt::AlignLeft);
+    m_serverBox = new QWidget(m_loginPanel);
+    auto* serverBox = new QVBoxLayout(m_serverBox);
+    serverBox->setContentsMargins(0, 0, 0, 0);
+    serverBox->setSpacing(4);
+    serverBox->addWidget(
+        textLabel(QStringLiteral("Sunucu Adresi (PocketBase)"), Style::Role::caption, m_serverBox));
+    m_server = new QLineEdit(m_serverBox);
+    m_server->setObjectName(QStringLiteral("serverField"));
+    m_server->setAccessibleName(QStringLiteral("Sunucu Adresi"));
+    m_server->setPlaceholderText(QStringLiteral("https://pb.ornek.com"));
+    m_server->setInputMethodHints(Qt::ImhUrlCharactersOnly);
+    serverBox->addWidget(m_server);
+    m_serverNote = textLabel({}, Style::Role::caption, m_serverBox);
+    m_serverNote->setObjectName(QStringLiteral("serverNote"));
+    serverBox->addWidget(m_serverNote);
+    m_serverBox->hide();
+    login->addWidget(m_serverBox);
+    connect(m_serverToggle, &QPushButton::toggled, m_serverBox, &QWidget::setVisible);
     m_connect = new QPushButton(QStringLiteral("YÖNETİCİ OLARAK BAĞLAN"), m_loginPanel);
     m_connect->setObjectName(QStringLiteral("connectButton"));
     m_connect->setCursor(Qt::PointingHandCursor);
@@ -243,6 +268,15 @@ void SettingsCloudCard::refresh() {
                         ? QStringLiteral("Tessar Bulut Yöneticisi")
                         : m_authService.displayName());
     m_accountEmail->setText(m_authService.email());
+    m_bridge->setText(QStringLiteral("Özel Yönetici Köprüsü (") + m_authService.config().serverUrl +
+                      QLatin1Char(')'));
+    if (!m_server->hasFocus())
+        m_server->setText(m_authService.config().serverUrl);
+    const bool fixed = !m_authService.serverUrlChangeable();
+    m_server->setReadOnly(fixed);
+    m_serverNote->setText(fixed ? QStringLiteral("KAVREL_CLOUD_URL ortam değişkeniyle belirlendi.")
+                                : QStringLiteral("Kendi sunucunuz için: https ile, ya da bu "
+                                                 "bilgisayarda http ile. Bağlanırken kaydedilir."));
     m_credentialNotice->setText(m_authService.credentialNotice());
     m_credentialNotice->setVisible(loggedIn && !m_authService.credentialNotice().isEmpty());
     m_autoSync->setChecked(m_syncService.autoSyncEnabled());
@@ -278,10 +312,24 @@ void SettingsCloudCard::reloadRepository() {
     }
 }
 
+bool SettingsCloudCard::applyServerAddress() {
+    const QString address = m_server->text().trimmed();
+    if (!m_authService.serverUrlChangeable() || address == m_authService.config().serverUrl)
+        return true;
+    if (const std::optional<QString> refused = m_authService.setServerUrl(address)) {
+        m_serverToggle->setChecked(true);
+        Snack::show(this, QStringLiteral("Hata: ") + *refused, SnackKind::error);
+        return false;
+    }
+    return true;
+}
+
 QCoro::Task<> SettingsCloudCard::logIn() {
     const QString email = m_email->text().trimmed();
     const QString password = m_password->text();
     if (email.isEmpty() || password.isEmpty() || m_connecting)
+        co_return;
+    if (!applyServerAddress())
         co_return;
     QPointer<SettingsCloudCard> self(this);
     setConnecting(true);

@@ -35,6 +35,9 @@ public:
     QLineEdit* emailField() const { return m_email; }
     QLineEdit* passwordField() const { return m_password; }
     QPushButton* connectButton() const { return m_connect; }
+    // "Gelişmiş: sunucu adresi": the cloud server address, applied when connecting.
+    QPushButton* serverToggle() const { return m_serverToggle; }
+    QLineEdit* serverField() const { return m_server; }
     QPushButton* logoutButton() const { return m_logout; }
     QPushButton* syncButton() const { return m_sync; }
     ToggleSwitch* autoSyncSwitch() const { return m_autoSync; }
@@ -47,6 +50,8 @@ public:
 
 private:
     void refresh();
+    // Applies the address in the server field; false (with a message) when it is refused.
+    bool applyServerAddress();
     void setConnecting(bool connecting);
     void reloadRepository();
 
@@ -71,6 +76,11 @@ private:
     QWidget* m_loginPanel;
     QLineEdit* m_email;
     QLineEdit* m_password;
+    QPushButton* m_serverToggle;
+    QWidget* m_serverBox;
+    QLineEdit* m_server;
+    QLabel* m_serverNote;
+    QLabel* m_bridge;
     QPushButton* m_connect;
     BusySpinner* m_connectSpinner;
 };
