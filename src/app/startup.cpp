@@ -2,6 +2,7 @@
 
 #include "app/app_context.h"
 #include "app/auth_lock.h"
+#include "app/command_line.h"
 #include "app/first_frame.h"
 #include "app/kavrel_app.h"
 #include "app/service_dashboard_sync.h"
@@ -242,11 +243,16 @@ QCoro::Task<> start(AppContext& context, StartupHooks hooks, std::unique_ptr<Kav
 
 int runKavrel(int argc, char** argv) {
     pinLocalTimeZone();
-    for (int i = 1; i < argc; ++i) {
-        if (qstrcmp(argv[i], "--remind") == 0)
-            return runReminderPassOnly(argc, argv);
-    }
+    const KavrelCommandLine::Request request = KavrelCommandLine::read(argc, argv);
+    if (request.exitCode)
+        return *request.exitCode;
+    if (request.remind)
+        return runReminderPassOnly(argc, argv);
     QApplication app(argc, argv);
+    // Qt has taken its own options out; what is left must be ours.
+    if (const std::optional<int> refused =
+            KavrelCommandLine::refuseUnknown(QCoreApplication::arguments()))
+        return *refused;
     QApplication::setApplicationName(QStringLiteral("kavrel"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tessar Orvanta Pro"));
     QGuiApplication::setDesktopFileName(QStringLiteral("com.tessar.kavrel"));
