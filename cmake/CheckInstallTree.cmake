@@ -23,7 +23,12 @@ foreach(path
         ${share}/icons/hicolor/48x48/apps/com.tessar.kavrel.png
         ${share}/icons/hicolor/256x256/apps/com.tessar.kavrel.png
         ${DESTDIR}/usr/lib/systemd/user/kavrel-remind.service
-        ${DESTDIR}/usr/lib/systemd/user/kavrel-remind.timer)
+        ${DESTDIR}/usr/lib/systemd/user/kavrel-remind.timer
+        ${share}/man/man1/kavrel.1.gz
+        ${share}/man/man1/kavrelctl.1.gz
+        ${share}/bash-completion/completions/kavrelctl
+        ${share}/doc/kavrel/copyright
+        ${share}/doc/kavrel/changelog.Debian.gz)
     if(NOT EXISTS ${path})
         message(FATAL_ERROR "missing from the install tree: ${path}")
     endif()

@@ -1,14 +1,15 @@
 # Where `cmake --install` puts the programs and the desktop integration (Linux): the menu
-# entry, the icon, the AppStream metainfo and the reminder timer's systemd user units.
+# entry, the icon, the AppStream metainfo, the reminder timer's systemd user units, the manual
+# pages, the bash completion and the package's copyright and changelog.
 include(GNUInstallDirs)
 
 install(TARGETS kavrel kavrelctl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The analytics chart module, loaded on first use from beside the program (Windows) or from
-# <prefix>/lib/kavrel, the folder the program looks in next to its own.
+# <prefix>/${KAVREL_PLUGIN_INSTALL_DIR}, the folder the program looks in next to its own.
 if(WIN32)
     install(TARGETS kavrel_charts LIBRARY DESTINATION ${CMAKE_INSTALL_BINDIR})
 else()
-    install(TARGETS kavrel_charts LIBRARY DESTINATION lib/kavrel)
+    install(TARGETS kavrel_charts LIBRARY DESTINATION ${KAVREL_PLUGIN_INSTALL_DIR})
 endif()
 
 if(UNIX AND NOT APPLE)
@@ -27,6 +28,33 @@ if(UNIX AND NOT APPLE)
     install(FILES ${kavrel_packaging}/systemd/kavrel-remind.service
                   ${kavrel_packaging}/systemd/kavrel-remind.timer
         DESTINATION lib/systemd/user)
+    install(FILES ${kavrel_packaging}/completion/kavrelctl
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+
+    # Manual pages and the Debian changelog go in compressed, without a time stamp in the gzip
+    # header, so the package is the same for the same sources.
+    set(compressed)
+    foreach(source man/kavrel.1 man/kavrelctl.1 debian/changelog)
+        get_filename_component(name ${source} NAME)
+        if(name STREQUAL "changelog")
+            set(name changelog.Debian)
+        endif()
+        set(output ${CMAKE_BINARY_DIR}/packaging/${name}.gz)
+        add_custom_command(OUTPUT ${output}
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
+            COMMAND gzip -9 -n -c ${kavrel_packaging}/${source} > ${output}
+            DEPENDS ${kavrel_packaging}/${source} VERBATIM)
+        list(APPEND compressed ${output})
+    endforeach()
+    add_custom_target(kavrel_packaging_files ALL DEPENDS ${compressed})
+    install(FILES ${CMAKE_BINARY_DIR}/packaging/kavrel.1.gz
+                  ${CMAKE_BINARY_DIR}/packaging/kavrelctl.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.Debian.gz
+                  ${kavrel_packaging}/debian/copyright
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    install(FILES ${kavrel_packaging}/debian/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME kavrel)
 
     if(KAVREL_BUILD_TESTS)
         # Missing tools fail the test, not the configuration (scripts/install-deps.sh has them).
@@ -39,5 +67,17 @@ if(UNIX AND NOT APPLE)
                 -DDESKTOP_FILE_VALIDATE=${DESKTOP_FILE_VALIDATE}
                 -DAPPSTREAMCLI=${APPSTREAMCLI}
                 -P ${PROJECT_SOURCE_DIR}/cmake/CheckInstallTree.cmake)
+
+        # The .deb at lintian's default level; skipped where lintian is not installed.
+        find_program(LINTIAN lintian)
+        add_test(NAME package_is_lintian_clean
+            COMMAND ${CMAKE_COMMAND}
+                -DBUILD_DIR=${CMAKE_BINARY_DIR}
+                -DOUT_DIR=${CMAKE_BINARY_DIR}/package-check
+                -DCPACK=${CMAKE_CPACK_COMMAND}
+                -DLINTIAN=${LINTIAN}
+                -P ${PROJECT_SOURCE_DIR}/cmake/CheckPackage.cmake)
+        set_tests_properties(package_is_lintian_clean PROPERTIES TIMEOUT 600
+            SKIP_REGULAR_EXPRESSION "lintian is not installed")
     endif()
 endif()

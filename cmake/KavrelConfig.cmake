@@ -20,3 +20,11 @@ set(KAVREL_WEBSITE_URL "https://kavrel.app" CACHE STRING "Maker web site")
 set(KAVREL_PIN_SALT "PlovaKrenduz_Vimbr_Taske_4719" CACHE STRING "Default PIN-hash salt")
 set(KAVREL_NOTIFICATION_APP_ID "com.tessar.kavrel" CACHE STRING "Notification application id")
 set(KAVREL_NOTIFICATION_ACTIVATOR_ID "kavrel-notification-activator" CACHE STRING "Notification activator id")
+# The chart module's folder below the install prefix, where the program looks for it: the
+# multiarch library folder on Debian, so that the package needs no ldconfig call for a module
+# that nothing links against.
+if(CMAKE_LIBRARY_ARCHITECTURE)
+    set(KAVREL_PLUGIN_INSTALL_DIR "lib/${CMAKE_LIBRARY_ARCHITECTURE}/kavrel")
+else()
+    set(KAVREL_PLUGIN_INSTALL_DIR "lib/kavrel")
+endif()

@@ -13,7 +13,7 @@ packages=(
   fonts-noto-core fonts-noto-color-emoji
   dbus xvfb xauth x11-utils xdotool clang-format dunst gnome-keyring
   clang libclang-rt-14-dev
-  desktop-file-utils appstream
+  desktop-file-utils appstream lintian bash-completion
   g++-mingw-w64-x86-64-posix
 )
 

@@ -1,5 +1,6 @@
 #include "ui/charts/expense_charts.h"
 
+#include "app_config_defaults.h"
 #include "core/utils/diagnostic_log.h"
 
 #include <QCoreApplication>
@@ -16,7 +17,7 @@ QStringList searchFolders() {
         folders.append(fromEnvironment);
     const QString programFolder = QCoreApplication::applicationDirPath();
     folders.append(programFolder);
-    folders.append(programFolder + QStringLiteral("/../lib/kavrel"));
+    folders.append(programFolder + QStringLiteral("/../" KAVREL_PLUGIN_INSTALL_DIR));
     return folders;
 }
 

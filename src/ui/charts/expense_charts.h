@@ -71,7 +71,7 @@ namespace ExpenseCharts {
 
 // The module's factory, loaded on the first call; null (with a diagnostic line) when the
 // module cannot be loaded. Looks in KAVREL_PLUGIN_DIR, the program's folder and
-// ../lib/kavrel beside it.
+// the library folder beside it (../lib/<multiarch>/kavrel on Debian).
 ExpenseChartFactory* factory();
 
 } // namespace ExpenseCharts
