@@ -28,7 +28,7 @@ struct Category {
     QString iconData() const { return iconNameForKey(iconKey); }
     static QString iconNameForKey(const QString& key);
     // The colour as 0xAARRGGBB (opaque); the user interface turns it into a QColor.
-    quint32 argb() const { return argbFromHex(colorHex); }
+    quint32 argbColor() const { return argbFromHex(colorHex); }
     static quint32 argbFromHex(const QString& hex);
 
     bool operator==(const Category&) const = default;

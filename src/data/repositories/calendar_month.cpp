@@ -62,7 +62,7 @@ CalendarMonth build(const QList<PaymentItem>& items, const QList<Category>& cate
                                       due,
                                       installment.isPaid,
                                       category.iconKey,
-                                      category.argb()};
+                                      category.argbColor()};
             if (onSelectedDay)
                 month.selectedDayEntries.append(entry);
             if (!inMonth)

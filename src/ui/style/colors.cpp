@@ -16,7 +16,7 @@ QColor dayColor(int daysRemaining) {
 }
 
 QColor categoryColor(const Category& category) {
-    return QColor::fromRgba(category.argb());
+    return QColor::fromRgba(category.argbColor());
 }
 
 QColor withOpacity(QColor color, double opacity) {
