@@ -175,6 +175,9 @@ DateTime NotificationService::catchUpMoment(const DateTime& now) {
 }
 
 QCoro::Task<int> NotificationService::deliverRound(QList<ScheduledNotification> round) {
+    // In turn: a summary shown by an earlier call must be on screen before a round's summary
+    // replaces it.
+    const auto turn = co_await m_queue.acquire();
     if (m_roundFolder)
         round = m_roundFolder(std::move(round));
     int shown = 0;
