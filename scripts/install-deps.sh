@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build, test and run stack with apt-get, but only what is missing,
 # so a warm machine pays a dpkg query and nothing else.
+#
+#   scripts/install-deps.sh [--windows]
 set -euo pipefail
 
 packages=(
@@ -13,9 +15,14 @@ packages=(
   fonts-noto-core fonts-noto-color-emoji
   dbus xvfb xauth x11-utils xdotool clang-format dunst gnome-keyring
   clang libclang-rt-14-dev
-  desktop-file-utils appstream
+  desktop-file-utils appstream python3-icalendar
   g++-mingw-w64-x86-64-posix
 )
+# --windows: also what building and testing the Windows programs needs (scripts/*-windows.sh):
+# the installer compiler, Wine, and the screenshot and JSON tools of the Wine run.
+if [[ ${1:-} == --windows ]]; then
+  packages+=(mingw-w64-tools nsis wine64 imagemagick python3)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -12,6 +12,7 @@
 #include "core/utils/errors.h"
 #include "data/database/sqlite_helper.h"
 #include "data/repositories/payment_repository.h"
+#include "platform/installed_program.h"
 #include "platform/installer_verifier.h"
 #include "platform/local_time_zone.h"
 #include "platform/package_installer.h"
@@ -34,12 +35,10 @@
 #include "ui/widgets/qt_file_dialogs.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QTranslator>
 
@@ -165,19 +164,12 @@ void installTurkishLocale(QApplication& app) {
                       QStringLiteral("qtbase_tr translation not found"));
 }
 
-// The `kavrel` found on the program path is this one: menu entries, the timer and the
-// autostart entry all start it by that name.
-bool isInstalledProgram() {
-    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("kavrel"));
-    return !onPath.isEmpty() &&
-           QFileInfo(onPath).canonicalFilePath() ==
-               QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
-}
-
 // `kavrel --remind`: one reminder pass without a window (the autostart entry at login); it
 // stays a while to answer the buttons of its notifications.
 int runReminderPassOnly(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> app = Platform::notifierNeedsWidgets()
+                                                ? std::make_unique<QApplication>(argc, argv)
+                                                : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kavrel"));
     // The open window shows the reminders itself.
     if (SingleInstance::isRunning(AppPaths::databasePath()))
@@ -322,8 +314,7 @@ int runKavrel(int argc, char** argv) {
     if (theme.themeMode() == AppThemeMode::system)
         services.platform().appearance->start();
     AuthLock lock(services.auth());
-    std::unique_ptr<InstallerVerifier> updateVerifier =
-        createInstallerVerifier(AppConfig::updatePublicKey());
+    std::unique_ptr<InstallerVerifier> updateVerifier = createInstallerVerifier();
     std::unique_ptr<PackageInstaller> packageInstaller = createPackageInstaller();
     UpdateService updates(*updateVerifier, *packageInstaller);
     ServiceDashboardSync dashboardSync(services.cloudAuth(), services.sync());
@@ -350,7 +341,7 @@ int runKavrel(int argc, char** argv) {
                  services.sync(), services.auth(), services.notifications(),
                  AppConfig::websiteUrl(),
                  [&updates](QWidget* screen) { checkForUpdatesFrom(screen, updates); },
-                 &reminderTimer});
+                 &reminderTimer, &services.calendarFile()});
         });
         connectUpdates(home, updates);
     };

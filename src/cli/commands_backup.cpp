@@ -74,6 +74,11 @@ int exportData(CliContext& context, const QStringList& args) {
 
 int merge(CliContext& context, const QStringList& args) {
     const RowMap document = document_io::parseJson(document_io::readFile(fileArgument(args)));
+    if (const auto refusal = context.services().backup().mergeRefusal(document)) {
+        context.err() << "kavrelctl merge: belge birleştirilemedi (" << *refusal
+                      << "); veriler değişmedi\n";
+        return kExitFailure;
+    }
     const bool merged = context.services().backup().smartMergeFromRemote(document);
     context.out() << (merged ? "true" : "false") << '\n';
     return merged ? kExitOk : kExitFailure;

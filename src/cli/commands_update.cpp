@@ -2,7 +2,6 @@
 
 #include "cli/cli_command.h"
 
-#include "core/config/app_config.h"
 #include "platform/installer_verifier.h"
 #include "platform/package_installer.h"
 #include "services/update_service.h"
@@ -23,7 +22,7 @@ int update(CliContext& context, const QStringList& args) {
         throw CliUsageError{QStringLiteral("--check gerekli")};
 
     const std::unique_ptr<InstallerVerifier> verifier =
-        createInstallerVerifier(AppConfig::updatePublicKey());
+        createInstallerVerifier();
     const std::unique_ptr<PackageInstaller> installer = createPackageInstaller();
     UpdateService service(*verifier, *installer);
     if (service.config().manifestUrl.trimmed().isEmpty())

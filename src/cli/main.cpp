@@ -1,6 +1,7 @@
 // kavrelctl: the command-line companion over the program's own data files.
 
 #include "cli/cli_command.h"
+#include "platform/standard_streams.h"
 #include "platform/local_time_zone.h"
 
 #include "core/utils/app_paths.h"
@@ -30,6 +31,7 @@ void printHelp(QTextStream& out) {
 
 int main(int argc, char** argv) {
     pinLocalTimeZone();
+    prepareStandardStreams();
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     CliContext context;

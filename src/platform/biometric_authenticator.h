@@ -21,12 +21,23 @@ public:
     virtual QCoro::Task<bool> authenticate(const QString& reason) = 0;
     // Ends a running authenticate() early (it then answers false). Does nothing when none runs.
     virtual void cancel() {}
+    // Why this build of the program has no such facility (Turkish, for the settings switch);
+    // empty where it may have one.
+    virtual QString unavailableNote() const { return {}; }
 };
 
 // For platforms and machines without any such facility.
 class UnavailableBiometricAuthenticator final : public BiometricAuthenticator {
 public:
+    UnavailableBiometricAuthenticator() = default;
+    explicit UnavailableBiometricAuthenticator(QString note)
+        : m_note(std::move(note)) {}
+
     QCoro::Task<bool> canCheckBiometrics() override { co_return false; }
     QCoro::Task<bool> isDeviceSupported() override { co_return false; }
     QCoro::Task<bool> authenticate(const QString&) override { co_return false; }
+    QString unavailableNote() const override { return m_note; }
+
+private:
+    QString m_note;
 };

@@ -19,6 +19,8 @@ public:
     // Asks for an existing file with one of `extensions`. Empty when cancelled.
     virtual std::optional<QString> getOpenFileName(const QString& title,
                                                    const QStringList& extensions) = 0;
+    // Asks for an existing folder. Empty when cancelled.
+    virtual std::optional<QString> getExistingDirectory(const QString& title) = 0;
 };
 
 // Answers the dialogs from a queue (an empty queue cancels) and remembers what was asked.
@@ -41,6 +43,10 @@ public:
     std::optional<QString> getOpenFileName(const QString& title,
                                            const QStringList& extensions) override {
         m_requests.append({title, {}, extensions});
+        return next();
+    }
+    std::optional<QString> getExistingDirectory(const QString& title) override {
+        m_requests.append({title, {}, {}});
         return next();
     }
 

@@ -1,4 +1,6 @@
 #include "platform/installer_verifier.h"
+
+#include "core/config/app_config.h"
 #include "platform/package_installer.h"
 
 #include <QtGlobal>
@@ -16,6 +18,14 @@ std::unique_ptr<InstallerVerifier> createInstallerVerifier(const QString& publis
     return std::make_unique<AuthenticodeVerifier>(publisher);
 #else
     return std::make_unique<Ed25519Verifier>(publisher);
+#endif
+}
+
+std::unique_ptr<InstallerVerifier> createInstallerVerifier() {
+#if defined(Q_OS_WIN)
+    return createInstallerVerifier(AppConfig::updatePublisherName());
+#else
+    return createInstallerVerifier(AppConfig::updatePublicKey());
 #endif
 }
 

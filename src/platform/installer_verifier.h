@@ -22,3 +22,5 @@ public:
 // The platform's check against `publisher`: on Linux the publisher's Ed25519 public key
 // (64 hex digits) and a detached signature; on Windows the Authenticode signer's name.
 std::unique_ptr<InstallerVerifier> createInstallerVerifier(const QString& publisher);
+// The same against the configured publisher of this platform (AppConfig).
+std::unique_ptr<InstallerVerifier> createInstallerVerifier();

@@ -8,9 +8,12 @@
 #include "platform/linux/fprintd_authenticator.h"
 #include "platform/linux/portal_system_appearance.h"
 #elif defined(Q_OS_WIN)
+#include "platform/windows/tray_notifier.h"
 #include "platform/windows/windows_file_manager.h"
-#include "platform/windows/windows_hello_authenticator.h"
 #include "platform/windows/windows_system_appearance.h"
+#if defined(KAVREL_WINDOWS_HELLO)
+#include "platform/windows/windows_hello_authenticator.h"
+#endif
 #endif
 
 namespace {
@@ -18,6 +21,8 @@ namespace {
 std::unique_ptr<Notifier> platformNotifier() {
 #if defined(Q_OS_LINUX)
     return std::make_unique<DbusNotifier>();
+#elif defined(Q_OS_WIN)
+    return std::make_unique<TrayNotifier>();
 #else
     return std::make_unique<UnavailableNotifier>();
 #endif
@@ -46,8 +51,12 @@ std::unique_ptr<SystemAppearance> platformAppearance() {
 std::unique_ptr<BiometricAuthenticator> platformBiometrics() {
 #if defined(Q_OS_LINUX)
     return std::make_unique<FprintdAuthenticator>();
-#elif defined(Q_OS_WIN)
+#elif defined(Q_OS_WIN) && defined(KAVREL_WINDOWS_HELLO)
     return std::make_unique<WindowsHelloAuthenticator>();
+#elif defined(Q_OS_WIN)
+    // Windows Hello needs C++/WinRT, which only the MSVC build has.
+    return std::make_unique<UnavailableBiometricAuthenticator>(
+        QStringLiteral("Windows Hello bu sürümde kullanılamıyor."));
 #else
     return std::make_unique<UnavailableBiometricAuthenticator>();
 #endif
@@ -56,6 +65,14 @@ std::unique_ptr<BiometricAuthenticator> platformBiometrics() {
 } // namespace
 
 namespace Platform {
+
+bool notifierNeedsWidgets() {
+#if defined(Q_OS_WIN)
+    return true;
+#else
+    return false;
+#endif
+}
 
 PlatformServices desktop() {
     PlatformServices platform;

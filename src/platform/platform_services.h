@@ -37,5 +37,8 @@ PlatformServices desktop();
 PlatformServices headless();
 // Nothing reaches the operating system (tests and benchmarks replace what they need).
 PlatformServices unavailable();
+// Whether the notifier shows anything only under a QApplication (the Windows notification
+// area is a widget); a one-shot reminder run then creates one instead of a QCoreApplication.
+bool notifierNeedsWidgets();
 
 } // namespace Platform

@@ -19,7 +19,8 @@ public:
 
 // The ways of this platform, best first. Linux: the systemd user timer "kavrel-remind.timer"
 // (through the user manager on the session bus), then an XDG autostart entry that runs
-// "kavrel --remind" at login. Elsewhere none: the program reminds while it runs.
+// "kavrel --remind" at login. Windows: a Task Scheduler task that runs "kavrel.exe --remind".
+// Elsewhere none: the program reminds while it runs.
 struct ReminderTimers {
     std::unique_ptr<ReminderTimer> preferred;
     std::unique_ptr<ReminderTimer> fallback;

@@ -4,6 +4,7 @@
 #include "core/utils/diagnostic_log.h"
 #include "core/utils/errors.h"
 #include "core/utils/settings_store.h"
+#include "data/database/database_move.h"
 #include "data/database/external_change_watcher.h"
 #include "data/database/reminder_snooze_store.h"
 #include "data/database/sqlite_helper.h"
@@ -11,6 +12,7 @@
 #include "data/repositories/repository_hooks.h"
 #include "services/auth_service.h"
 #include "services/backup_service.h"
+#include "services/calendar_file_service.h"
 #include "services/default_data_service.h"
 #include "services/notification_service.h"
 #include "services/reminder_actions.h"
@@ -18,12 +20,25 @@
 #include "services/sync_service.h"
 #include "services/tessar_cloud_auth_service.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <exception>
 
 AppServicesSetup AppServicesSetup::forDataFolder(PlatformServices platform) {
     AppServicesSetup setup;
     setup.databasePath = AppPaths::databasePath();
+    // A database an earlier version kept in the Documents folder moves to the data folder
+    // once. While another process still has it open it is used where it is.
+    const QString legacy = AppPaths::legacyDatabasePath();
+    if (!legacy.isEmpty()) {
+        const auto outcome = database_move::moveDatabase(legacy, setup.databasePath);
+        if (outcome == database_move::Outcome::inUse || outcome == database_move::Outcome::failed)
+            setup.databasePath = legacy;
+    }
     setup.settings = std::make_unique<QSettingsStore>(AppPaths::settingsFilePath());
+    if (const QString folder = AppPaths::dataDirOverride(); !folder.isEmpty())
+        setup.dataFolder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     setup.platform = std::move(platform);
     return setup;
 }
@@ -46,18 +61,21 @@ AppServices::AppServices(AppServicesSetup setup)
     }
     m_backup = std::make_unique<BackupService>(*m_store, *m_settings, setup.fileDialogs,
                                                m_platform.fileManager.get());
-    m_cloudAuth =
-        std::make_unique<TessarCloudAuthService>(*m_settings, *m_platform.credentials, setup.cloud);
+    m_cloudAuth = std::make_unique<TessarCloudAuthService>(*m_settings, *m_platform.credentials,
+                                                           setup.cloud, setup.dataFolder);
     m_sync = std::make_unique<SyncService>(*m_backup, *m_store, *m_cloudAuth, *m_settings,
                                            *m_platform.connectivity);
     m_repository = std::make_unique<PaymentRepository>(*m_store, *reminders, *m_sync, *m_backup);
     m_auth = std::make_unique<AuthService>(*m_settings, *m_platform.biometrics);
     m_defaultData = std::make_unique<DefaultDataService>(*m_store, *m_settings);
+    m_calendarFile = std::make_unique<CalendarFileService>(*m_repository, *m_settings);
     m_reminderActions = std::make_unique<ReminderActions>(
         *m_notifications, *m_reminderNotifications, *reminders, *m_repository, *m_snoozes);
 }
 
 AppServices::~AppServices() {
+    // A change made just before the end (kavrelctl) still reaches the calendar file.
+    m_calendarFile->flush();
     // The sync's coroutines and timers must not call into a repository that is gone.
     if (m_externalChanges)
         m_externalChanges->stop();

@@ -10,6 +10,7 @@
 
 class AuthService;
 class BackupService;
+class CalendarFileService;
 class DefaultDataService;
 class ExternalChangeWatcher;
 class FileDialogs;
@@ -31,6 +32,9 @@ struct AppServicesSetup {
     // The window's file dialogs; programs without a window have none (backups need a path).
     FileDialogs* fileDialogs = nullptr;
     SyncConfig cloud;
+    // Names the folder's entries in the credential store, so that two data folders never
+    // share a cloud session; empty for the user's default data folder.
+    QString dataFolder;
     // The process ends after one command (kavrelctl): reminders are scheduled only where the
     // platform keeps them after the process ends, and nothing runs in the background.
     bool oneShot = false;
@@ -65,6 +69,7 @@ public:
     // one-shot process without a lasting schedule (then only a reminder pass uses them).
     ReminderNotifications& reminders() { return *m_reminderNotifications; }
     ReminderActions& reminderActions() { return *m_reminderActions; }
+    CalendarFileService& calendarFile() { return *m_calendarFile; }
 
     // Starts noticing changes that other processes (kavrelctl, another window) make to the
     // data folder: the repository reloads and its reminders follow. Long-running programs only.
@@ -85,6 +90,7 @@ private:
     std::unique_ptr<PaymentRepository> m_repository;
     std::unique_ptr<AuthService> m_auth;
     std::unique_ptr<DefaultDataService> m_defaultData;
+    std::unique_ptr<CalendarFileService> m_calendarFile;
     std::unique_ptr<ExternalChangeWatcher> m_externalChanges;
     std::unique_ptr<ReminderActions> m_reminderActions;
 };

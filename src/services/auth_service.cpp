@@ -156,6 +156,10 @@ void AuthService::setBiometricEnabled(bool enabled) {
     m_settings.set(SettingKeys::biometricEnabled, enabled);
 }
 
+QString AuthService::biometricUnavailableNote() const {
+    return m_biometrics.unavailableNote();
+}
+
 QCoro::Task<bool> AuthService::isBiometricAvailable() {
     try {
         if (co_await m_biometrics.canCheckBiometrics())

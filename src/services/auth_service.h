@@ -41,6 +41,8 @@ public:
     bool isBiometricEnabled() const;
     void setBiometricEnabled(bool enabled);
     QCoro::Task<bool> isBiometricAvailable();
+    // Why this build has no biometric check (for the switch); empty where it may have one.
+    QString biometricUnavailableNote() const;
     QCoro::Task<bool> authenticateBiometric();
     // Stops a running biometric check, for when the user got in another way.
     void cancelBiometric();

@@ -7,6 +7,7 @@
 #include "core/utils/errors.h"
 #include "core/utils/settings_store.h"
 #include "data/database/sqlite_helper.h"
+#include "data/repositories/record_budget.h"
 #include "platform/file_dialogs.h"
 #include "platform/file_manager.h"
 #include "services/document_io.h"
@@ -15,8 +16,10 @@
 #include "services/json_reader.h"
 #include "services/payment_reports.h"
 #include "services/remote_merge.h"
+#include "services/tombstones.h"
 
 #include <QDir>
+#include <QSet>
 
 #include <algorithm>
 #include <map>
@@ -50,7 +53,9 @@ struct StreamedLists {
                 if (list.categories.size() >= document_limits::kMaxCategories)
                     throw FormatError(QStringLiteral("%1 kategoriden fazlası var")
                                           .arg(document_limits::kMaxCategories));
-                list.categories.append(Category::fromMap(element));
+                Category category = Category::fromMap(element);
+                document_limits::checkCategory(category);
+                list.categories.append(std::move(category));
             } else {
                 if (list.items.size() >= document_limits::kMaxItems)
                     throw FormatError(QStringLiteral("%1 ödeme planından fazlası var")
@@ -202,10 +207,16 @@ RestoreResult BackupService::restoreBackup(const QByteArray& jsonText, bool allo
     try {
         StreamedLists streamed;
         const RowMap shell = json_reader::parseDocument(
-            jsonText, [&streamed](std::string_view key, bool insideData, RowMap&& element) {
+            jsonText,
+            [&streamed](std::string_view key, bool insideData, RowMap&& element) {
                 streamed.take(key, insideData, std::move(element));
-            });
+            },
+            json_reader::documentLimits());
+        if (remote_merge::hasForeignAppMarker(shell))
+            throw Refusal{QStringLiteral("Yedek başka bir uygulamaya ait (\"app\": %1).")
+                              .arg(QString::fromStdString(row::find(shell, "app")->dump()))};
         RestorePlan plan = pickRestoreLists(shell, streamed);
+        record_budget::check(record_budget::of(plan.items, Clock::now()));
         if (plan.items.isEmpty() && !allowEmpty) {
             result.status = RestoreResult::Status::needsEmptyConfirmation;
             result.message = QStringLiteral(
@@ -228,7 +239,11 @@ RestoreResult BackupService::restoreBackup(const QByteArray& jsonText, bool allo
         saveDeletedPaymentIds({});
         m_settings.unset(SettingKeys::lastSyncRemoteStamp);
         result.status = RestoreResult::Status::restored;
-        result.count = int(plan.items.size());
+        // A repeated id replaces the earlier plan: the count is what the store holds.
+        QSet<QString> ids;
+        for (const PaymentItem& item : std::as_const(plan.items))
+            ids.insert(item.id);
+        result.count = int(ids.size());
     } catch (const Refusal& refusal) {
         logDiagnostic(context, refusal.message);
         result.message = refusal.message;
@@ -281,15 +296,9 @@ void BackupService::saveDeletedPaymentIds(const QMap<QString, QString>& map) {
 
 void BackupService::recordDeletedPaymentId(const QString& id) {
     QMap<QString, QString> map = getDeletedPaymentIds();
-    map.insert(id, Clock::nowUtc().toIso());
-    if (map.size() > kMaxDeletedIds) {
-        QStringList ids = map.keys();
-        std::stable_sort(ids.begin(), ids.end(), [&map](const QString& a, const QString& b) {
-            return map.value(a) < map.value(b);
-        });
-        for (qsizetype i = 0; map.size() > kDeletedIdsAfterTrim; ++i)
-            map.remove(ids[i]);
-    }
+    const DateTime now = Clock::nowUtc();
+    map.insert(id, now.toIso());
+    tombstones::dropExpired(map, now);
     saveDeletedPaymentIds(map);
 }
 
@@ -309,7 +318,8 @@ bool BackupService::smartMergeFromRemote(const RowMap& document) {
     try {
         const remote_merge::Tombstones local = getDeletedPaymentIds();
         remote_merge::Tombstones merged;
-        m_store.runInTransaction([&] { merged = remote_merge::apply(m_store, document, local); });
+        m_store.runInTransaction(
+            [&] { merged = remote_merge::apply(m_store, document, local).tombstones; });
         saveDeletedPaymentIds(merged);
         m_settings.unset(SettingKeys::lastSyncRemoteStamp);
         return true;
@@ -317,6 +327,39 @@ bool BackupService::smartMergeFromRemote(const RowMap& document) {
         logDiagnostic(QStringLiteral("Smart merge error"), errorText(error));
         return false;
     }
+}
+
+std::optional<QString> BackupService::mergeRefusal(const RowMap& document) const {
+    if (!document.is_object())
+        return QStringLiteral("Belge bir nesne değil.");
+    if (remote_merge::hasForeignAppMarker(document))
+        return QStringLiteral("Belge başka bir uygulamaya ait (\"app\": %1).")
+            .arg(QString::fromStdString(row::find(document, "app")->dump()));
+    try {
+        const auto each = [&](const char* key, const auto& check) {
+            const RowMap* list = row::find(document, key);
+            if (!list || list->is_null())
+                return;
+            if (!list->is_array())
+                throw FormatError(
+                    QStringLiteral("\"%1\" bir liste değil").arg(QString::fromLatin1(key)));
+            for (const RowMap& element : *list) {
+                if (!element.is_object())
+                    throw FormatError(QStringLiteral("\"%1\" listesinde nesne olmayan bir öğe var")
+                                          .arg(QString::fromLatin1(key)));
+                check(element);
+            }
+        };
+        each("categories", [](const RowMap& element) {
+            document_limits::checkCategory(Category::fromMap(element));
+        });
+        each("paymentItems", [](const RowMap& element) {
+            document_limits::checkItem(PaymentItem::fromMap(element));
+        });
+    } catch (const std::exception& error) {
+        return errorText(error);
+    }
+    return std::nullopt;
 }
 
 QString BackupService::reportTarget(const QString& title, const QString& proposedName,

@@ -29,9 +29,6 @@ struct RestoreResult {
 // files are not shown.
 class BackupService : public SyncDocumentStore, public DeletionRecorder {
 public:
-    static constexpr int kMaxDeletedIds = 500;
-    static constexpr int kDeletedIdsAfterTrim = 400;
-
     BackupService(SqliteHelper& store, SettingsStore& settings, FileDialogs* dialogs = nullptr,
                   FileManager* fileManager = nullptr);
 
@@ -60,6 +57,7 @@ public:
 
     QMap<QString, QString> getDeletedPaymentIds() override;
     void saveDeletedPaymentIds(const QMap<QString, QString>& map) override;
+    // Records the deletion now; records older than tombstones::kKeptDays go.
     void recordDeletedPaymentId(const QString& id) override;
 
     // Shows the file in the file manager when there is one; never fails.
@@ -68,6 +66,10 @@ public:
     // Folds a remote document into the store in one transaction; false when refused (another
     // product's "app" marker) or failed, and then nothing has changed.
     bool smartMergeFromRemote(const RowMap& document) override;
+    // Why a document the user gives to merge is refused (not an object, another program's,
+    // a plan or category without its id or title); empty when it may be merged. The sync
+    // instead leaves such records out, so one bad record does not stop it.
+    std::optional<QString> mergeRefusal(const RowMap& document) const;
 
     // The instalments due in `year` as a report file: asks for a path (cancel or no dialog:
     // the documents folder), writes, shows the file and answers its path. Failures are

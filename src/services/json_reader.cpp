@@ -278,6 +278,31 @@ RowMap run(const QByteArray& text, const Limits& limits, const ElementSink* sink
 
 } // namespace
 
+Limits documentLimits() {
+    Limits limits;
+    limits.maxBytes = record_limits::kMaxDocumentBytes;
+    return limits;
+}
+
+void checkStrings(const RowMap& value, const Limits& limits) {
+    const auto tooLong = [&](std::size_t size) {
+        if (size > limits.maxStringBytes)
+            throw FormatError(QStringLiteral("Belge sınırı aşıldı: %1 büyüklüğünden uzun bir metin")
+                                  .arg(sizeText(limits.maxStringBytes)));
+    };
+    if (value.is_string()) {
+        tooLong(value.get_ref<const std::string&>().size());
+    } else if (value.is_object()) {
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            tooLong(it.key().size());
+            checkStrings(it.value(), limits);
+        }
+    } else if (value.is_array()) {
+        for (const RowMap& element : value)
+            checkStrings(element, limits);
+    }
+}
+
 RowMap parse(const QByteArray& text, const Limits& limits) {
     return run(text, limits, nullptr);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/models/record_limits.h"
 #include "data/models/row_map.h"
 
 #include <QByteArray>
@@ -16,12 +17,19 @@
 namespace json_reader {
 
 struct Limits {
-    std::size_t maxBytes = std::size_t(256) * 1024 * 1024; // the whole text
-    int maxDepth = 64;                                     // nested arrays and objects
-    std::size_t maxStringBytes = 1024 * 1024;              // one string or key
-    std::size_t maxListLength = 1'000'000;                 // elements of one array
-    std::size_t maxObjectKeys = 100'000;                   // keys of one object
+    std::size_t maxBytes = std::size_t(256) * 1024 * 1024;     // the whole text
+    int maxDepth = 64;                                         // nested arrays and objects
+    std::size_t maxStringBytes = record_limits::kMaxTextBytes; // one string or key
+    std::size_t maxListLength = 1'000'000;                     // elements of one array
+    std::size_t maxObjectKeys = 100'000;                       // keys of one object
 };
+
+// Limits for a backup document: any data set the program holds fits (record_limits.h).
+Limits documentLimits();
+
+// Throws FormatError when a string or key anywhere in `value` is longer than
+// `limits.maxStringBytes` (a value that was read under wider limits).
+void checkStrings(const RowMap& value, const Limits& limits = {});
 
 // The whole value. A leading UTF-8 byte-order mark is allowed.
 RowMap parse(const QByteArray& text, const Limits& limits = {});

@@ -1,23 +1,22 @@
 #include "services/remote_merge.h"
 
+#include "core/utils/clock.h"
 #include "core/utils/diagnostic_log.h"
 #include "core/utils/errors.h"
 #include "data/database/sqlite_helper.h"
+#include "data/repositories/record_budget.h"
+#include "data/repositories/schedule_generation.h"
 #include "services/document_limits.h"
 
 #include <QHash>
 #include <QSet>
 
 #include <map>
+#include <set>
 
 namespace remote_merge {
 
 namespace {
-
-// A deletion time that cannot be read loses to every real one.
-DateTime tombstoneTime(const QString& text) {
-    return DateTime::parse(text).value_or(DateTime());
-}
 
 // The array under `key`; an absent or null value counts as empty, anything else fails.
 const RowMap& listOf(const RowMap& document, const char* key) {
@@ -43,17 +42,34 @@ Tombstones remoteTombstones(const RowMap& document) {
     return result;
 }
 
-// By instalment number: the local ones, each replaced by or joined with a strictly newer
-// remote one. `tookRemote` tells whether any remote instalment made it in.
+// By instalment number. A number both versions have takes the newer instalment; a number
+// only one version has follows the newer version of the plan (`remoteWins`): there it stays,
+// elsewhere it goes, unless the instalment is paid: a payment is never dropped, and its number
+// goes to `keptPaid`. `tookRemote` tells whether any remote instalment made it in.
 QList<Installment> mergeInstallments(const QList<Installment>& local,
-                                     const QList<Installment>& remote, bool& tookRemote) {
+                                     const QList<Installment>& remote, bool remoteWins,
+                                     QList<int>& keptPaid, bool& tookRemote) {
+    std::set<int> remoteNumbers;
+    for (const Installment& theirs : remote)
+        remoteNumbers.insert(theirs.installmentNumber);
     std::map<int, Installment> byNumber;
-    for (const Installment& installment : local)
+    for (const Installment& installment : local) {
+        if (remoteWins && !remoteNumbers.contains(installment.installmentNumber)) {
+            if (!installment.isPaid)
+                continue;
+            keptPaid.append(installment.installmentNumber);
+        }
         byNumber.insert_or_assign(installment.installmentNumber, installment);
+    }
     tookRemote = false;
     for (const Installment& theirs : remote) {
         const auto it = byNumber.find(theirs.installmentNumber);
         if (it == byNumber.end()) {
+            if (!remoteWins) {
+                if (!theirs.isPaid)
+                    continue;
+                keptPaid.append(theirs.installmentNumber);
+            }
             byNumber.emplace(theirs.installmentNumber, theirs);
             tookRemote = true;
         } else if (it->second.updatedAt < theirs.updatedAt) {
@@ -80,7 +96,8 @@ bool sameSequence(const QList<Installment>& stored, const QList<Installment>& me
     return true;
 }
 
-void mergeCategories(SqliteHelper& store, const RowMap& document) {
+// Answers the ids of the document's categories.
+QSet<QString> mergeCategories(SqliteHelper& store, const RowMap& document) {
     QHash<QString, Category> local;
     for (Category& category : store.getCategories())
         local.insert(category.id, std::move(category));
@@ -88,15 +105,33 @@ void mergeCategories(SqliteHelper& store, const RowMap& document) {
     if (list.size() > std::size_t(document_limits::kMaxCategories))
         throw FormatError(QStringLiteral("Uzak belgede %1 kategoriden fazlası var")
                               .arg(document_limits::kMaxCategories));
+    QSet<QString> remoteIds;
     for (const RowMap& element : list) {
         if (!element.is_object())
             continue;
         const Category remote = Category::fromMap(element);
+        remoteIds.insert(remote.id);
         const auto it = local.constFind(remote.id);
         if (it == local.cend())
             store.insertCategory(remote, true);
         else if (it->updatedAt < remote.updatedAt)
             store.updateCategory(remote, true);
+    }
+    return remoteIds;
+}
+
+// After a wipe elsewhere: the categories of one's own that nobody touched since, that the
+// document does not hold and that no plan uses go the way of the plans.
+void removeWipedCategories(SqliteHelper& store, const QSet<QString>& remoteIds,
+                           const DateTime& wipedAt) {
+    QSet<QString> used;
+    for (const PaymentItem& item : store.getAllPaymentItems(true))
+        used.insert(item.categoryId);
+    for (const Category& category : store.getCategories()) {
+        if (category.isDefault || category.updatedAt > wipedAt || remoteIds.contains(category.id) ||
+            used.contains(category.id))
+            continue;
+        store.deleteCategory(category.id);
     }
 }
 
@@ -159,30 +194,74 @@ bool hasForeignAppMarker(const RowMap& document) {
     return app && !(app->is_string() && app->get_ref<const std::string&>() == "Kavrel");
 }
 
-Tombstones apply(SqliteHelper& store, const RowMap& document, const Tombstones& localTombstones) {
+namespace {
+
+// The merged data set stays within what the program may hold and renew: the local records
+// and those of the remote plans it does not have yet (an upper bound either way).
+void checkBudget(SqliteHelper& store, const QList<PaymentItem>& remoteItems) {
+    const QStringList ids = store.paymentItemIds();
+    const QSet<QString> local(ids.cbegin(), ids.cend());
+    record_budget::Need need;
+    need.stored = store.recordCount();
+    const DateTime now = Clock::now();
+    for (const PaymentItem& item : remoteItems) {
+        if (!local.contains(item.id))
+            need.stored += record_budget::recordsOf(item);
+        if (needsRenewal(item, now))
+            need.renewal += record_budget::renewalRecordsOf(item);
+    }
+    record_budget::check(need);
+}
+
+} // namespace
+
+std::optional<DateTime> wipeTime(const RowMap& document) {
+    const RowMap* value = document.is_object() ? row::find(document, "wipedAt") : nullptr;
+    if (!value || !value->is_string())
+        return std::nullopt;
+    return DateTime::parse(row::toQString(value->get_ref<const std::string&>()));
+}
+
+Outcome apply(SqliteHelper& store, const RowMap& document, const Tombstones& localTombstones) {
     if (!document.is_object())
         throw FormatError(QStringLiteral("Uzak belge bir nesne değil"));
 
+    Outcome outcome;
     // The tombstones of both sides; the later deletion time wins.
-    Tombstones tombstones = localTombstones;
+    Tombstones& tombstones = outcome.tombstones;
+    tombstones = localTombstones;
     const Tombstones remote = remoteTombstones(document);
     for (auto it = remote.cbegin(); it != remote.cend(); ++it) {
         const auto existing = tombstones.find(it.key());
         if (existing == tombstones.end())
             tombstones.insert(it.key(), it.value());
-        else if (tombstoneTime(*existing) < tombstoneTime(it.value()))
+        else if (tombstones::timeOf(*existing) < tombstones::timeOf(it.value()))
             *existing = it.value();
     }
 
-    mergeCategories(store, document);
+    const QSet<QString> remoteCategoryIds = mergeCategories(store, document);
 
-    const QList<PaymentItem> remoteItems = readRemoteItems(document);
+    QList<PaymentItem> remoteItems = readRemoteItems(document);
+    // A wipe wins over every plan, on either side, that was not changed after it.
+    const std::optional<DateTime> wipedAt = wipeTime(document);
+    if (wipedAt)
+        remoteItems.removeIf([&](const PaymentItem& item) { return item.updatedAt <= *wipedAt; });
+    checkBudget(store, remoteItems);
 
     QHash<QString, PaymentItem> localItems;
-    for (PaymentItem& item : localItemsConcerned(store, remoteItems, tombstones)) {
+    QList<PaymentItem> concerned = wipedAt ? store.getAllPaymentItems(true)
+                                           : localItemsConcerned(store, remoteItems, tombstones);
+    for (PaymentItem& item : concerned) {
+        if (wipedAt && item.updatedAt <= *wipedAt) {
+            store.deletePaymentItem(item.id, true);
+            // Recorded as a deletion, so that the devices this upload reaches drop it too.
+            tombstones::record(tombstones, item.id, *wipedAt);
+            ++outcome.wipedItems;
+            continue;
+        }
         const auto tombstone = tombstones.constFind(item.id);
         if (tombstone != tombstones.cend()) {
-            if (item.updatedAt < tombstoneTime(*tombstone)) {
+            if (item.updatedAt < tombstones::timeOf(*tombstone)) {
                 store.deletePaymentItem(item.id, true);
                 continue;
             }
@@ -195,7 +274,7 @@ Tombstones apply(SqliteHelper& store, const RowMap& document, const Tombstones& 
     for (const PaymentItem& theirs : remoteItems) {
         const auto tombstone = tombstones.constFind(theirs.id);
         if (tombstone != tombstones.cend()) {
-            if (theirs.updatedAt < tombstoneTime(*tombstone))
+            if (theirs.updatedAt < tombstones::timeOf(*tombstone))
                 continue;
             tombstones.remove(theirs.id);
         }
@@ -206,8 +285,11 @@ Tombstones apply(SqliteHelper& store, const RowMap& document, const Tombstones& 
         }
         const bool remoteWins = ours->updatedAt < theirs.updatedAt;
         bool tookRemote = false;
-        QList<Installment> installments =
-            mergeInstallments(ours->installments, theirs.installments, tookRemote);
+        QList<int> keptPaid;
+        QList<Installment> installments = mergeInstallments(ours->installments, theirs.installments,
+                                                            remoteWins, keptPaid, tookRemote);
+        for (const int number : std::as_const(keptPaid))
+            outcome.keptPayments.append({theirs.id, number});
         // The sync merges an unchanged document every few seconds; rewriting every item
         // with its own values would only cost time.
         if (!remoteWins && !tookRemote && sameSequence(ours->installments, installments))
@@ -216,7 +298,22 @@ Tombstones apply(SqliteHelper& store, const RowMap& document, const Tombstones& 
         merged.installments = std::move(installments);
         store.updatePaymentItem(merged, true);
     }
-    return tombstones;
+
+    if (wipedAt) {
+        removeWipedCategories(store, remoteCategoryIds, *wipedAt);
+        if (outcome.wipedItems > 0) {
+            logDiagnostic(QStringLiteral("Smart merge applied a wipe"),
+                          QStringLiteral("%1 plan (%2)")
+                              .arg(outcome.wipedItems)
+                              .arg(wipedAt->toUtc().toIso()));
+        }
+    }
+    for (const KeptPayment& kept : std::as_const(outcome.keptPayments)) {
+        logDiagnostic(QStringLiteral("Smart merge kept a paid instalment"),
+                      QStringLiteral("%1 #%2").arg(kept.itemId).arg(kept.installmentNumber));
+    }
+    tombstones::dropExpired(tombstones, Clock::nowUtc());
+    return outcome;
 }
 
 } // namespace remote_merge

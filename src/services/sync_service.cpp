@@ -10,6 +10,7 @@
 #include "services/json_reader.h"
 #include "services/sync_document_store.h"
 #include "services/tessar_cloud_auth_service.h"
+#include "services/tombstones.h"
 
 #include <QCoroSignal>
 #include <QUrl>
@@ -47,8 +48,16 @@ RowMap documentOf(RowMap& record) {
     const auto it = record.find("data");
     if (it == record.end())
         return RowMap::object();
-    if (it->is_object())
+    if (it->is_object()) {
+        // Read under the answer's wider string limit: held to a document's, as a restore
+        // would hold it, so nothing synced makes a backup that cannot be restored.
+        try {
+            json_reader::checkStrings(*it);
+        } catch (const FormatError& error) {
+            throw CloudError{QStringLiteral("Buluttaki belge okunamadı: ") + error.message()};
+        }
         return std::move(*it);
+    }
     if (it->is_string()) {
         const std::string& text = it->get_ref<const std::string&>();
         try {
@@ -390,6 +399,9 @@ QCoro::Task<bool> SyncService::runSync() {
     const RowMap document = documentOf(record);
     record = RowMap();
 
+    // A wipe elsewhere that is newer than every local change: the merge removes what it
+    // covers (every plan not changed since) and nothing is uploaded, so the mark stays for
+    // the other devices. Otherwise the merge applies the mark the same way and uploads.
     bool wipe = false;
     const auto wipedAt = document.find("wipedAt");
     if (wipedAt != document.end() && !wipedAt->is_null()) {
@@ -407,10 +419,15 @@ QCoro::Task<bool> SyncService::runSync() {
     }
 
     if (wipe) {
-        m_database.clearAllData();
-        m_documents.saveDeletedPaymentIds({});
+        if (!m_documents.smartMergeFromRemote(document))
+            throw CloudError{QStringLiteral("Buluttaki silme işareti uygulanamadı.")};
         m_settings.unset(SettingKeys::lastLocalMutationTime);
-        forgetStamp();
+        // In step with the record as it is: the next sync has nothing to fetch until either
+        // side changes.
+        if (!updated.isEmpty()) {
+            m_settings.set(SettingKeys::lastSyncRemoteStamp,
+                           stampOf(recordId, updated, m_database.journalMark()));
+        }
         recordSyncTime(true);
         if (m_onDataChanged)
             m_onDataChanged();
@@ -480,8 +497,15 @@ QCoro::Task<bool> SyncService::forcePushToCloud() {
 QCoro::Task<bool> SyncService::wipeAllDataLocallyAndOnCloud() {
     std::optional<QString> failure;
     try {
+        // Every wiped plan is also recorded as deleted: the merge of the other devices,
+        // the phone's included, then drops the copies nobody changed since.
+        const DateTime wipedAt = Clock::nowUtc();
+        tombstones::Map deleted = m_documents.getDeletedPaymentIds();
+        for (const QString& id : m_database.paymentItemIds())
+            tombstones::record(deleted, id, wipedAt);
+        tombstones::dropExpired(deleted, wipedAt);
         m_database.clearAllData();
-        m_documents.saveDeletedPaymentIds({});
+        m_documents.saveDeletedPaymentIds(deleted);
         m_settings.unset(SettingKeys::lastLocalMutationTime);
         forgetStamp();
 
@@ -511,7 +535,7 @@ QCoro::Task<bool> SyncService::wipeAllDataLocallyAndOnCloud() {
                 // The document with "wipedAt" added as its last key.
                 QByteArray mark = m_documents.exportDocumentJson();
                 mark.chop(1);
-                mark += ",\"wipedAt\":" + jsonText(Clock::nowUtc().toIso()) + '}';
+                mark += ",\"wipedAt\":" + jsonText(wipedAt.toIso()) + '}';
                 const HttpAnswer created = co_await createRecord(std::move(mark));
                 if (created.status != 200 && created.status != 201) {
                     throw CloudError{QStringLiteral("Bulut silme işareti yazılamadı: ") +

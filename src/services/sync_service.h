@@ -52,7 +52,7 @@ public:
     // Uploads the local data set over the cloud copy without merging.
     QCoro::Task<bool> forcePushToCloud();
     // Clears the local store and the user's cloud record; leaves a wipe mark for the other
-    // devices.
+    // devices and records every wiped plan as deleted.
     QCoro::Task<bool> wipeAllDataLocallyAndOnCloud();
     void setAutoSyncEnabled(bool enabled);
     // Stops the timer and the connectivity subscription (end of service).

@@ -48,30 +48,83 @@ QString newTokenOf(const QByteArray& body) {
     return textOf(nlohmann::json::parse(body.begin(), body.end(), nullptr, false), "token");
 }
 
+// The account id a refresh answer names; "" when it names none.
+QString accountOfAnswer(const QByteArray& body) {
+    const nlohmann::json answer = nlohmann::json::parse(body.begin(), body.end(), nullptr, false);
+    if (!answer.is_object() || !answer.contains("record"))
+        return {};
+    return textOf(answer["record"], "id");
+}
+
+// The account id inside a PocketBase token (a JWT whose payload carries "id"); "" when the
+// text is no such token. Read without checking the signature: it only tells whose token an
+// old entry holds, the server still decides whether it is valid.
+QString accountOfToken(const QString& token) {
+    const QStringList parts = token.split(u'.');
+    if (parts.size() != 3)
+        return {};
+    const auto payload = QByteArray::fromBase64Encoding(
+        parts[1].toLatin1(), QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals |
+                                 QByteArray::AbortOnBase64DecodingErrors);
+    if (!payload)
+        return {};
+    return textOf(
+        nlohmann::json::parse(payload.decoded.begin(), payload.decoded.end(), nullptr, false),
+        "id");
+}
+
 } // namespace
 
 TessarCloudAuthService::TessarCloudAuthService(SettingsStore& settings,
                                                CredentialStore& credentials, SyncConfig config,
-                                               QObject* parent)
+                                               QString dataFolder, QObject* parent)
     : QObject(parent)
     , m_settings(settings)
     , m_credentials(credentials)
-    , m_config(std::move(config)) {}
+    , m_config(std::move(config))
+    , m_dataFolder(std::move(dataFolder)) {}
+
+QString TessarCloudAuthService::entryName(const char* kind, const QString& userId) const {
+    QString name = key(kind) + u':' + userId + u'@' + m_config.serverUrl;
+    if (!m_dataFolder.isEmpty())
+        name += u':' + m_dataFolder;
+    return name;
+}
 
 QCoro::Task<> TessarCloudAuthService::initialize() {
+    m_userId = m_settings.value(SettingKeys::cloudUserId);
+    m_email = m_settings.value(SettingKeys::cloudEmail);
+    m_name = m_settings.value(SettingKeys::cloudName);
     const QString legacyToken = m_settings.value(SettingKeys::cloudToken);
     if (!legacyToken.isEmpty()) {
         m_token = legacyToken;
         m_settings.unset(SettingKeys::cloudToken);
         if (!co_await keepToken())
             m_credentialNotice = tokenNotKeptNotice();
-    } else {
-        m_token = (co_await m_credentials.readSecret(key(kTokenEntry))).value_or(QString());
+    } else if (!m_userId.isEmpty()) {
+        m_token = (co_await m_credentials.readSecret(entryName(kTokenEntry, m_userId)))
+                      .value_or(QString());
+        if (m_token.isEmpty())
+            co_await adoptSharedEntries();
     }
-    m_userId = m_settings.value(SettingKeys::cloudUserId);
-    m_email = m_settings.value(SettingKeys::cloudEmail);
-    m_name = m_settings.value(SettingKeys::cloudName);
     Q_EMIT changed();
+}
+
+QCoro::Task<> TessarCloudAuthService::adoptSharedEntries() {
+    const std::optional<QString> token = co_await m_credentials.readSecret(key(kTokenEntry));
+    // Another folder's session stays where it is, for that folder to take over.
+    if (!token || accountOfToken(*token) != m_userId)
+        co_return;
+    m_token = *token;
+    const std::optional<QString> password = co_await m_credentials.readSecret(key(kPasswordEntry));
+    bool moved = co_await keepToken();
+    if (moved && password)
+        moved = co_await m_credentials.writeSecret(entryName(kPasswordEntry, m_userId), *password);
+    if (!moved)
+        co_return;
+    co_await m_credentials.deleteSecret(key(kTokenEntry));
+    co_await m_credentials.deleteSecret(key(kPasswordEntry));
+    logDiagnostic(QStringLiteral("Cloud session moved"), entryName(kTokenEntry, m_userId));
 }
 
 bool TessarCloudAuthService::isLoggedIn() const {
@@ -99,13 +152,20 @@ TessarCloudAuthService::loginOrThrow(const QString& email, const QString& passwo
         co_return LoginOutcome{
             errorMessageOf(answer.body).value_or(QStringLiteral("Giriş yapılamadı."))};
     }
+    const QString previousUser = m_userId;
     adoptLoginAnswer(answer.body, trimmed);
+    if (!previousUser.isEmpty() && previousUser != m_userId) {
+        // Another account in this folder: the earlier one's secrets are of no use any more.
+        co_await m_credentials.deleteSecret(entryName(kTokenEntry, previousUser));
+        co_await m_credentials.deleteSecret(entryName(kPasswordEntry, previousUser));
+    }
 
     const bool tokenKept = co_await keepToken();
-    const bool passwordKept = co_await m_credentials.writeSecret(key(kPasswordEntry), password);
+    const QString passwordEntry = entryName(kPasswordEntry, m_userId);
+    const bool passwordKept = co_await m_credentials.writeSecret(passwordEntry, password);
     if (!passwordKept) {
         // An older password must not be used for re-login with this account.
-        co_await m_credentials.deleteSecret(key(kPasswordEntry));
+        co_await m_credentials.deleteSecret(passwordEntry);
     }
     if (!tokenKept) {
         m_credentialNotice = tokenNotKeptNotice();
@@ -147,7 +207,11 @@ QCoro::Task<bool> TessarCloudAuthService::ensureValidSession() {
             m_network, QByteArrayLiteral("POST"), m_config.serverUrl, kRefreshPath, {}, headers,
             QByteArray(), m_config.refreshTimeout, m_config.maxAccountAnswerBytes);
 
-        if (answer.status == 200) {
+        const QString account = answer.status == 200 ? accountOfAnswer(answer.body) : QString();
+        if (!account.isEmpty() && account != m_userId) {
+            // Never sync this folder's account with another account's token.
+            logDiagnostic(QStringLiteral("Oturum başka bir hesaba ait"), account);
+        } else if (answer.status == 200) {
             const QString token = newTokenOf(answer.body);
             if (!token.isEmpty()) {
                 m_token = token;
@@ -159,7 +223,7 @@ QCoro::Task<bool> TessarCloudAuthService::ensureValidSession() {
         }
 
         const std::optional<QString> password =
-            co_await m_credentials.readSecret(key(kPasswordEntry));
+            co_await m_credentials.readSecret(entryName(kPasswordEntry, m_userId));
         QString email = m_email;
         if (email.isEmpty())
             email = m_settings.value(SettingKeys::cloudEmail);
@@ -180,13 +244,14 @@ QCoro::Task<bool> TessarCloudAuthService::ensureValidSession() {
 QCoro::Task<bool> TessarCloudAuthService::keepToken() {
     // Copied: the session may change while the store works.
     const QString token = m_token;
-    co_return co_await m_credentials.writeSecret(key(kTokenEntry), token);
+    co_return co_await m_credentials.writeSecret(entryName(kTokenEntry, m_userId), token);
 }
 
 QCoro::Task<> TessarCloudAuthService::logout() {
+    const QString userId = m_userId;
     clearSession();
-    co_await m_credentials.deleteSecret(key(kTokenEntry));
-    co_await m_credentials.deleteSecret(key(kPasswordEntry));
+    co_await m_credentials.deleteSecret(entryName(kTokenEntry, userId));
+    co_await m_credentials.deleteSecret(entryName(kPasswordEntry, userId));
     Q_EMIT changed();
 }
 

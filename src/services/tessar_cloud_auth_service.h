@@ -14,18 +14,27 @@ class SettingsStore;
 
 // The user's session with the cloud account. User id, e-mail and name live in the settings
 // store; the token and the password (for re-login when a refresh is refused) only in the
-// credential store. Without a credential store the token lives in memory for this run only.
-// Observers hear `changed()` after every change of the session.
+// credential store, in entries named after the server, the account and the data folder, so
+// that two data folders never share or overwrite a session. Without a credential store the
+// token lives in memory for this run only. Observers hear `changed()` after every change of
+// the session.
 class TessarCloudAuthService final : public QObject {
     Q_OBJECT
 public:
-    // The session token's entry in the credential store (earlier versions kept it in the
-    // settings under the same name; it moves on start).
+    // The names the session's entries start with. Earlier versions kept one entry of each
+    // for every data folder under exactly these names (and the token before that in the
+    // settings); a folder whose account they belong to takes them over on start.
     static constexpr const char* kTokenEntry = "tessar_pb_token";
     static constexpr const char* kPasswordEntry = "tessar_pb_password";
 
+    // `dataFolder` names the folder's entries; empty for the user's default data folder.
     TessarCloudAuthService(SettingsStore& settings, CredentialStore& credentials,
-                           SyncConfig config = {}, QObject* parent = nullptr);
+                           SyncConfig config = {}, QString dataFolder = {},
+                           QObject* parent = nullptr);
+
+    // The credential entry of `kind` (kTokenEntry or kPasswordEntry) for this folder's
+    // session with `userId` on the configured server.
+    QString entryName(const char* kind, const QString& userId) const;
 
     // Restores the stored session without contacting the server.
     QCoro::Task<> initialize();
@@ -61,11 +70,14 @@ private:
     void adoptLoginAnswer(const QByteArray& body, const QString& trimmedEmail);
     // Writes the token to the credential store; false when it lives in memory only.
     QCoro::Task<bool> keepToken();
+    // Takes over the entries of earlier versions when their token is this account's.
+    QCoro::Task<> adoptSharedEntries();
     void clearSession();
 
     SettingsStore& m_settings;
     CredentialStore& m_credentials;
     SyncConfig m_config;
+    QString m_dataFolder;
     QNetworkAccessManager m_network;
     QString m_token;
     QString m_userId;

@@ -63,7 +63,7 @@ TEST_F(BackupCommands, RestoreRefusesWithAReasonAndEmptiesOnlyWhenAllowed) {
     refused(file(QStringLiteral("tur.json"), R"({"paymentItems": {"a": 1}})"),
             QStringLiteral("bir liste değil"));
     refused(file(QStringLiteral("sayi.json"),
-                 R"({"paymentItems": [{"id": "z", "installmentCount": 2000000000}]})"),
+                 R"({"paymentItems": [{"id": "z", "title": "Z", "installmentCount": 2000000000}]})"),
             QStringLiteral("sınırı aşıldı"));
     const QString empty = file(QStringLiteral("liste.json"), R"({"paymentItems": []})");
     refused(empty, QStringLiteral("--allow-empty"));

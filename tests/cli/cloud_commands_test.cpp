@@ -10,10 +10,15 @@
 
 #include <gtest/gtest.h>
 
+// The terminal test needs a POSIX pseudo-terminal; Windows has none (its console is another
+// kind of thing), so that test is left out there.
+#if __has_include(<pty.h>)
+#define KAVREL_TEST_PTY 1
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <string>
@@ -21,6 +26,7 @@
 
 namespace {
 
+#if defined(KAVREL_TEST_PTY)
 // What a person sees on a terminal while kavrelctl runs with `input` typed after `prompt`.
 struct TerminalRun {
     int exitCode = -1;
@@ -81,6 +87,7 @@ TerminalRun runOnTerminal(const QString& program, const QStringList& args,
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
+#endif
 
 class CloudCommandsTest : public ::testing::Test {
 protected:
@@ -132,6 +139,7 @@ TEST_F(CloudCommandsTest, LoginReadsThePasswordFromStandardInputAndNeverStoresIt
     EXPECT_EQ(noPassword.exitCode, 2);
 }
 
+#if defined(KAVREL_TEST_PTY)
 TEST_F(CloudCommandsTest, LoginOnATerminalDoesNotShowThePassword) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("KAVREL_DATA_DIR"), dataDir.path());
@@ -146,8 +154,12 @@ TEST_F(CloudCommandsTest, LoginOnATerminalDoesNotShowThePassword) {
     EXPECT_NE(run.screen.find("Giriş yapıldı"), std::string::npos) << run.screen;
     EXPECT_EQ(run.screen.find("parola"), std::string::npos) << run.screen;
 }
+#endif
 
 TEST_F(CloudCommandsTest, WithoutACredentialStoreTheNextCommandIsLoggedOut) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows always has its Credential Manager";
+#endif
     const CliRun login =
         run({QStringLiteral("login"), QStringLiteral("ayse@example.com")}, "parola 123\n");
     EXPECT_EQ(login.exitCode, 0) << login.err.toStdString();

@@ -621,3 +621,24 @@ TEST_F(PaymentRepositoryTest, BackgroundLoadShowsWhatInitializeShows) {
     ASSERT_TRUE(waitUntil([&] { return !failing.isLoading(); }, 5000));
     EXPECT_FALSE(failing.loadError().isEmpty());
 }
+
+// Plans each within the limits whose renewals together pass what one pass may write: the
+// pass renews as many as fit, the next pass the rest.
+TEST_F(PaymentRepositoryTest, RenewalPassesStopAtTheirBudget) {
+    for (int i = 0; i < 10; ++i) {
+        PaymentItem plan = makeItem(QStringLiteral("big%1").arg(i), 1, {2024, 1, 1});
+        plan.isAutoRenew = true;
+        plan.installmentCount = 1200;
+        plan.reminderThresholds = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+        plan.installments[0].isPaid = true;
+        plan.reminders.clear();
+        store(plan);
+    }
+    load();
+    QSignalSpy changes(&repository, &PaymentRepository::changed);
+    EXPECT_EQ(repository.checkAndRenewAutoSubscriptions(), 9);
+    EXPECT_EQ(changes.count(), 1) << "one notice for the pass";
+    EXPECT_EQ(db->recordCount(), 9 * (1200 * 17 + 1) + 1);
+    EXPECT_EQ(repository.checkAndRenewAutoSubscriptions(), 1);
+    EXPECT_EQ(repository.checkAndRenewAutoSubscriptions(), 0);
+}

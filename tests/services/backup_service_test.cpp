@@ -37,6 +37,24 @@ std::string repeated(const std::string& element, int count) {
     return text;
 }
 
+// `count` auto-renewing plans of the largest schedule, each due for renewal: one paid
+// instalment in the past, 1,200 to come with sixteen reminder days each.
+std::string renewalBomb(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        PaymentItem item = makeItem(QStringLiteral("bomb%1").arg(i), 1, QDate(2020, 1, 1));
+        item.isAutoRenew = true;
+        item.installmentCount = 1200;
+        item.reminderThresholds = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+        item.installments[0].isPaid = true;
+        item.reminders.clear();
+        if (i > 0)
+            text += ',';
+        text += item.toDocumentMap().dump();
+    }
+    return text;
+}
+
 // The members of an object with `count` distinct keys.
 std::string manyKeys(int count) {
     std::string text;
@@ -96,6 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
                      1,
                      {"a"},
                      {{"x", "Kategori x"}}},
+        // A repeated id replaces the plan before it: one plan stored, one counted.
+        RestoreShape{"repeatedId", "[" + a + ", " + a + "]", 1, {"a"}, {}},
         RestoreShape{"dataNotObject", R"({"data": 5, "paymentItems": [)" + a + "]}", 1, {"a"}, {}},
         RestoreShape{"turkishKeys",
                      R"({"kategoriler": [)" + x + R"(, 7], "odemeler": [)" + a + "," + b + "]}",
@@ -194,6 +214,17 @@ TEST_F(BackupFixture, refusedDocumentsChangeNothing) {
                                   repeated("1", 17) + R"("}]})"},
         {"longText", R"({"paymentItems": [{"id": "z", "notes": ")" +
                          std::string(1024 * 1024 + 1, 'x') + R"("}]})"},
+        // Not a document of ours: items without an id or a title, another program's data.
+        {"packageList",
+         R"([{"name":"eslint","version":"8.0.0"},{"name":"react","version":"18.2.0"}])"},
+        {"blankItems", "[" + repeated("{}", 1000) + "]"},
+        {"itemWithoutTitle", R"({"paymentItems": [)" + good + R"(, {"id": "z"}]})"},
+        {"categoryWithoutId",
+         R"({"categories": [{"name": "Adsız"}], "paymentItems": [)" + good + "]}"},
+        {"otherApp", R"({"app": "Başka Uygulama", "paymentItems": [)" + good + "]}"},
+        // In limits one by one, past them together: renewing these plans would write more
+        // than one pass may.
+        {"renewalBomb", R"({"paymentItems": [)" + renewalBomb(10) + "]}"},
         {"longList",
          R"({"paymentItems": [)" + good + "], \"other\": [" + repeated("0", 1'000'001) + "]}"},
         {"manyKeys",
@@ -254,30 +285,6 @@ TEST_F(BackupFixture, deletedMapReadsTolerantly) {
 
     service.saveDeletedPaymentIds({{"z", "t"}});
     EXPECT_EQ(settings.getString(key), QStringLiteral(R"({"z":"t"})"));
-}
-
-TEST_F(BackupFixture, recordingTrimsToTheNewestFourHundredPastFiveHundred) {
-    QMap<QString, QString> seeded;
-    const DateTime first = Clock::nowUtc().addSecs(-3600);
-    for (int i = 0; i < 499; ++i)
-        seeded.insert(QStringLiteral("id%1").arg(i, 3, 10, QChar(u'0')), first.addSecs(i).toIso());
-    service.saveDeletedPaymentIds(seeded);
-
-    service.recordDeletedPaymentId(QStringLiteral("id499"));
-    EXPECT_EQ(service.getDeletedPaymentIds().size(), 500);
-    // Recording an id again moves it to the newest end.
-    service.recordDeletedPaymentId(QStringLiteral("id000"));
-    EXPECT_EQ(service.getDeletedPaymentIds().size(), 500);
-    service.recordDeletedPaymentId(QStringLiteral("new"));
-
-    const QMap<QString, QString> map = service.getDeletedPaymentIds();
-    ASSERT_EQ(map.size(), 400);
-    EXPECT_TRUE(map.contains(QStringLiteral("new")));
-    EXPECT_TRUE(map.contains(QStringLiteral("id000")));
-    EXPECT_TRUE(map.contains(QStringLiteral("id499")));
-    EXPECT_FALSE(map.contains(QStringLiteral("id101"))); // among the 101 oldest
-    EXPECT_TRUE(map.contains(QStringLiteral("id102")));
-    EXPECT_EQ(map.value(QStringLiteral("new")), Clock::nowUtc().toIso());
 }
 
 // ---- documents and the backup file ----
@@ -437,3 +444,25 @@ TEST_F(BackupFixture, exportedDocumentsReadBack) {
 }
 
 } // namespace
+
+// A document the user gives to merge that is not ours is refused with its reason.
+TEST_F(BackupFixture, mergeRefusesDocumentsThatAreNotOurs) {
+    const std::string good = itemJson("a");
+    const std::vector<std::pair<const char*, std::string>> refused = {
+        {"array", "[" + good + "]"},
+        {"otherApp", R"({"app": "Başka", "paymentItems": [)" + good + "]}"},
+        {"itemWithoutId", R"({"paymentItems": [)" + good + R"(, {"title": "x"}]})"},
+        {"itemWithoutTitle", R"({"paymentItems": [)" + good + R"(, {"id": "x"}]})"},
+        {"blankItem", R"({"paymentItems": [{}]})"},
+        {"categoryWithoutId", R"({"categories": [{"name": "x"}], "paymentItems": []})"},
+        {"itemsNotAList", R"({"paymentItems": {"a": 1}})"},
+    };
+    for (const auto& [name, document] : refused) {
+        SCOPED_TRACE(name);
+        const auto reason = service.mergeRefusal(RowMap::parse(document));
+        ASSERT_TRUE(reason);
+        EXPECT_FALSE(reason->isEmpty());
+    }
+    EXPECT_FALSE(service.mergeRefusal(
+        RowMap::parse(R"({"app": "Kavrel", "categories": [], "paymentItems": [)" + good + "]}")));
+}

@@ -66,7 +66,7 @@ TEST_F(Merge, markerDecidesWhetherTheDocumentIsOurs) {
     EXPECT_EQ(count("SELECT count(*) FROM sync_queue"), 0);
 }
 
-TEST_F(Merge, equalTimesKeepTheLocalItemButMergeInstalments) {
+TEST_F(Merge, equalTimesKeepTheLocalItemAndItsInstalments) {
     const PaymentItem local = itemAt(QStringLiteral("p"), 2, at(5));
     store().insertPaymentItem(local);
     PaymentItem remote = itemAt(QStringLiteral("p"), 3, at(5));
@@ -76,9 +76,7 @@ TEST_F(Merge, equalTimesKeepTheLocalItemButMergeInstalments) {
     ASSERT_TRUE(service.smartMergeFromRemote(documentWith({remote})));
     const PaymentItem merged = stored(QStringLiteral("p"));
     EXPECT_EQ(merged.title, local.title);
-    ASSERT_EQ(merged.installments.size(), 3);
-    EXPECT_EQ(merged.installments[0], local.installments[0]);
-    EXPECT_EQ(merged.installments[2], remote.installments[2]);
+    EXPECT_EQ(merged.installments, local.installments);
 }
 
 TEST_F(Merge, unchangedDocumentWritesNothing) {
@@ -95,7 +93,7 @@ TEST_F(Merge, unchangedDocumentWritesNothing) {
 }
 
 TEST_F(Merge, newerRemoteWinsPerItemAndPerInstalment) {
-    PaymentItem local = itemAt(QStringLiteral("p"), 3, at(5));
+    PaymentItem local = itemAt(QStringLiteral("p"), 2, at(5));
     local.installments[0].updatedAt = at(9); // paid here later than the remote change
     local.installments[0].isPaid = true;
     store().insertPaymentItem(local);
@@ -110,10 +108,36 @@ TEST_F(Merge, newerRemoteWinsPerItemAndPerInstalment) {
     EXPECT_EQ(merged.title, remote.title);
     EXPECT_EQ(merged.updatedAt, at(7));
     EXPECT_EQ(merged.reminders, remote.reminders);
-    ASSERT_EQ(merged.installments.size(), 3);
+    ASSERT_EQ(merged.installments.size(), 2);
     EXPECT_EQ(merged.installments[0], local.installments[0]);  // local newer
     EXPECT_EQ(merged.installments[1], remote.installments[1]); // remote newer
-    EXPECT_EQ(merged.installments[2], local.installments[2]);  // only local has it
+}
+
+// A plan lowered from 17 to 3 instalments on one side: whichever side holds the newer version,
+// the surplus unpaid instalments go and the paid ones stay, named in the log.
+TEST_F(Merge, instalmentsFollowTheNewerVersionButPaymentsAreNeverDropped) {
+    for (const bool loweredRemotely : {true, false}) {
+        SCOPED_TRACE(loweredRemotely ? "lowered remotely" : "lowered here");
+        diagnostics.clear();
+        store().clearAllData();
+        PaymentItem longer = itemAt(QStringLiteral("p"), 17, at(5));
+        longer.installments[9].isPaid = true; // #10
+        PaymentItem lowered = itemAt(QStringLiteral("p"), 3, at(8));
+        store().insertPaymentItem(loweredRemotely ? longer : lowered);
+
+        ASSERT_TRUE(
+            service.smartMergeFromRemote(documentWith({loweredRemotely ? lowered : longer})));
+
+        const PaymentItem merged = stored(QStringLiteral("p"));
+        EXPECT_EQ(merged.installmentCount, 3);
+        QList<int> numbers;
+        for (const Installment& installment : merged.installments)
+            numbers.append(installment.installmentNumber);
+        EXPECT_EQ(numbers, (QList<int>{1, 2, 3, 10}));
+        EXPECT_TRUE(merged.installments[3].isPaid);
+        EXPECT_TRUE(logged(QStringLiteral("Smart merge kept a paid instalment: p #10")))
+            << diagnostics.join(u'\n').toStdString();
+    }
 }
 
 TEST_F(Merge, tombstonesCarryDeletionsBothWays) {
@@ -143,15 +167,77 @@ TEST_F(Merge, laterTombstoneTimeWinsAndUnreadableTimesLose) {
         {{"a", at(3).toIso()}, {"b", QStringLiteral("dün")}, {"c", at(3).toIso()}});
     const RowMap document = documentWith({}, {},
                                          {{"a", at(2).toIso()},
-                                          {"b", QStringLiteral("1971-01-01T00:00:00.000Z")},
+                                          {"b", at(1).toIso()},
                                           {"c", QStringLiteral("bozuk")},
                                           {"d", at(1).toIso()}});
     ASSERT_TRUE(service.smartMergeFromRemote(document));
-    const QMap<QString, QString> expected{{"a", at(3).toIso()},
-                                          {"b", QStringLiteral("1971-01-01T00:00:00.000Z")},
-                                          {"c", at(3).toIso()},
-                                          {"d", at(1).toIso()}};
+    const QMap<QString, QString> expected{
+        {"a", at(3).toIso()}, {"b", at(1).toIso()}, {"c", at(3).toIso()}, {"d", at(1).toIso()}};
     EXPECT_EQ(service.getDeletedPaymentIds(), expected);
+}
+
+// Deletion records are kept for a fixed time, however many there are; an expired one still
+// removes the old copy it names before it goes.
+TEST_F(Merge, tombstonesAreKeptByAgeNotByCount) {
+    const DateTime now = Clock::nowUtc();
+    const DateTime expired = now.addSecs(-181LL * 24 * 3600);
+    QMap<QString, QString> many;
+    for (int i = 0; i < 1200; ++i)
+        many.insert(QStringLiteral("gone%1").arg(i), now.addSecs(-i * 3600).toIso());
+    service.saveDeletedPaymentIds(many);
+    store().insertPaymentItem(itemAt(QStringLiteral("ancient"), 1, expired.addSecs(-60)));
+
+    ASSERT_TRUE(service.smartMergeFromRemote(
+        documentWith({}, {}, {{"ancient", expired.toIso()}, {"unreadable", QStringLiteral("?")}})));
+    EXPECT_TRUE(itemIds().isEmpty());
+    EXPECT_EQ(service.getDeletedPaymentIds(), many);
+
+    service.recordDeletedPaymentId(QStringLiteral("new"));
+    EXPECT_EQ(service.getDeletedPaymentIds().size(), 1201);
+    clock.advanceSecs(180LL * 24 * 3600 - 1199 * 3600 + 1); // the oldest one expires
+    service.recordDeletedPaymentId(QStringLiteral("newer"));
+    const QMap<QString, QString> kept = service.getDeletedPaymentIds();
+    EXPECT_EQ(kept.size(), 1201);
+    EXPECT_FALSE(kept.contains(QStringLiteral("gone1199")));
+    EXPECT_TRUE(kept.contains(QStringLiteral("gone1198")));
+}
+
+// The other device wiped everything at W: what was not changed after W goes on both sides,
+// what was changed or added after it stays.
+TEST_F(Merge, aWipeMarkRemovesEveryPlanNotChangedSince) {
+    store().insertPaymentItem(itemAt(QStringLiteral("stale"), 2, at(3)));
+    store().insertPaymentItem(itemAt(QStringLiteral("atTheWipe"), 1, at(5)));
+    store().insertPaymentItem(itemAt(QStringLiteral("changedSince"), 1, at(6)));
+    PaymentItem usesOldCategory = itemAt(QStringLiteral("usesOld"), 1, at(7));
+    usesOldCategory.categoryId = QStringLiteral("used");
+    store().insertPaymentItem(usesOldCategory);
+    store().insertCategory(makeCategory(QStringLiteral("unused"), QStringLiteral("Eski"), at(1)));
+    store().insertCategory(
+        makeCategory(QStringLiteral("used"), QStringLiteral("Kullanılan"), at(1)));
+    store().insertCategory(makeCategory(QStringLiteral("newCat"), QStringLiteral("Yeni"), at(6)));
+
+    RowMap document = documentWith({itemAt(QStringLiteral("remoteStale"), 1, at(4)),
+                                    itemAt(QStringLiteral("remoteNew"), 1, at(6))},
+                                   {}, {{"older", at(1).toIso()}});
+    document["wipedAt"] = row::toStd(at(5).toIso());
+    const char* const itemJournal =
+        "SELECT count(*) FROM sync_queue WHERE tableName <> 'categories'";
+    const int journaled = count(itemJournal);
+    ASSERT_TRUE(service.smartMergeFromRemote(document));
+
+    EXPECT_EQ(itemIds(), (QStringList{"changedSince", "remoteNew", "usesOld"}));
+    QStringList categories = categoryIds();
+    EXPECT_FALSE(categories.contains(QStringLiteral("unused")));
+    EXPECT_TRUE(categories.contains(QStringLiteral("used")));
+    EXPECT_TRUE(categories.contains(QStringLiteral("newCat")));
+    EXPECT_TRUE(categories.contains(QStringLiteral("cat_arac"))); // built-in ones stay
+    // Recorded as deletions at the wipe time, so the upload carries them to the other devices.
+    const QMap<QString, QString> expected{
+        {"atTheWipe", at(5).toIso()}, {"older", at(1).toIso()}, {"stale", at(5).toIso()}};
+    EXPECT_EQ(service.getDeletedPaymentIds(), expected);
+    EXPECT_TRUE(logged(QStringLiteral("Smart merge applied a wipe: 2 plan")));
+    // Remote writes: the plans leave no trace in the journal.
+    EXPECT_EQ(count(itemJournal), journaled);
 }
 
 TEST_F(Merge, unreadableRemoteItemsAreSkipped) {

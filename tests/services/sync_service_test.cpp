@@ -331,7 +331,6 @@ TEST_F(SyncTest, WipeMarkDecidesBetweenLocalWipeAndMerge) {
     const std::string id = server.insertRecord(userId, Json::object());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        database->insertPaymentItem(makeItem(QStringLiteral("p1"), 3, QDate(2025, 4, 1)), false);
         server.setRecordField(id, "data",
                               Json{{"wipedAt", c.wipedAt}, {"paymentItems", Json::array()}});
         if (c.mutation)
@@ -339,7 +338,6 @@ TEST_F(SyncTest, WipeMarkDecidesBetweenLocalWipeAndMerge) {
         else
             settings.remove(SettingKeys::lastLocalMutationTime.key());
         documents.merged.clear();
-        documents.deleted = {{QStringLiteral("x"), QStringLiteral("2025-01-01T00:00:00.000Z")}};
         int reloads = 0;
         sync->setOnDataChanged([&] { ++reloads; });
         server.clearRequests();
@@ -347,19 +345,21 @@ TEST_F(SyncTest, WipeMarkDecidesBetweenLocalWipeAndMerge) {
         EXPECT_TRUE(syncNow());
         EXPECT_EQ(sync->status(), SyncStatus::success);
         EXPECT_FALSE(settings.contains(SettingKeys::lastLocalMutationTime.key()));
-        if (c.wipes) {
-            EXPECT_TRUE(database->getAllPaymentItems(true).isEmpty());
-            EXPECT_TRUE(documents.deleted.isEmpty());
-            EXPECT_TRUE(documents.merged.empty());
-            EXPECT_EQ(updates(), 0);
-            EXPECT_EQ(reloads, 1);
-        } else {
-            EXPECT_EQ(database->getAllPaymentItems(true).size(), 1);
-            EXPECT_EQ(documents.merged.size(), 1u);
-            EXPECT_EQ(updates(), 1);
-            database->deletePaymentItem(QStringLiteral("p1"), false);
-        }
+        // Either way the merge applies the mark plan by plan; only a local change made after
+        // it is uploaded, and that upload no longer carries the mark.
+        EXPECT_EQ(documents.merged.size(), 1u);
+        EXPECT_EQ(updates(), c.wipes ? 0 : 1);
+        EXPECT_EQ(reloads, 1);
     }
+
+    // A wipe mark on a document the merge refuses removes nothing and fails the sync.
+    documents.mergeAnswer = false;
+    server.setRecordField(id, "data", Json{{"wipedAt", "2025-03-05T10:00:00.000Z"}});
+    server.clearRequests();
+    EXPECT_FALSE(syncNow());
+    EXPECT_EQ(sync->status(), SyncStatus::error);
+    EXPECT_EQ(updates(), 0);
+    documents.mergeAnswer = true;
 
     // A mark that is not text fails the sync.
     server.setRecordField(id, "data", Json{{"wipedAt", 12345}});
@@ -521,7 +521,10 @@ TEST_F(SyncTest, WipeClearsBothSidesAndLeavesAMarkForOtherDevices) {
     EXPECT_TRUE(QCoro::waitFor(sync->wipeAllDataLocallyAndOnCloud()));
     EXPECT_EQ(sync->status(), SyncStatus::success);
     EXPECT_TRUE(database->getAllPaymentItems(true).isEmpty());
-    EXPECT_TRUE(documents.deleted.isEmpty());
+    // Every wiped plan is recorded as deleted at the wipe time, next to the earlier records.
+    const QMap<QString, QString> deleted{{"p1", "2025-03-05T11:30:00.000Z"},
+                                         {"x", "2025-01-01T00:00:00.000Z"}};
+    EXPECT_EQ(documents.deleted, deleted);
     EXPECT_FALSE(settings.contains(SettingKeys::lastLocalMutationTime.key()));
     EXPECT_EQ(server.countRequests("DELETE", "/records/"), 1);
     EXPECT_EQ(server.requests()[1].param("perPage"), "50");

@@ -48,6 +48,9 @@ struct Device {
         services->repository().addPaymentItem(makeItem(id, 3, QDate(2025, 4, 1)));
     }
     void deletePlan(const QString& id) { services->repository().deletePaymentItem(id); }
+    PaymentItem plan(const QString& id) {
+        return services->store().getPaymentItem(id).value_or(PaymentItem());
+    }
     QStringList planIds() {
         QStringList ids;
         for (const PaymentItem& item : services->store().getAllPaymentItems(true))
@@ -103,6 +106,119 @@ TEST(SyncTwoDevicesTest, AddsDeletionsAndWipesTravelBetweenDevices) {
     EXPECT_FALSE(server.records().front()["data"].contains("wipedAt"));
     ASSERT_TRUE(a.syncNow());
     EXPECT_EQ(a.planIds(), QStringList{QStringLiteral("plan-c")});
+}
+
+// A wipe on A wins over every plan that nobody changed after it, on both devices, however B
+// (which never saw the wipe) changes something before it syncs.
+TEST(SyncTwoDevicesTest, AWipeWinsOverEveryPlanNotChangedSinceOnBothDevices) {
+    PocketBaseTestServer server;
+    server.addUser("ayse@example.com", "parola-123", "Ayşe");
+    ScopedClock clock(DateTime::local(2025, 3, 5, 9, 0, 0));
+    Device a(server.url());
+    Device b(server.url());
+    ASSERT_TRUE(a.login());
+    ASSERT_TRUE(b.login());
+    for (int i = 1; i <= 20; ++i)
+        a.addPlan(QStringLiteral("plan-%1").arg(i, 2, 10, QChar(u'0')));
+    ASSERT_TRUE(a.syncNow());
+    ASSERT_TRUE(b.syncNow());
+    ASSERT_EQ(b.planIds().size(), 20);
+
+    clock.advanceSecs(60);
+    ASSERT_TRUE(QCoro::waitFor(a.sync.wipeAllDataLocallyAndOnCloud()));
+    clock.advanceSecs(60);
+    PaymentItem changed = b.plan(QStringLiteral("plan-07"));
+    changed.title = QStringLiteral("Silmeden sonra değişti");
+    b.services->repository().updatePaymentItem(changed);
+    b.addPlan(QStringLiteral("added-after"));
+
+    const QStringList expected{QStringLiteral("added-after"), QStringLiteral("plan-07")};
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(b.syncNow());
+        EXPECT_EQ(b.planIds(), expected);
+        ASSERT_TRUE(a.syncNow());
+        EXPECT_EQ(a.planIds(), expected);
+    }
+    EXPECT_EQ(a.plan(QStringLiteral("plan-07")).title, changed.title);
+    EXPECT_EQ(server.records().front()["data"]["paymentItems"].size(), 2u);
+}
+
+// A plan lowered from 17 to 3 instalments on A while B paid instalment 10 without syncing:
+// both end with the 3 instalments and the payment.
+TEST(SyncTwoDevicesTest, ALoweredInstalmentCountReachesBothDevicesAndKeepsPayments) {
+    PocketBaseTestServer server;
+    server.addUser("ayse@example.com", "parola-123", "Ayşe");
+    ScopedClock clock(DateTime::local(2025, 3, 5, 9, 0, 0));
+    Device a(server.url());
+    Device b(server.url());
+    ASSERT_TRUE(a.login());
+    ASSERT_TRUE(b.login());
+    const PaymentItem original = makeItem(QStringLiteral("kredi"), 17, QDate(2025, 4, 1));
+    a.services->repository().addPaymentItem(original);
+    ASSERT_TRUE(a.syncNow());
+    ASSERT_TRUE(b.syncNow());
+    ASSERT_EQ(b.plan(QStringLiteral("kredi")).installments.size(), 17);
+
+    clock.advanceSecs(60);
+    b.services->repository().toggleInstallmentPaid(QStringLiteral("kredi-i10"), true);
+    clock.advanceSecs(60);
+    PaymentItem lowered = makeItem(QStringLiteral("kredi"), 3, QDate(2025, 4, 1));
+    lowered.createdAt = original.createdAt;
+    a.services->repository().updatePaymentItem(lowered);
+
+    ASSERT_TRUE(a.syncNow());
+    ASSERT_TRUE(b.syncNow());
+    ASSERT_TRUE(a.syncNow());
+    for (Device* device : {&a, &b}) {
+        const PaymentItem plan = device->plan(QStringLiteral("kredi"));
+        EXPECT_EQ(plan.installmentCount, 3);
+        QList<int> numbers;
+        for (const Installment& installment : plan.installments)
+            numbers.append(installment.installmentNumber);
+        EXPECT_EQ(numbers, (QList<int>{1, 2, 3, 10}));
+        EXPECT_TRUE(plan.installments.last().isPaid);
+    }
+}
+
+// 520 plans deleted on A while B was offline (and changed something of its own): none of
+// them comes back on either device.
+TEST(SyncTwoDevicesTest, ManyDeletionsWhileTheOtherDeviceWasOfflineStayDeleted) {
+    PocketBaseTestServer server;
+    server.addUser("ayse@example.com", "parola-123", "Ayşe");
+    ScopedClock clock(DateTime::local(2025, 3, 5, 9, 0, 0));
+    Device a(server.url());
+    Device b(server.url());
+    ASSERT_TRUE(a.login());
+    ASSERT_TRUE(b.login());
+    QStringList kept;
+    a.services->store().runInTransaction([&] {
+        for (int i = 0; i < 530; ++i) {
+            const QString id = QStringLiteral("plan-%1").arg(i, 3, 10, QChar(u'0'));
+            a.services->store().insertPaymentItem(makeItem(id, 1, QDate(2025, 4, 1)));
+            if (i >= 520)
+                kept.append(id);
+        }
+    });
+    ASSERT_TRUE(a.syncNow());
+    ASSERT_TRUE(b.syncNow());
+    ASSERT_EQ(b.planIds().size(), 530);
+
+    for (int i = 0; i < 520; ++i) {
+        clock.advanceSecs(1);
+        a.deletePlan(QStringLiteral("plan-%1").arg(i, 3, 10, QChar(u'0')));
+    }
+    ASSERT_TRUE(a.syncNow());
+    clock.advanceSecs(60);
+    b.addPlan(QStringLiteral("b-offline"));
+    kept.append(QStringLiteral("b-offline"));
+    kept.sort();
+
+    ASSERT_TRUE(b.syncNow());
+    EXPECT_EQ(b.planIds(), kept);
+    ASSERT_TRUE(a.syncNow());
+    EXPECT_EQ(a.planIds(), kept);
+    EXPECT_EQ(server.records().front()["data"]["deletedPaymentItemIds"].size(), 520u);
 }
 
 } // namespace

@@ -17,7 +17,17 @@ const QString kTokenKey = SettingKeys::cloudToken.key();
 const QString kUserKey = SettingKeys::cloudUserId.key();
 const QString kEmailKey = SettingKeys::cloudEmail.key();
 const QString kNameKey = SettingKeys::cloudName.key();
-const QString kPasswordEntry = QStringLiteral("tessar_pb_password");
+
+// The entries the session of `auth` keeps in the credential store for `user` (by default the
+// account it is logged in with).
+QString tokenEntry(const TessarCloudAuthService& auth, const std::string& user = {}) {
+    return auth.entryName(TessarCloudAuthService::kTokenEntry,
+                          user.empty() ? auth.userId() : QString::fromStdString(user));
+}
+QString passwordEntry(const TessarCloudAuthService& auth, const std::string& user = {}) {
+    return auth.entryName(TessarCloudAuthService::kPasswordEntry,
+                          user.empty() ? auth.userId() : QString::fromStdString(user));
+}
 
 class AuthTest : public ::testing::Test {
 protected:
@@ -63,10 +73,10 @@ TEST_F(AuthTest, LoginStoresTheSessionAndKeepsThePasswordOnlyInTheCredentialStor
     EXPECT_EQ(auth.displayName(), QStringLiteral("ayse@example.com"));
     // The token is a secret: in the credential store, never in the settings file.
     EXPECT_FALSE(settings.contains(kTokenKey));
-    EXPECT_EQ(credentials.secrets.value(kTokenKey), auth.token());
+    EXPECT_EQ(credentials.secrets.value(tokenEntry(auth)), auth.token());
     EXPECT_EQ(settings.getString(kUserKey), QString::fromStdString(userId));
     EXPECT_EQ(settings.getString(kNameKey), QStringLiteral("ayse@example.com"));
-    EXPECT_EQ(credentials.secrets.value(kPasswordEntry), QStringLiteral("gizli-parola-1"));
+    EXPECT_EQ(credentials.secrets.value(passwordEntry(auth)), QStringLiteral("gizli-parola-1"));
     EXPECT_GE(changed, 1);
     EXPECT_TRUE(auth.credentialNotice().isEmpty());
 
@@ -200,7 +210,7 @@ TEST_F(AuthTest, RefreshReplacesTheTokenAndSendsTheOldOneAsBearer) {
     ASSERT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(server.requests().front().authorization, "Bearer " + oldToken.toStdString());
     EXPECT_NE(auth.token(), oldToken);
-    EXPECT_EQ(credentials.secrets.value(kTokenKey), auth.token());
+    EXPECT_EQ(credentials.secrets.value(tokenEntry(auth)), auth.token());
     EXPECT_FALSE(settings.contains(kTokenKey));
 
     // A 200 without a token keeps the old one.
@@ -286,7 +296,7 @@ TEST_F(AuthTest, ATokenLeftInTheSettingsByEarlierVersionsMovesToTheCredentialSto
         EXPECT_TRUE(auth.isLoggedIn());
         EXPECT_EQ(auth.token(), token);
         EXPECT_FALSE(settings.contains(kTokenKey));
-        EXPECT_EQ(credentials.secrets.value(kTokenKey), available ? token : QString());
+        EXPECT_EQ(credentials.secrets.value(tokenEntry(auth)), available ? token : QString());
         EXPECT_EQ(auth.credentialNotice().isEmpty(), available);
     }
 }
@@ -300,7 +310,7 @@ TEST_F(AuthTest, RefreshTimeOutKeepsTheSession) {
 
     EXPECT_TRUE(QCoro::waitFor(auth.ensureValidSession()));
     EXPECT_EQ(auth.token(), token);
-    EXPECT_EQ(credentials.secrets.value(kTokenKey), token);
+    EXPECT_EQ(credentials.secrets.value(tokenEntry(auth)), token);
     ASSERT_EQ(diagnostics.size(), 1);
     EXPECT_TRUE(diagnostics.front().startsWith(QStringLiteral("ensureValidSession ağ hatası: ")))
         << diagnostics.front().toStdString();
@@ -319,6 +329,130 @@ TEST_F(AuthTest, LogoutRemovesEveryKeyAndTheCredential) {
         EXPECT_FALSE(settings.contains(k)) << k.toStdString();
     EXPECT_TRUE(credentials.secrets.isEmpty());
     EXPECT_EQ(changed, 1);
+}
+
+// One credential store serves every data folder: each folder's session lives in entries of its
+// own, named after the server, the account and the folder.
+TEST_F(AuthTest, EachDataFolderKeepsItsOwnSession) {
+    server.addUser("mehmet@example.com", "parola-2", "Mehmet");
+    struct Folder {
+        QString path;
+        QString email;
+        QString password;
+        MemorySettingsStore settings = {};
+    };
+    std::vector<Folder> folders;
+    folders.push_back({"/veri/a", "ayse@example.com", "gizli-parola-1"});
+    folders.push_back({"/veri/b", "mehmet@example.com", "parola-2"});
+    folders.push_back({"/veri/c", "ayse@example.com", "gizli-parola-1"});
+    std::vector<QString> tokens;
+    for (Folder& folder : folders) {
+        TessarCloudAuthService auth(folder.settings, credentials, config(), folder.path);
+        ASSERT_EQ(login(auth, folder.email, folder.password), std::nullopt);
+        tokens.push_back(auth.token());
+        server.advanceClock(1s); // another expiry, another token
+    }
+    EXPECT_EQ(credentials.secrets.size(), 6);
+
+    const auto restarted = [&](Folder& folder) {
+        auto auth = std::make_unique<TessarCloudAuthService>(folder.settings, credentials, config(),
+                                                             folder.path);
+        QCoro::waitFor(auth->initialize());
+        return auth;
+    };
+    for (std::size_t i = 0; i < folders.size(); ++i)
+        EXPECT_EQ(restarted(folders[i])->token(), tokens[i]) << i;
+
+    // Logging out in C, logged in as the same account as A, leaves A and B as they were.
+    QCoro::waitFor(restarted(folders[2])->logout());
+    EXPECT_FALSE(restarted(folders[2])->isLoggedIn());
+    for (const std::size_t i : {0u, 1u}) {
+        const auto auth = restarted(folders[i]);
+        EXPECT_TRUE(auth->isLoggedIn()) << i;
+        EXPECT_EQ(auth->token(), tokens[i]) << i;
+        EXPECT_TRUE(QCoro::waitFor(auth->ensureValidSession())) << i;
+        tokens[i] = auth->token(); // renewed
+    }
+    EXPECT_EQ(credentials.secrets.size(), 4);
+
+    // Another account in A: the first account's secrets go, B's stay.
+    const auto a = restarted(folders[0]);
+    ASSERT_EQ(login(*a, QStringLiteral("mehmet@example.com"), QStringLiteral("parola-2")),
+              std::nullopt);
+    EXPECT_EQ(credentials.secrets.size(), 4);
+    EXPECT_EQ(restarted(folders[1])->token(), tokens[1]);
+}
+
+// Earlier versions kept one token and one password entry for every folder. The folder whose
+// account the token belongs to takes both over on start; other folders leave them alone.
+TEST_F(AuthTest, SharedEntriesOfEarlierVersionsMoveToTheFolderOfTheirAccount) {
+    const std::string otherId = server.addUser("mehmet@example.com", "parola-2", "Mehmet");
+    const QString mine = QString::fromStdString(server.tokenFor(userId));
+    const QString old = QStringLiteral("tessar_pb_token");
+    const QString oldPassword = QStringLiteral("tessar_pb_password");
+    struct Case {
+        const char* name;
+        QString oldToken;
+        bool hasOwnEntry;
+        bool moves;
+    };
+    const std::vector<Case> cases = {
+        {"this account's token", mine, false, true},
+        {"another account's token", QString::fromStdString(server.tokenFor(otherId)), false, false},
+        {"not a token", QStringLiteral("abc"), false, false},
+        {"the folder has its own entry already", mine, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        credentials.secrets = {{old, c.oldToken}, {oldPassword, QStringLiteral("gizli-parola-1")}};
+        MemorySettingsStore folderSettings;
+        folderSettings.setString(kUserKey, QString::fromStdString(userId));
+        folderSettings.setString(kEmailKey, QStringLiteral("ayse@example.com"));
+        TessarCloudAuthService auth(folderSettings, credentials, config(), QStringLiteral("/veri"));
+        if (c.hasOwnEntry)
+            credentials.secrets.insert(tokenEntry(auth, userId), QStringLiteral("kendi"));
+
+        QCoro::waitFor(auth.initialize());
+        if (c.moves) {
+            EXPECT_EQ(auth.token(), mine);
+            const QMap<QString, QString> moved{{tokenEntry(auth), mine},
+                                               {passwordEntry(auth), "gizli-parola-1"}};
+            EXPECT_EQ(credentials.secrets, moved);
+            EXPECT_TRUE(QCoro::waitFor(auth.ensureValidSession()));
+        } else {
+            EXPECT_EQ(auth.isLoggedIn(), c.hasOwnEntry);
+            EXPECT_EQ(credentials.secrets.value(old), c.oldToken);
+            EXPECT_EQ(credentials.secrets.value(oldPassword), QStringLiteral("gizli-parola-1"));
+        }
+    }
+}
+
+// A refresh that names another account is no session of this folder's account: it logs in
+// again with this account's password, or logs out.
+TEST_F(AuthTest, ARefreshAnsweredForAnotherAccountIsNotAccepted) {
+    const std::string otherId = server.addUser("mehmet@example.com", "parola-2", "Mehmet");
+    const QString theirs = QString::fromStdString(server.tokenFor(otherId));
+    for (const bool withPassword : {true, false}) {
+        SCOPED_TRACE(withPassword);
+        diagnostics.clear();
+        settings.setString(kUserKey, QString::fromStdString(userId));
+        settings.setString(kEmailKey, QStringLiteral("ayse@example.com"));
+        TessarCloudAuthService auth(settings, credentials, config());
+        credentials.secrets = {{tokenEntry(auth, userId), theirs}};
+        if (withPassword) {
+            credentials.secrets.insert(passwordEntry(auth, userId),
+                                       QStringLiteral("gizli-parola-1"));
+        }
+        QCoro::waitFor(auth.initialize());
+        ASSERT_EQ(auth.token(), theirs);
+
+        EXPECT_EQ(QCoro::waitFor(auth.ensureValidSession()), withPassword);
+        EXPECT_TRUE(diagnostics.contains(QStringLiteral("Oturum başka bir hesaba ait: ") +
+                                         QString::fromStdString(otherId)));
+        EXPECT_NE(auth.token(), theirs);
+        EXPECT_EQ(auth.userId(), withPassword ? QString::fromStdString(userId) : QString());
+        EXPECT_FALSE(credentials.secrets.values().contains(theirs));
+    }
 }
 
 TEST_F(AuthTest, WithoutACredentialStoreTheSessionLastsThisRunAndSaysSo) {

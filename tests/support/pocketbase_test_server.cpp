@@ -2,13 +2,13 @@
 
 #include <QByteArray>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QMessageAuthenticationCode>
 
 #include <httplib.h>
 
 #include <algorithm>
 #include <cctype>
-#include <ctime>
 #include <random>
 #include <stdexcept>
 
@@ -630,14 +630,10 @@ std::string PocketBaseTestServer::stamp() {
         std::chrono::duration_cast<std::chrono::milliseconds>(now().time_since_epoch()).count();
     millis = std::max(millis, m_lastStampMillis + 1);
     m_lastStampMillis = millis;
-    const std::time_t seconds = std::time_t(millis / 1000);
-    std::tm parts{};
-    gmtime_r(&seconds, &parts);
-    char text[80];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03dZ", parts.tm_year + 1900,
-                  parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec,
-                  int(millis % 1000));
-    return text;
+    // Qt rather than gmtime_r, which Windows lacks.
+    return QDateTime::fromMSecsSinceEpoch(millis, Qt::UTC)
+        .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz'Z'"))
+        .toStdString();
 }
 
 std::string PocketBaseTestServer::newId() const {

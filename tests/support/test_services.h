@@ -39,6 +39,7 @@ private:
         setup.platform = std::move(platform);
         setup.fileDialogs = dialogs;
         setup.cloud = std::move(cloud);
+        setup.dataFolder = dir.path();
         return std::make_unique<AppServices>(std::move(setup));
     }
 

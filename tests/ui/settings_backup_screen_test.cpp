@@ -1,4 +1,6 @@
 #include "core/config/setting_keys.h"
+#include "platform/biometric_authenticator.h"
+#include "services/auth_service.h"
 #include "services/document_io.h"
 #include "services/reminder_timer_service.h"
 #include "support/record_builders.h"
@@ -13,6 +15,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -170,6 +173,23 @@ TEST_F(SettingsBackupScreenTest, LockDelayOffersTheSevenValuesAndStoresTheChosen
     screen->securityCard()->biometricSwitch()->toggle()->click();
     EXPECT_TRUE(auth.isBiometricEnabled());
     EXPECT_TRUE(screen->securityCard()->biometricSwitch()->isChecked());
+}
+
+TEST_F(SettingsBackupScreenTest, ABuildWithoutBiometricsSaysSoAndKeepsTheSwitchOff) {
+    const QString note = QStringLiteral("Windows Hello bu sürümde kullanılamıyor.");
+    UnavailableBiometricAuthenticator none(note);
+    AuthService withoutBiometrics(settings, none, QStringLiteral("test-salt"));
+    SettingsSecurityCard card(withoutBiometrics);
+    SwitchRow* row = card.biometricSwitch();
+    EXPECT_FALSE(row->isEnabled());
+    QStringList texts;
+    for (const QLabel* label : row->findChildren<QLabel*>())
+        texts.append(label->text());
+    EXPECT_TRUE(texts.contains(note)) << texts.join(u'|').toStdString();
+
+    // Where the platform may have it, the switch works and names what it uses.
+    auto screen = makeScreen();
+    EXPECT_TRUE(screen->securityCard()->biometricSwitch()->isEnabled());
 }
 
 TEST_F(SettingsBackupScreenTest, NotificationModeIsStoredAndTheTestNotificationAlwaysSent) {

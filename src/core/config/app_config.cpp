@@ -28,6 +28,9 @@ QString updateSiteUrl() {
 QString updatePublicKey() {
     return fromEnvironment("KAVREL_UPDATE_PUBLIC_KEY", KAVREL_DEFAULT_UPDATE_PUBLIC_KEY);
 }
+QString updatePublisherName() {
+    return fromEnvironment("KAVREL_UPDATE_PUBLISHER_NAME", KAVREL_DEFAULT_UPDATE_PUBLISHER_NAME);
+}
 QString defaultAdminEmail() {
     return fromEnvironment("KAVREL_ADMIN_EMAIL", KAVREL_DEFAULT_ADMIN_EMAIL);
 }

@@ -8,7 +8,8 @@ namespace AppConfig {
 QString cloudServerUrl();          // KAVREL_CLOUD_URL
 QString updateManifestUrl();       // KAVREL_UPDATE_MANIFEST_URL; empty disables the update check
 QString updateSiteUrl();           // KAVREL_UPDATE_SITE_URL
-QString updatePublicKey();         // KAVREL_UPDATE_PUBLIC_KEY (Ed25519, hex)
+QString updatePublicKey();         // KAVREL_UPDATE_PUBLIC_KEY (Ed25519, hex; Linux)
+QString updatePublisherName();     // KAVREL_UPDATE_PUBLISHER_NAME (Authenticode signer; Windows)
 QString defaultAdminEmail();       // KAVREL_ADMIN_EMAIL
 QString websiteUrl();              // KAVREL_WEBSITE_URL
 QString pinSalt();                 // KAVREL_PIN_SALT

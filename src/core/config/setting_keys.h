@@ -62,6 +62,10 @@ inline constexpr Setting<bool> showExpenseNumbers{"show_expense_numbers", true};
 inline constexpr Setting<bool> reminderTimerEnabled{"app_reminder_timer_enabled", true};
 inline constexpr Setting<bool> reminderTimerSetUp{"app_reminder_timer_set_up", false};
 
+// The calendar file (.ics) rewritten after every change, and the folder it is kept in.
+inline constexpr Setting<bool> calendarFileEnabled{"app_calendar_file_enabled", false};
+inline constexpr Setting<QString> calendarFileFolder{"app_calendar_file_folder", ""};
+
 // Licence agreement
 inline constexpr Setting<bool> eulaAccepted{"eula_accepted_v1", false};
 

@@ -4,6 +4,10 @@
 
 #include <sqlite3.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace sqlite {
 
 namespace {
@@ -159,7 +163,8 @@ void Statement::fillRow(RowMap& reuse) const {
     }
 }
 
-Database::Database(const QString& path) {
+Database::Database(const QString& path)
+    : m_path(path.toStdString()) {
     const QByteArray file = path.toUtf8();
     // One connection per thread: SQLite's own per-call locking would be pure overhead.
     if (sqlite3_open_v2(file.constData(), &m_db,
@@ -178,6 +183,51 @@ Database::Database(const QString& path) {
 Database::~Database() {
     m_cache.clear();
     sqlite3_close(m_db);
+}
+
+Database::FileId Database::fileId(const std::string& path) {
+    FileId id;
+#ifndef _WIN32
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) {
+        id.exists = true;
+        id.device = quint64(info.st_dev);
+        id.inode = quint64(info.st_ino);
+    }
+#else
+    // Windows never lets another process delete a file SQLite holds open, and its locks do
+    // not fall when another handle of the file closes: nothing to watch.
+    (void)path;
+#endif
+    return id;
+}
+
+void Database::rememberFiles() {
+    m_files.clear();
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::string path = m_path + suffix;
+        const FileId id = fileId(path);
+        if (id.exists)
+            m_files.emplace(path, id);
+    }
+}
+
+bool Database::filesReplaced() {
+    int moved = 0;
+    if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved)
+        return true;
+    for (const auto& [path, id] : m_files)
+        if (!(fileId(path) == id))
+            return true;
+    return false;
+}
+
+void Database::closeWithoutCheckpoint() {
+    int ignored = 0;
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, &ignored);
+    m_cache.clear();
+    sqlite3_close(m_db);
+    m_db = nullptr;
 }
 
 void Database::exec(const std::string& sql) {

@@ -68,9 +68,30 @@ public:
     int changes() const;
     sqlite3* handle() const { return m_db; }
 
+    // Notes which files back the connection (the database and its WAL and shared-memory
+    // files), for filesReplaced() to compare against later.
+    void rememberFiles();
+    // True when one of those files was deleted or replaced under the open connection: another
+    // process believed it was the last user (this process's locks were dropped) and removed
+    // them, so what this connection writes would reach no one.
+    bool filesReplaced();
+    // Closing then must not checkpoint a stale WAL into the live database or delete the
+    // files another process now owns.
+    void closeWithoutCheckpoint();
+
 private:
+    struct FileId {
+        bool exists = false;
+        quint64 device = 0;
+        quint64 inode = 0;
+        bool operator==(const FileId&) const = default;
+    };
+    static FileId fileId(const std::string& path);
+
     sqlite3* m_db = nullptr;
+    std::string m_path;
     std::map<std::string, std::unique_ptr<Statement>> m_cache;
+    std::map<std::string, FileId> m_files;
 };
 
 // BEGIN IMMEDIATE on construction; rolls back unless commit() was called.

@@ -1,6 +1,7 @@
 #include "data/database/sqlite_helper.h"
 
 #include "core/utils/clock.h"
+#include "core/utils/diagnostic_log.h"
 #include "core/utils/errors.h"
 #include "core/utils/private_files.h"
 #include "data/database/schema.h"
@@ -60,7 +61,7 @@ void setRemindersCancelled(Database& db, const QString& installmentId, bool canc
 class SqliteHelper::Scope {
 public:
     explicit Scope(SqliteHelper& helper)
-        : db(helper.database()) {
+        : db(helper.m_outerTransaction ? helper.database() : helper.databaseForWrite()) {
         if (helper.m_outerTransaction) {
             m_transaction = helper.m_outerTransaction;
         } else {
@@ -94,6 +95,25 @@ Database& SqliteHelper::database() {
     return *m_db;
 }
 
+Database& SqliteHelper::databaseForWrite() {
+    reopenIfReplaced();
+    return database();
+}
+
+bool SqliteHelper::reopenIfReplaced() {
+    if (!m_db || m_outerTransaction || !m_db->filesReplaced())
+        return false;
+    logDiagnostic(QStringLiteral("SqliteHelper reopen"),
+                  QStringLiteral("%1 or its WAL was deleted or replaced under the open connection "
+                                 "(another process removed it); opening it again")
+                      .arg(m_path));
+    m_db->closeWithoutCheckpoint();
+    m_db.reset();
+    ++m_generation;
+    open();
+    return true;
+}
+
 void SqliteHelper::open() {
     try {
         // SQLite gives its journal and WAL files the database file's permissions.
@@ -121,6 +141,7 @@ void SqliteHelper::open() {
             schema::ensureLookupIndexes(*db);
             transaction.commit();
         }
+        db->rememberFiles();
         m_db = std::move(db);
     } catch (const std::exception& error) {
         m_openError = errorText(error);
@@ -132,7 +153,7 @@ void SqliteHelper::runInTransaction(const std::function<void()>& work) {
         work();
         return;
     }
-    Transaction transaction(database());
+    Transaction transaction(databaseForWrite());
     m_outerTransaction = &transaction;
     try {
         work();
@@ -412,11 +433,22 @@ qint64 SqliteHelper::journalMark() {
     return mark;
 }
 
+qsizetype SqliteHelper::recordCount() {
+    Statement& statement = database().prepare(
+        "SELECT (SELECT count(*) FROM installments) + (SELECT count(*) FROM reminders)");
+    const qsizetype count = statement.step() ? qsizetype(statement.integer(0)) : 0;
+    statement.reset();
+    return count;
+}
+
 qint64 SqliteHelper::dataVersion() {
+    // A connection opened again counts its versions anew: the generation keeps the answer
+    // moving, so whoever watches reloads what it may have missed.
+    reopenIfReplaced();
     sqlite::Statement& statement = database().prepare("PRAGMA data_version");
     const qint64 version = statement.step() ? statement.integer(0) : 0;
     statement.reset();
-    return version;
+    return (m_generation << 40) + version;
 }
 
 QList<Category> SqliteHelper::getCategories() {

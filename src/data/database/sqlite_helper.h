@@ -27,8 +27,11 @@ public:
 
     QString path() const { return m_path; }
     // SQLite's data_version of this connection: it moves when another connection commits,
-    // never for this one's own writes.
+    // never for this one's own writes. It also moves when the connection had to be opened again.
     qint64 dataVersion();
+    // Opens the connection again when its files were deleted or replaced under it (see
+    // sqlite::Database::filesReplaced); true when it did. Every write transaction asks first.
+    bool reopenIfReplaced();
     // Opens the file on first use (creating or upgrading it) and returns the connection.
     sqlite::Database& database();
 
@@ -44,6 +47,8 @@ public:
     std::optional<PaymentItem> getPaymentItem(const QString& id);
     // Ids of every item, archived ones too, in the order getAllPaymentItems gives them.
     QStringList paymentItemIds();
+    // Instalments and reminders stored, archived plans' too.
+    qsizetype recordCount();
     // The same items in the same order, each with its lists, handed over one at a time from
     // one read snapshot: what writes a whole data set out never holds all of it.
     void forEachPaymentItem(bool includeArchived,
@@ -77,6 +82,7 @@ public:
 private:
     class Scope;
     void open();
+    sqlite::Database& databaseForWrite();
     void touchItemAndJournal(sqlite::Transaction& tx, const QString& installmentId,
                              const QString& now);
 
@@ -84,4 +90,5 @@ private:
     std::unique_ptr<sqlite::Database> m_db;
     std::optional<QString> m_openError;
     sqlite::Transaction* m_outerTransaction = nullptr;
+    qint64 m_generation = 0;
 };

@@ -35,7 +35,7 @@ ExpenseAnalysis analyse(const QList<PaymentItem>& items, const QList<Category>& 
             analysis.monthTotals[size_t(due.month() - 1)] += amountTRY;
             (installment.isPaid ? analysis.paidTRY : analysis.pendingTRY) += amountTRY;
             scanned.append({item.id, item.title, item.currency, installment.installmentNumber,
-                            installment.totalInstallments, due, installment.amount, amountTRY});
+                            installment.totalInstallments, due, installment.amount, amountTRY, 0});
         }
     }
     analysis.scannedCount = int(scanned.size());
@@ -44,6 +44,15 @@ ExpenseAnalysis analyse(const QList<PaymentItem>& items, const QList<Category>& 
         scanned.begin(), scanned.begin() + top, scanned.end(),
         [](const TopExpense& a, const TopExpense& b) { return a.amountTRY > b.amountTRY; });
     analysis.topExpenses = scanned.first(top);
+
+    analysis.priceImpacts = PriceHistory::yearImpacts(items, year, categoryFilter);
+    for (const PlanPriceImpact& impact : std::as_const(analysis.priceImpacts)) {
+        analysis.priceImpactTRY += impact.amountTRY;
+        for (TopExpense& expense : analysis.topExpenses) {
+            if (impact.memberIds.contains(expense.itemId))
+                expense.priceImpactTRY = impact.amountTRY;
+        }
+    }
 
     const YearTotals totals = PaymentTotals::yearTotals(items, year, {});
     analysis.currencyTotals = totals.byCurrency;

@@ -3,6 +3,7 @@
 #include "core/utils/currency_formatter.h"
 #include "data/models/category.h"
 #include "data/models/payment_item.h"
+#include "data/repositories/price_history.h"
 
 #include <QDate>
 #include <QList>
@@ -24,6 +25,8 @@ struct TopExpense {
     QDate dueDate;
     double amount = 0;    // in the item's currency
     double amountTRY = 0; // converted with the fixed rate
+    // "Zam Etkisi" of its plan in the year, lira; 0 when its price did not change.
+    double priceImpactTRY = 0;
 };
 
 struct CategoryShare {
@@ -42,6 +45,10 @@ struct ExpenseAnalysis {
     double pendingTRY = 0; // unpaid and cancelled
     int scannedCount = 0;
     QList<TopExpense> topExpenses; // at most five, largest lira amount first
+    // "Zam Etkisi": per plan (filtered like the scan) what the year costs more than at the
+    // prices of 1 January, largest first, and their sum in lira.
+    QList<PlanPriceImpact> priceImpacts;
+    double priceImpactTRY = 0;
 
     // Over every category, whatever the filter; cancelled instalments left out.
     double estimatedTotalTRY = 0;

@@ -7,6 +7,9 @@
 #include "core/utils/turkish_text.h"
 #include "data/database/background_load.h"
 #include "data/database/sqlite_helper.h"
+#include "data/models/record_limits.h"
+#include "data/repositories/price_change.h"
+#include "data/repositories/record_budget.h"
 #include "data/repositories/repository_hooks.h"
 
 #include <QHash>
@@ -221,7 +224,18 @@ void PaymentRepository::reloadAfterExternalChange() {
     cancelReminders(gone);
 }
 
+void PaymentRepository::checkEntering(const PaymentItem& item) const {
+    record_budget::checkTexts(item);
+    record_budget::Need need;
+    for (const PaymentItem& loaded : m_items)
+        if (loaded.id != item.id)
+            need.stored += record_budget::recordsOf(loaded);
+    need.stored += record_budget::recordsOf(item);
+    record_budget::check(need);
+}
+
 void PaymentRepository::addPaymentItem(const PaymentItem& item) {
+    checkEntering(item);
     m_database.insertPaymentItem(item);
     scheduleItem(item);
     refreshItem(item.id);
@@ -258,6 +272,7 @@ void PaymentRepository::updatePaymentItem(const PaymentItem& edited) {
         for (Reminder& reminder : saved.reminders)
             reminder.updatedAt = now;
     }
+    checkEntering(saved);
     m_database.updatePaymentItem(saved);
     scheduleItem(saved);
     refreshItem(saved.id);
@@ -384,6 +399,18 @@ void PaymentRepository::updateInstallmentCustomAlert(const QString& installmentI
     tellSync();
 }
 
+void PaymentRepository::changePrice(const QString& itemId, double newAmount, QDate effectiveDate) {
+    const std::optional<PaymentItem> item = findItem(itemId);
+    if (!item)
+        throw KavrelError(QStringLiteral("Ödeme planı bulunamadı."));
+    const PaymentItem saved =
+        PriceChange::applied(*item, newAmount, effectiveDate, Clock::nowUtc());
+    m_database.updatePaymentItem(saved);
+    scheduleItem(saved);
+    refreshItem(saved.id);
+    tellSync();
+}
+
 QList<Installment> PaymentRepository::generateInstallments(
     const QString& itemId, PaymentPeriod period, int count, const QList<int>& months, int dueDay,
     std::optional<double> totalAmount, const std::optional<DateTime>& startDate,
@@ -405,19 +432,63 @@ PaymentRepository::mergeInstallmentsWithPaidState(const QList<Installment>& oldI
     return ::mergeInstallmentsWithPaidState(oldInstallments, newInstallments);
 }
 
-int PaymentRepository::checkAndRenewAutoSubscriptions() {
+PaymentRepository::RenewalPass PaymentRepository::startRenewalPass() const {
+    RenewalPass pass;
+    const DateTime now = Clock::now();
+    for (const PaymentItem& item : std::as_const(m_items)) {
+        pass.storedRecords += record_budget::recordsOf(item);
+        if (needsRenewal(item, now))
+            pass.pending.append(item.id);
+    }
+    return pass;
+}
+
+int PaymentRepository::renewStep(RenewalPass& pass) {
     const DateTime now = Clock::now();
     // Worked out before the store is touched: a plan whose schedule cannot be made (a count
     // past the limit) is left as it is, and the others still renew.
     QList<std::pair<PaymentItem, PaymentItem>> renewals; // renewed plan, its finished period
-    for (const PaymentItem& item : std::as_const(m_items)) {
-        if (!needsRenewal(item, now))
+    qsizetype stepRecords = 0;
+    while (!pass.pending.isEmpty() && stepRecords < kRenewalStepRecords) {
+        const QString id = pass.pending.constFirst();
+        const auto it = std::find_if(m_items.cbegin(), m_items.cend(),
+                                     [&](const PaymentItem& item) { return item.id == id; });
+        if (it == m_items.cend() || !needsRenewal(*it, now)) {
+            pass.pending.removeFirst();
             continue;
+        }
+        const qsizetype cost = record_budget::renewalRecordsOf(*it);
+        if (cost > record_limits::kMaxRecordsPerPass) {
+            pass.pending.removeFirst();
+            logDiagnostic(QStringLiteral("Auto subscription renew error"),
+                          id + QStringLiteral(": its schedule is past the limits"));
+            continue;
+        }
+        if (pass.written + stepRecords + cost > record_limits::kMaxRecordsPerPass) {
+            // The rest waits for the next pass, so no pass holds the store for long.
+            logDiagnostic(
+                QStringLiteral("Auto subscription renew error"),
+                QStringLiteral("%1 plans left for the next renewal pass").arg(pass.pending.size()));
+            pass.pending.clear();
+            break;
+        }
+        pass.pending.removeFirst();
+        if (pass.storedRecords + cost > record_limits::kMaxStoredRecords) {
+            logDiagnostic(QStringLiteral("Auto subscription renew error"),
+                          id + QStringLiteral(": the data set holds as many records as it may"));
+            continue;
+        }
         try {
-            renewals.append({renewedItem(item), finishedPeriodItem(item)});
+            renewals.append({renewedItem(*it), finishedPeriodItem(*it)});
+            const auto& [renewed, finished] = renewals.constLast();
+            const qsizetype written = record_budget::recordsOf(renewed) +
+                                      record_budget::recordsOf(finished) -
+                                      record_budget::recordsOf(*it);
+            stepRecords += written;
+            pass.storedRecords += written;
         } catch (const std::exception& error) {
             logDiagnostic(QStringLiteral("Auto subscription renew error"),
-                          item.id + QStringLiteral(": ") + errorText(error));
+                          id + QStringLiteral(": ") + errorText(error));
         }
     }
     if (renewals.isEmpty())
@@ -428,9 +499,65 @@ int PaymentRepository::checkAndRenewAutoSubscriptions() {
             m_database.updatePaymentItem(renewed);
         }
     });
-    fetchPaymentItems();
-    tellSync();
+    pass.written += stepRecords;
+    pass.renewed += int(renewals.size());
+
+    // What was written is what a reload would read: the plans change in place and each
+    // finished period follows its plan, as the newest-first order puts it.
+    for (auto& [renewed, finished] : renewals) {
+        const auto at = std::find_if(m_items.begin(), m_items.end(), [&](const PaymentItem& item) {
+            return item.id == renewed.id;
+        });
+        if (at == m_items.end())
+            continue;
+        pass.changedIds.append(renewed.id);
+        pass.changedIds.append(finished.id);
+        *at = std::move(renewed);
+        m_items.insert(std::next(at), std::move(finished));
+    }
     return int(renewals.size());
+}
+
+void PaymentRepository::finishRenewalPass(const RenewalPass& pass) {
+    if (pass.changedIds.isEmpty())
+        return;
+    // Observers redraw once for the whole pass, not once per step.
+    for (const QString& id : pass.changedIds)
+        Q_EMIT itemChanged(id);
+    Q_EMIT changed();
+    tellSync();
+}
+
+int PaymentRepository::checkAndRenewAutoSubscriptions() {
+    RenewalPass pass = startRenewalPass();
+    try {
+        while (!pass.pending.isEmpty())
+            renewStep(pass);
+    } catch (...) {
+        finishRenewalPass(pass); // the steps written before stay written
+        throw;
+    }
+    finishRenewalPass(pass);
+    return pass.renewed;
+}
+
+void PaymentRepository::renewInSteps(std::shared_ptr<RenewalPass> pass,
+                                     std::function<void()> done) {
+    try {
+        renewStep(*pass);
+    } catch (const std::exception& error) {
+        logDiagnostic(QStringLiteral("Auto subscription renew error"), errorText(error));
+        pass->pending.clear();
+    }
+    if (pass->pending.isEmpty()) {
+        finishRenewalPass(*pass);
+        done();
+        return;
+    }
+    // Back to the event loop between steps: the window paints and answers meanwhile.
+    QTimer::singleShot(0, this, [this, pass = std::move(pass), done = std::move(done)]() mutable {
+        renewInSteps(std::move(pass), std::move(done));
+    });
 }
 
 YearTotals PaymentRepository::getYearTotals(int year) const {
@@ -475,16 +602,14 @@ bool PaymentRepository::replaceUpcomingEntries(QList<UpcomingEntry>& cards,
 }
 
 void PaymentRepository::runBackgroundUpkeep() {
-    try {
-        checkAndRenewAutoSubscriptions();
-    } catch (const std::exception& error) {
-        logDiagnostic(QStringLiteral("Auto subscription renew error"), errorText(error));
-    }
-    try {
-        m_reminders.rescheduleAllAndCheckDueNotifications(m_items);
-    } catch (const std::exception& error) {
-        logDiagnostic(QStringLiteral("Notification reschedule error"), errorText(error));
-    }
+    auto pass = std::make_shared<RenewalPass>(startRenewalPass());
+    renewInSteps(pass, [this] {
+        try {
+            m_reminders.rescheduleAllAndCheckDueNotifications(m_items);
+        } catch (const std::exception& error) {
+            logDiagnostic(QStringLiteral("Notification reschedule error"), errorText(error));
+        }
+    });
 }
 
 void PaymentRepository::refreshItem(const QString& itemId) {

@@ -10,8 +10,10 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -94,6 +96,11 @@ public:
     void updateInstallmentCustomAlert(const QString& installmentId, const DateTime& customAlertDate,
                                       const std::optional<QString>& alertEmail,
                                       bool isVoiceAlertEnabled, bool isEmailAlertEnabled);
+    // A new instalment amount from `effectiveDate` on (see price_change.h), saved like an edit:
+    // one journaled transaction, reminders in step, the sync told. Paid and cancelled
+    // instalments and the reminders stay as they are. Throws KavrelError with a message for
+    // the user when the plan is not loaded or nothing would change.
+    void changePrice(const QString& itemId, double newAmount, QDate effectiveDate);
 
     // Schedule generation (see schedule_generation.h).
     static QList<Installment> generateInstallments(
@@ -107,9 +114,10 @@ public:
     static QList<Installment>
     mergeInstallmentsWithPaidState(const QList<Installment>& oldInstallments,
                                    const QList<Installment>& newInstallments);
-    // Renews the loaded auto-renewing plans that have run out, all in one transaction, then
-    // reloads once; the number renewed. Each finished period stays as a plan of its own
-    // (finishedPeriodItem). A save failure keeps nothing and is rethrown.
+    // Renews the loaded auto-renewing plans that have run out, in steps of one transaction
+    // each (other processes wait for one step at most), within the budgets of
+    // record_limits.h; the number renewed. Each finished period stays as a plan of its own
+    // (finishedPeriodItem). A step that fails to save keeps nothing of itself and is rethrown.
     int checkAndRenewAutoSubscriptions();
 
     // Totals of a calendar year over the loaded items (see payment_totals.h).
@@ -136,6 +144,26 @@ Q_SIGNALS:
     void changed();
 
 private:
+    // Records one renewal step writes at most, so that it holds the store briefly.
+    static constexpr qsizetype kRenewalStepRecords = 5'000;
+    struct RenewalPass {
+        QStringList pending; // plans due for renewal when the pass started
+        qsizetype storedRecords = 0;
+        qsizetype written = 0;
+        int renewed = 0;
+        QStringList changedIds; // renewed plans and their finished periods
+    };
+    RenewalPass startRenewalPass() const;
+    // Throws FormatError when the plan, as it is about to be stored, passes a limit of
+    // record_limits.h (its texts, or the records of the whole data set).
+    void checkEntering(const PaymentItem& item) const;
+    // Renews the next plans of the pass in one transaction and updates them in memory
+    // (observers hear of it when the pass ends); the number renewed.
+    int renewStep(RenewalPass& pass);
+    // Tells observers and the sync what the pass changed.
+    void finishRenewalPass(const RenewalPass& pass);
+    // The pass step by step through the event loop, then `done`.
+    void renewInSteps(std::shared_ptr<RenewalPass> pass, std::function<void()> done);
     void runBackgroundUpkeep();
     void finishBackgroundLoad(LoadedData data);
     // After a load: the background upkeep, the sync listener and a first sync.

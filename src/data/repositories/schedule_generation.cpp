@@ -4,6 +4,8 @@
 #include "core/utils/errors.h"
 #include "core/utils/uuid.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -230,6 +232,19 @@ PaymentItem renewedItem(const PaymentItem& item) {
     renewed.installments =
         generateInstallments(item.id, item.period, item.installmentCount, item.installmentMonths,
                              item.dueDayOfMonth, item.totalAmount, start);
+    // A price change within the period leaves instalments of two amounts: the next period
+    // goes on at the price the last one ended with, not at the average.
+    const Installment* last = lastInstallment(item);
+    const bool priceChanged =
+        last && last->amount > 0 &&
+        std::any_of(item.installments.begin(), item.installments.end(), [&](const Installment& i) {
+            return !i.isCancelled && std::abs(i.amount - last->amount) >= 0.005;
+        });
+    if (priceChanged && !renewed.installments.isEmpty()) {
+        for (Installment& installment : renewed.installments)
+            installment.amount = last->amount;
+        renewed.totalAmount = last->amount * double(renewed.installments.size());
+    }
     renewed.reminders = generateReminders(item.id, renewed.installments, item.reminderThresholds);
     renewed.isStopped = false;
     renewed.stoppedDate.reset();

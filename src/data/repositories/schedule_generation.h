@@ -4,6 +4,7 @@
 #include "data/models/installment.h"
 #include "data/models/payment_item.h"
 #include "data/models/payment_period.h"
+#include "data/models/record_limits.h"
 #include "data/models/reminder.h"
 
 #include <QList>
@@ -15,11 +16,10 @@
 // values (apart from new ids and the clock's "now" as updatedAt): the add/edit form, the
 // default data, the repository and kavrelctl all call them.
 
-// Most instalments one plan may have (a hundred years of monthly payments). Generation
+// Most instalments and reminder thresholds one plan may have (record_limits.h). Generation
 // refuses more, so no document or stored plan can make it allocate without bound.
-inline constexpr int kMaxInstallments = 1200;
-// Most reminder thresholds one plan may have; more are refused the same way.
-inline constexpr int kMaxReminderThresholds = 16;
+inline constexpr int kMaxInstallments = record_limits::kMaxInstallments;
+inline constexpr int kMaxReminderThresholds = record_limits::kMaxReminderThresholds;
 
 // Reminders fire at this local time on their day.
 inline constexpr int kReminderHour = 9;
@@ -52,6 +52,8 @@ bool needsRenewal(const PaymentItem& item, const DateTime& now);
 // the last instalment; the others restart a year (two for everyTwoYears) after it.
 DateTime renewalStartDate(const PaymentItem& item);
 // The renewed item: new schedule from renewalStartDate, not stopped, updatedAt = now (UTC).
+// When the period's instalments had different amounts (the price changed within it), every
+// new instalment takes the last one's amount and the total follows.
 PaymentItem renewedItem(const PaymentItem& item);
 // The finished period of a plan about to be renewed, as a plan of its own: a new id, the
 // period's years after the title, the old instalments (new ids, states kept), no reminders,

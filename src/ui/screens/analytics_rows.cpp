@@ -1,5 +1,6 @@
 #include "ui/screens/analytics_rows.h"
 
+#include "core/utils/currency_formatter.h"
 #include "ui/style/colors.h"
 #include "ui/style/icons.h"
 #include "ui/style/theme_style.h"
@@ -8,6 +9,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -73,8 +76,11 @@ TopExpenseRow::TopExpenseRow(QWidget* parent)
     m_title = label(Style::Role::subheading, this);
     m_title->setWordWrap(true);
     m_subtitle = label(Style::Role::caption, this);
+    m_impact = label(Style::Role::dangerText, this);
+    m_impact->setObjectName(QStringLiteral("topPriceImpact"));
     middle->addWidget(m_title);
     middle->addWidget(m_subtitle);
+    middle->addWidget(m_impact);
     layout->addLayout(middle, 1);
     auto* right = new QVBoxLayout;
     right->setSpacing(2);
@@ -93,6 +99,10 @@ void TopExpenseRow::setExpense(const TopExpense& expense) {
                             .arg(expense.dueDate.day())
                             .arg(expense.dueDate.month())
                             .arg(expense.dueDate.year()));
+    const bool changed = std::abs(expense.priceImpactTRY) >= 0.005;
+    m_impact->setVisible(changed);
+    if (changed)
+        m_impact->setText(QStringLiteral("Zam Etkisi: ") + signedLira(expense.priceImpactTRY));
     m_amount->setText(QString::number(expense.amount, 'f', 2) + QLatin1Char(' ') +
                       expense.currency);
     const bool converted = expense.currency.toUpper() != QStringLiteral("TRY");
@@ -100,6 +110,29 @@ void TopExpenseRow::setExpense(const TopExpense& expense) {
     if (converted)
         m_converted->setText(QStringLiteral("(~") + QString::number(expense.amountTRY, 'f', 2) +
                              QStringLiteral(" ₺)"));
+}
+
+PriceImpactRow::PriceImpactRow(QWidget* parent)
+    : QWidget(parent) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 2, 0, 2);
+    layout->setSpacing(12);
+    m_title = label(Style::Role::semibold, this);
+    m_title->setWordWrap(true);
+    m_amount = label(Style::Role::subheading, this, Qt::AlignRight);
+    layout->addWidget(m_title, 1);
+    layout->addWidget(m_amount);
+}
+
+void PriceImpactRow::setImpact(const PlanPriceImpact& impact) {
+    m_title->setText(impact.title);
+    m_amount->setText(signedLira(impact.amountTRY));
+    Style::setTone(m_amount, impact.amountTRY > 0 ? "danger" : "success");
+}
+
+QString signedLira(double amount) {
+    return (amount < 0 ? QStringLiteral("-~") : QStringLiteral("+~")) +
+           CurrencyFormatter::format(std::abs(amount), QStringLiteral("TRY"));
 }
 
 void hideRowsFrom(QWidget* container, int index) {

@@ -27,7 +27,8 @@ private:
     QLabel* m_percent;
 };
 
-// One of the five largest instalments: star, title, instalment and date, amount.
+// One of the five largest instalments: star, title, instalment and date, the "Zam Etkisi" of
+// its plan when its price changed within the year, amount.
 class TopExpenseRow : public QWidget {
     Q_OBJECT
 
@@ -38,9 +39,26 @@ public:
 private:
     QLabel* m_title;
     QLabel* m_subtitle;
+    QLabel* m_impact;
     QLabel* m_amount;
     QLabel* m_converted;
 };
+
+// One plan of the "Zam Etkisi" card: its title and what its price changes cost in the year.
+class PriceImpactRow : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit PriceImpactRow(QWidget* parent = nullptr);
+    void setImpact(const PlanPriceImpact& impact);
+
+private:
+    QLabel* m_title;
+    QLabel* m_amount;
+};
+
+// "+~1.234,56 ₺" / "-~50,00 ₺": a signed lira figure of the "Zam Etkisi".
+QString signedLira(double amount);
 
 // The `index`-th child of type T in `container`'s layout, made (and added) when missing; shown.
 // Rows after the last index used are hidden with hideFrom.

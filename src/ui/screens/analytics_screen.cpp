@@ -187,6 +187,29 @@ AnalyticsScreen::AnalyticsScreen(PaymentRepository& repository, ThemeProvider& t
     topLayout->setSpacing(8);
     column->addWidget(m_topList);
 
+    // The raises of the year against the prices of 1 January.
+    m_impactHeading = heading(QStringLiteral("Zam Etkisi"));
+    m_impactHeading->setObjectName(QStringLiteral("priceImpactHeading"));
+    column->addWidget(m_impactHeading);
+    QVBoxLayout* impact = nullptr;
+    m_impactCard = card(impact);
+    m_impactCard->setObjectName(QStringLiteral("priceImpactCard"));
+    column->addWidget(m_impactCard);
+    m_impactTotal = label(Style::Role::figure, m_content, "priceImpactTotal");
+    auto* impactCaption = label(Style::Role::caption, m_content);
+    impactCaption->setText(
+        QStringLiteral("Fiyat değişikliklerinin bu yıla etkisi (1 Ocak fiyatlarına göre)"));
+    impactCaption->setWordWrap(true);
+    m_impactList = new QWidget(m_impactCard);
+    m_impactList->setObjectName(QStringLiteral("priceImpactList"));
+    auto* impactLayout = new QVBoxLayout(m_impactList);
+    impactLayout->setContentsMargins(0, 0, 0, 0);
+    impactLayout->setSpacing(4);
+    impact->addWidget(m_impactTotal);
+    impact->addWidget(impactCaption);
+    impact->addWidget(divider(m_impactCard));
+    impact->addWidget(m_impactList);
+
     // 8. Category totals.
     column->addWidget(heading(QStringLiteral("Kategori Bazlı Toplamlar")));
     m_categoryList = new QWidget(m_content);
@@ -307,6 +330,7 @@ void AnalyticsScreen::refresh() {
     refreshBars();
     refreshCategories();
     refreshTopExpenses();
+    refreshPriceImpacts();
 }
 
 void AnalyticsScreen::refreshFilter() {
@@ -439,4 +463,20 @@ void AnalyticsScreen::refreshTopExpenses() {
         })->setExpense(top);
     }
     hideRowsFrom(m_topList, rows);
+}
+
+void AnalyticsScreen::refreshPriceImpacts() {
+    const ExpenseAnalysis& a = m_analysis;
+    const bool shown = !a.priceImpacts.isEmpty();
+    m_impactHeading->setVisible(shown);
+    m_impactCard->setVisible(shown);
+    m_impactTotal->setText(signedLira(a.priceImpactTRY));
+    Style::setTone(m_impactTotal, a.priceImpactTRY > 0 ? "danger" : "success");
+    int rows = 0;
+    for (const PlanPriceImpact& impact : a.priceImpacts) {
+        reusedRow<PriceImpactRow>(m_impactList, rows++, [](QWidget* parent) {
+            return new PriceImpactRow(parent);
+        })->setImpact(impact);
+    }
+    hideRowsFrom(m_impactList, rows);
 }

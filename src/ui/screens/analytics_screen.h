@@ -50,6 +50,7 @@ private:
     void refreshBars();
     void refreshCategories();
     void refreshTopExpenses();
+    void refreshPriceImpacts();
     void applyTheme();
 
     PaymentRepository& m_repository;
@@ -81,5 +82,9 @@ private:
     QWidget* m_legendChips = nullptr;
     QLabel* m_topHeading = nullptr;
     QWidget* m_topList = nullptr;
+    QLabel* m_impactHeading = nullptr;
+    QWidget* m_impactCard = nullptr;
+    QLabel* m_impactTotal = nullptr;
+    QWidget* m_impactList = nullptr;
     QWidget* m_categoryList = nullptr;
 };

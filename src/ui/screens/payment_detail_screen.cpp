@@ -3,6 +3,7 @@
 #include "core/utils/diagnostic_log.h"
 #include "core/utils/errors.h"
 #include "data/repositories/payment_repository.h"
+#include "data/repositories/price_history.h"
 #include "ui/screens/action_confirm_dialog.h"
 #include "ui/screens/add_edit_payment_screen.h"
 #include "ui/screens/custom_alert_dialog.h"
@@ -10,6 +11,7 @@
 #include "ui/screens/installment_row.h"
 #include "ui/screens/payment_display.h"
 #include "ui/screens/payment_navigation.h"
+#include "ui/screens/price_change_dialog.h"
 #include "ui/screens/stop_payment_dialog.h"
 #include "ui/style/colors.h"
 #include "ui/style/icons.h"
@@ -135,6 +137,8 @@ void PaymentDetailScreen::rebuild() {
     body->addWidget(buildSummary(item, m_body));
     if (!item.isStopped && pending > 0)
         body->addWidget(buildStopOffer(pending, m_body));
+    if (QWidget* prices = buildPriceCard(item, pending, m_body))
+        body->addWidget(prices);
 
     auto* listHeader = new QHBoxLayout;
     auto* heading =
@@ -344,6 +348,46 @@ QWidget* PaymentDetailScreen::buildStopOffer(int pending, QWidget* parent) {
     return card;
 }
 
+bool PaymentDetailScreen::offersPriceChange(const PaymentItem& item) {
+    return item.period == PaymentPeriod::monthly || item.period == PaymentPeriod::yearly ||
+           item.period == PaymentPeriod::customInstallments;
+}
+
+QWidget* PaymentDetailScreen::buildPriceCard(const PaymentItem& item, int pending,
+                                             QWidget* parent) {
+    const QList<PriceStep> history = PriceHistory::history(item, m_repository.items());
+    const bool canChange = offersPriceChange(item) && pending > 0;
+    if (history.isEmpty() && !canChange)
+        return nullptr;
+    QFrame* card =
+        FormWidgets::card(parent, QStringLiteral("Fiyat Geçmişi"), QStringLiteral("trending_up"));
+    card->setObjectName(QStringLiteral("priceHistoryCard"));
+    QVBoxLayout* layout = FormWidgets::cardLayout(card);
+    for (const PriceStep& step : history) {
+        QLabel* line = styled(PriceHistory::stepText(step, item.currency), Style::Role::strong,
+                              card, step.newAmount > step.oldAmount ? "danger" : "success");
+        line->setObjectName(QStringLiteral("priceStep"));
+        line->setWordWrap(true);
+        layout->addWidget(line);
+    }
+    if (history.isEmpty()) {
+        QLabel* none =
+            styled(QStringLiteral("Henüz fiyat değişikliği yok."), Style::Role::muted, card);
+        none->setObjectName(QStringLiteral("noPriceChange"));
+        layout->addWidget(none);
+    }
+    if (canChange) {
+        auto* change = new QPushButton(QStringLiteral("Fiyat Değişikliği"), card);
+        change->setObjectName(QStringLiteral("priceChangeButton"));
+        change->setCursor(Qt::PointingHandCursor);
+        change->setIcon(Icons::icon(QStringLiteral("edit"), QPalette::Link));
+        Style::setRole(change, Style::Role::outlineButton);
+        connect(change, &QPushButton::clicked, this, &PaymentDetailScreen::showPriceChangeDialog);
+        layout->addWidget(change, 0, Qt::AlignLeft);
+    }
+    return card;
+}
+
 QWidget* PaymentDetailScreen::buildThresholds(const PaymentItem& item, QWidget* parent) {
     QFrame* card = FormWidgets::card(parent, QStringLiteral("Tanımlı Hatırlatıcı Eşikleri"),
                                      QStringLiteral("notifications_active"));
@@ -482,6 +526,18 @@ CustomAlertDialog* PaymentDetailScreen::showCustomAlertDialog(const QString& ins
     };
     auto* dialog = new CustomAlertDialog(item, *found, m_defaultAddress, save, this);
     connect(dialog, &CustomAlertDialog::alertSaved, this,
+            [this](const QString& message) { Snack::show(this, message, SnackKind::success); });
+    dialog->open();
+    return dialog;
+}
+
+PriceChangeDialog* PaymentDetailScreen::showPriceChangeDialog() {
+    const PaymentItem item = shownItem();
+    auto save = [this, id = item.id](double amount, QDate effective) {
+        m_repository.changePrice(id, amount, effective);
+    };
+    auto* dialog = new PriceChangeDialog(item, save, this);
+    connect(dialog, &PriceChangeDialog::priceChanged, this,
             [this](const QString& message) { Snack::show(this, message, SnackKind::success); });
     dialog->open();
     return dialog;

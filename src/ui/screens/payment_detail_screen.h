@@ -6,6 +6,7 @@
 
 class ActionConfirmDialog;
 class CustomAlertDialog;
+class PriceChangeDialog;
 class PaymentRepository;
 class ScreenHeader;
 class StopPaymentDialog;
@@ -34,6 +35,10 @@ public:
     ActionConfirmDialog* confirmStopFromHere(const QString& itemId, int number);
     StopPaymentDialog* showStopPaymentDialog();
     CustomAlertDialog* showCustomAlertDialog(const QString& installmentId);
+    // "Fiyat Değişikliği" for subscriptions and instalment plans with an unpaid instalment.
+    PriceChangeDialog* showPriceChangeDialog();
+    // Whether the plan is a subscription or an instalment plan, whose price can change.
+    static bool offersPriceChange(const PaymentItem& item);
     // Opens the form on this item.
     void editItem();
 
@@ -42,6 +47,7 @@ private:
     QWidget* buildStoppedBanner(const PaymentItem& item, QWidget* parent);
     QWidget* buildSummary(const PaymentItem& item, QWidget* parent);
     QWidget* buildStopOffer(int pending, QWidget* parent);
+    QWidget* buildPriceCard(const PaymentItem& item, int pending, QWidget* parent);
     QWidget* buildThresholds(const PaymentItem& item, QWidget* parent);
     QWidget* buildNotes(const PaymentItem& item, QWidget* parent);
     // Runs a repository change the user asked for; a failure becomes a red message.

@@ -18,6 +18,7 @@
 #include "ui/screens/form_widgets.h"
 #include "ui/screens/help_and_eula_screen.h"
 #include "ui/screens/payment_navigation.h"
+#include "ui/screens/settings_calendar_card.h"
 #include "ui/screens/settings_cloud_card.h"
 #include "ui/screens/settings_security_card.h"
 #include "ui/screens/ui_settings_screen.h"
@@ -123,6 +124,11 @@ SettingsBackupScreen::SettingsBackupScreen(SettingsBackupServices services, QWid
     column->addWidget(m_security);
     column->addWidget(buildBackupCard(body));
     column->addWidget(buildReportCard(body));
+    if (m_services.calendarFile) {
+        m_calendar =
+            new SettingsCalendarCard(*m_services.calendarFile, m_services.fileDialogs, body);
+        column->addWidget(m_calendar);
+    }
     QPushButton* categories = PageParts::entryButton(
         QStringLiteral("category"), QStringLiteral("Kategori & Şablon Yönetimi"),
         QStringLiteral("Özel kategoriler ve kalemler ekleyin"), body);

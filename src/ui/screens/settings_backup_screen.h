@@ -9,10 +9,12 @@
 class AuthService;
 class BackupService;
 class BottomSheet;
+class CalendarFileService;
 class FileDialogs;
 class NotificationService;
 class PaymentRepository;
 class ReminderTimerService;
+class SettingsCalendarCard;
 class SettingsCloudCard;
 class SettingsSecurityCard;
 class SyncService;
@@ -40,6 +42,8 @@ struct SettingsBackupServices {
     std::function<void(QWidget* screen)> checkForUpdates;
     // The daily reminder pass while the program is closed; without it the switch is not shown.
     ReminderTimerService* reminderTimer = nullptr;
+    // The calendar file (.ics); without it its card is not shown.
+    CalendarFileService* calendarFile = nullptr;
 };
 
 // The "Ayarlar" tab: appearance, help, transfer (backup, restore, update check), the cloud
@@ -61,6 +65,7 @@ public:
 
     SettingsCloudCard* cloudCard() const { return m_cloud; }
     SettingsSecurityCard* securityCard() const { return m_security; }
+    SettingsCalendarCard* calendarCard() const { return m_calendar; }
     QPushButton* updateButton() const { return m_update; }
     QComboBox* yearBox() const { return m_year; }
     QPushButton* excelButton() const { return m_excel; }
@@ -112,6 +117,7 @@ private:
     QPushButton* m_appearance = nullptr;
     SettingsCloudCard* m_cloud = nullptr;
     SettingsSecurityCard* m_security = nullptr;
+    SettingsCalendarCard* m_calendar = nullptr;
     QPushButton* m_update = nullptr;
     QList<QPushButton*> m_modeButtons;
     QComboBox* m_year = nullptr;

@@ -60,10 +60,15 @@ SettingsSecurityCard::SettingsSecurityCard(AuthService& auth, QWidget* parent)
     connect(m_change, &QPushButton::clicked, this, &SettingsSecurityCard::openChangePin);
     connect(m_reset, &QPushButton::clicked, this, &SettingsSecurityCard::openConfirmPin);
 
-    m_biometric =
-        new SwitchRow(QStringLiteral("Biyometrik Kilit (Parmak İzi / Windows Hello)"),
-                      QStringLiteral("Android parmak izi ve Windows Hello desteği"), m_lockOptions);
+    const QString biometricNote = m_auth.biometricUnavailableNote();
+    m_biometric = new SwitchRow(QStringLiteral("Biyometrik Kilit (Parmak İzi / Windows Hello)"),
+                                biometricNote.isEmpty()
+                                    ? QStringLiteral("Android parmak izi ve Windows Hello desteği")
+                                    : biometricNote,
+                                m_lockOptions);
     m_biometric->setObjectName(QStringLiteral("biometricSwitch"));
+    // A build without the facility cannot turn it on.
+    m_biometric->setEnabled(biometricNote.isEmpty());
     options->addWidget(m_biometric);
     connect(m_biometric, &SwitchRow::toggled, this, [this](bool on) {
         m_auth.setBiometricEnabled(on);

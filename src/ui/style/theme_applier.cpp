@@ -5,17 +5,34 @@
 #include "ui/style/theme_style.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFontDatabase>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QStyle>
 #include <QStyleFactory>
 
+namespace {
+
+// Fonts shipped in a "fonts" folder beside the program: the Windows build brings Noto Sans,
+// which Windows does not have. Linux installs them as packages and has no such folder.
+void loadFontsBesideProgram() {
+    const QDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
+    const QStringList files =
+        folder.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files);
+    for (const QString& file : files)
+        QFontDatabase::addApplicationFont(folder.filePath(file));
+}
+
+} // namespace
+
 ThemeApplier::ThemeApplier(ThemeProvider& theme, QObject* parent)
     : QObject(parent)
     , m_theme(theme) {
     if (auto* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(fusion);
+    loadFontsBesideProgram();
     m_baseFont = QApplication::font();
     m_baseFont.setFamilies({QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans"),
                             QStringLiteral("Noto Color Emoji")});

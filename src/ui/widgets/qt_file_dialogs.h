@@ -18,6 +18,7 @@ public:
                                            const QString& extension) override;
     std::optional<QString> getOpenFileName(const QString& title,
                                            const QStringList& extensions) override;
+    std::optional<QString> getExistingDirectory(const QString& title) override;
 
 private:
     QPointer<QWidget> m_parent;
