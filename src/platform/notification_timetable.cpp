@@ -68,10 +68,25 @@ QList<NotificationTimetable::Entry> NotificationTimetable::takeUntil(DateTime li
 void NotificationTimetable::onTimeout() {
     const qint64 now = realNowMs();
     QList<Entry> due;
+    DateTime latest;
     while (!m_byDue.empty() && m_byDue.begin()->first <= now + kRoundSlackMs) {
         const int number = m_byDue.begin()->second;
         m_byDue.erase(m_byDue.begin());
         due.append(m_entries.take(number).entry);
+        latest = std::max(latest, due.last().at);
+    }
+    if (!due.isEmpty()) {
+        // Also what was scheduled for the same moment but added later under a frozen program
+        // clock, whose wall-clock deadline therefore lies a little later.
+        const DateTime limit = latest.addMicros(kRoundSlackMs * 1000);
+        for (auto it = m_byDue.begin(); it != m_byDue.end();) {
+            if (m_entries.value(it->second).entry.at <= limit) {
+                due.append(m_entries.take(it->second).entry);
+                it = m_byDue.erase(it);
+            } else {
+                ++it;
+            }
+        }
     }
     arm();
     if (!due.isEmpty())

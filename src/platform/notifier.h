@@ -60,8 +60,8 @@ struct NotifierResult {
 
 // How the program registers itself with the desktop's notification facility.
 struct NotifierIdentity {
-    QString appName;  // shown on the notifications
-    QString appId;    // desktop entry / application user model id
+    QString appName;    // shown on the notifications
+    QString appId;      // desktop entry / application user model id
     QString iconName{}; // the installed icon's name; empty: none
 };
 

@@ -42,7 +42,8 @@ QString channelName(const QString& databasePath) {
 #else
     // A full path: the runtime folder belongs to the user alone (mode 0700).
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return QDir(runtime.isEmpty() ? QDir::tempPath() : runtime).filePath(base + QStringLiteral(".socket"));
+    return QDir(runtime.isEmpty() ? QDir::tempPath() : runtime)
+        .filePath(base + QStringLiteral(".socket"));
 #endif
 }
 

@@ -114,10 +114,8 @@ QCoro::Task<> NotificationService::showNotification(int number, QString title, Q
                                                     QString payload) {
     const auto turn = co_await m_queue.acquire();
     co_await ensureInitialized();
-    if (!m_offersActions)
-        actions.clear();
     NotificationContent content{std::move(title), std::move(body), std::move(payload), silent(),
-                                std::move(actions)};
+                                offered(std::move(actions))};
     const NotifierResult result = co_await m_notifier.show(number, std::move(content));
     if (!result.ok())
         logDiagnostic(QStringLiteral("Show notification error"), result.error);
@@ -137,10 +135,9 @@ QCoro::Task<> NotificationService::scheduleNotification(int number, QString titl
             co_return;
         at = catchUpMoment(now);
     }
-    if (!m_offersActions)
-        actions.clear();
     handOver(number,
-             {std::move(title), std::move(body), std::move(payload), silent(), std::move(actions)},
+             {std::move(title), std::move(body), std::move(payload), silent(),
+              offered(std::move(actions))},
              at, QStringLiteral("Schedule notification error"));
 }
 
@@ -155,11 +152,10 @@ QCoro::Task<> NotificationService::scheduleVoiceAlertNotification(
             co_return;
         at = now.addSecs(5);
     }
-    if (!m_offersActions)
-        actions.clear();
-    handOver(number,
-             {kVoiceTitle, kVoiceBody, std::move(installmentId), silent(), std::move(actions)}, at,
-             QStringLiteral("Schedule voice alert error"));
+    handOver(
+        number,
+        {kVoiceTitle, kVoiceBody, std::move(installmentId), silent(), offered(std::move(actions))},
+        at, QStringLiteral("Schedule voice alert error"));
 }
 
 void NotificationService::handOver(int number, const NotificationContent& content,
@@ -179,19 +175,20 @@ DateTime NotificationService::catchUpMoment(const DateTime& now) {
 }
 
 QCoro::Task<int> NotificationService::deliverRound(QList<ScheduledNotification> round) {
+    // In turn: a summary shown by an earlier call must be on screen before a round's summary
+    // replaces it.
+    const auto turn = co_await m_queue.acquire();
     if (m_roundFolder)
         round = m_roundFolder(std::move(round));
     int shown = 0;
     for (ScheduledNotification& entry : round) {
-        if (!m_offersActions)
-            entry.content.actions.clear();
+        entry.content.actions = offered(std::move(entry.content.actions));
         const NotifierResult result = co_await m_notifier.show(entry.number, entry.content);
         if (result.ok())
             ++shown;
         else
             logDiagnostic(QStringLiteral("Show notification error"), result.error);
     }
-    Q_EMIT roundDelivered(shown);
     co_return shown;
 }
 

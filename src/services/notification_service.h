@@ -81,8 +81,6 @@ Q_SIGNALS:
     void initializeFinished(bool initialized);
     void notificationActivated(int number, const QString& actionKey, const QString& payload);
     void notificationClosed(int number);
-    // A round was delivered (shown, or folded away).
-    void roundDelivered(int shown);
 
 private:
     QCoro::Task<int> deliverRound(QList<ScheduledNotification> round);
@@ -92,6 +90,9 @@ private:
     void handOver(int number, const NotificationContent& content, const DateTime& at,
                   const QString& errorContext);
     bool silent() const { return m_alertMode != NotificationAlertMode::sound; }
+    QList<NotificationAction> offered(QList<NotificationAction> actions) const {
+        return m_offersActions ? std::move(actions) : QList<NotificationAction>();
+    }
 
     Notifier& m_notifier;
     SettingsStore& m_settings;

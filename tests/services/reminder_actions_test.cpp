@@ -5,6 +5,7 @@
 #include "data/database/sqlite_helper.h"
 #include "data/repositories/payment_repository.h"
 #include "services/app_services.h"
+#include "services/backup_service.h"
 #include "services/notification_service.h"
 #include "services/reminder_notifications.h"
 #include "support/clock_fixture.h"
@@ -113,9 +114,15 @@ TEST_F(ReminderActionsTest, PutOffComesBackNextDayAfterARestartAndNeverAfterPaym
     const int putOff = snoozeNumber(QStringLiteral("rent-i1"));
     ASSERT_TRUE(waitUntil([&] { return notifier->wasScheduled(reminder); }));
 
+    const QByteArray document = services->backup().exportDocumentJson();
+    const qint64 journal = services->store().journalMark();
     notifier->activate(reminder, reminder_actions::kSnooze, rent.id);
     const DateTime tomorrow = DateTime::local(2025, 3, 16, 9, 30);
     EXPECT_EQ(snoozedUntil(QStringLiteral("rent-i1")), tomorrow);
+    // The snooze stays on this device: the data the phone edition reads (backup document,
+    // cloud upload) and the change journal are as they were.
+    EXPECT_EQ(services->backup().exportDocumentJson(), document);
+    EXPECT_EQ(services->store().journalMark(), journal);
     ASSERT_TRUE(waitUntil([&] { return notifier->wasScheduled(putOff); }));
     const auto scheduled = notifier->scheduled(putOff);
     EXPECT_EQ(scheduled.at, tomorrow);

@@ -52,6 +52,6 @@ private:
     bool m_listening = false;
     QStringList m_capabilities;
     NotificationTimetable m_timetable;
-    QHash<int, Shown> m_shown; // by our number, until the server reports it closed
+    QHash<int, Shown> m_shown;   // by our number, until the server reports it closed
     QList<uint> m_closedUnknown; // closes of ids not (yet) in m_shown, the latest few
 };

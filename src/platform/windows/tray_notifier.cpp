@@ -31,8 +31,14 @@ QIcon programIcon() {
 
 TrayNotifier::TrayNotifier(QObject* parent)
     : QObject(parent)
-    , m_timetable([this](const NotificationTimetable::Entry& entry) {
-        show(entry.number, entry.content);
+    , m_timetable([this](QList<NotificationTimetable::Entry> round) {
+        // A burst goes to the round handler (three reminders and a summary).
+        if (roundHandler()) {
+            roundHandler()(std::move(round));
+            return;
+        }
+        for (const NotificationTimetable::Entry& entry : round)
+            show(entry.number, entry.content);
     }) {}
 
 TrayNotifier::~TrayNotifier() = default;
@@ -87,13 +93,17 @@ QCoro::Task<NotifierResult> TrayNotifier::cancel(int number) {
 
 QCoro::Task<int> TrayNotifier::deliverScheduledUntil(DateTime limit) {
     int delivered = 0;
-    const QList<NotificationTimetable::Entry> due = m_timetable.takeUntil(limit);
-    for (const NotificationTimetable::Entry& entry : due) {
-        const NotifierResult result = co_await show(entry.number, entry.content);
-        if (result.ok())
-            ++delivered;
-        else
-            logDiagnostic(QStringLiteral("Show notification error"), result.error);
+    QList<NotificationTimetable::Entry> due = m_timetable.takeUntil(limit);
+    if (roundHandler() && !due.isEmpty()) {
+        delivered = co_await roundHandler()(std::move(due));
+    } else {
+        for (const NotificationTimetable::Entry& entry : due) {
+            const NotifierResult result = co_await show(entry.number, entry.content);
+            if (result.ok())
+                ++delivered;
+            else
+                logDiagnostic(QStringLiteral("Show notification error"), result.error);
+        }
     }
     if (delivered > 0) {
         QTimer linger;
