@@ -92,7 +92,7 @@ bool isVersionNewer(const QString& latest, const QString& current) {
 
 UpdateInfo emptyAnswer(const QString& currentVersion) {
     const QString current = cleanVersion(currentVersion);
-    return UpdateInfo{false, current, current, QString()};
+    return UpdateInfo{false, current, current, QString(), QString()};
 }
 
 UpdateInfo parse(const QByteArray& body, const QString& currentVersion, const QString& siteUrl) {

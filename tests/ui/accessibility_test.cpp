@@ -12,6 +12,7 @@
 #include "ui/screens/category_dialog.h"
 #include "ui/screens/cloud_login_dialog.h"
 #include "ui/screens/custom_alert_dialog.h"
+#include "ui/screens/dashboard_header.h"
 #include "ui/screens/help_and_eula_screen.h"
 #include "ui/screens/home_dashboard_screen.h"
 #include "ui/screens/payment_detail_screen.h"
