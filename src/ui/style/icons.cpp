@@ -122,6 +122,10 @@ void markDecorative(QLabel* label) {
     }();
     Q_UNUSED(factoryInstalled)
     label->setProperty("iconGlyph", true);
+    // Setting the text may already have made (and cached) the plain label's interface.
+    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(label);
+    if (made && made->role() != QAccessible::Graphic)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
 void setGlyph(QLabel* label, const QString& name, int pixelSize, const QColor& color) {
