@@ -8,6 +8,10 @@
 #include "data/database/sqlite_helper.h"
 #include "data/repositories/schedule_generation.h"
 
+#include <QDate>
+
+#include <algorithm>
+
 namespace {
 
 struct SamplePlan {
@@ -110,6 +114,10 @@ QList<SamplePlan> samplePlans() {
     };
 }
 
+QDate clampedDay(int year, int month, int day) {
+    return QDate(year, month, std::min(day, QDate(year, month, 1).daysInMonth()));
+}
+
 PaymentItem makeSample(const SamplePlan& plan, const DateTime& seededAt) {
     PaymentItem item;
     item.id = newUuid();
@@ -130,10 +138,28 @@ PaymentItem makeSample(const SamplePlan& plan, const DateTime& seededAt) {
     item.createdAt = seededAt.toUtc();
     item.updatedAt = seededAt.toUtc();
 
-    // Plans without a stored start take the seeding moment; the insurance falls in its month.
-    const DateTime scheduleStart = item.startDate.value_or(seededAt);
-    item.installments = generateInstallments(item.id, plan.period, plan.count, plan.months,
-                                             plan.dueDay, plan.total, scheduleStart);
+    // A new user should see a plausible plan, not instalments overdue on the first day: each
+    // schedule starts at its first due date on or after the seeding day (the month list turns
+    // round to the next listed month, or to next year).
+    const QDate today = seededAt.date();
+    DateTime scheduleStart = item.startDate.value_or(seededAt);
+    QList<int> months = plan.months;
+    if (!item.startDate && !months.isEmpty()) {
+        qsizetype first = 0;
+        while (first < months.size() &&
+               clampedDay(today.year(), months[first], plan.dueDay) < today)
+            ++first;
+        if (first == months.size())
+            scheduleStart = DateTime::local(today.year() + 1, 1, 1);
+        else
+            std::rotate(months.begin(), months.begin() + first, months.end());
+        item.installmentMonths = months;
+    } else if (!item.startDate && clampedDay(today.year(), today.month(), plan.dueDay) < today) {
+        const QDate nextMonth = QDate(today.year(), today.month(), 1).addMonths(1);
+        scheduleStart = DateTime::local(nextMonth.year(), nextMonth.month(), 1);
+    }
+    item.installments = generateInstallments(item.id, plan.period, plan.count, months, plan.dueDay,
+                                             plan.total, scheduleStart);
     item.reminders = generateReminders(item.id, item.installments, plan.reminderThresholds);
     return item;
 }

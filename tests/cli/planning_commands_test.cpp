@@ -62,7 +62,7 @@ TEST_F(PlanningCommands, SeedOnAFreshFolderGivesTheSixSamplePlansOnce) {
     EXPECT_EQ(run({QStringLiteral("seed")}).exitCode, 0);
     EXPECT_EQ(json({QStringLiteral("list"), QStringLiteral("--json")}).size(), 6u);
     const auto totals = json({QStringLiteral("totals"), QStringLiteral("--json")});
-    EXPECT_EQ(totals["overdueCount"], 2); // MTV of 31 January and Netflix of 5 March
+    EXPECT_EQ(totals["overdueCount"], 0); // sample plans start on or after the seeding day
 }
 
 TEST_F(PlanningCommands, EachKindOfPlanGetsItsSchedule) {

@@ -42,11 +42,15 @@ TEST_F(DefaultDataTest, FirstStartSeedsTheSixSamplePlansOn15March2025) {
     EXPECT_EQ(db->getAllPaymentItems(true).size(), 6);
     EXPECT_EQ(db->getCategories().size(), 4);
 
+    // Nothing is overdue on the first day: January has passed, so the tax starts in July.
+    for (const PaymentItem& item : db->getAllPaymentItems(true)) {
+        for (const Installment& installment : item.installments)
+            EXPECT_GE(installment.daysRemaining(), 0) << item.title.toStdString();
+    }
     const PaymentItem mtv = byTitle("Motorlu Taşıtlar Vergisi (MTV)");
-    EXPECT_EQ(dueDays(mtv), (QStringList{"2025-01-31=2250", "2025-07-31=2250"}));
-    EXPECT_LT(mtv.installments[0].daysRemaining(), 0); // overdue from the start
+    EXPECT_EQ(dueDays(mtv), (QStringList{"2025-07-31=2250", "2026-01-31=2250"}));
     EXPECT_FALSE(mtv.startDate);
-    EXPECT_EQ(mtv.installmentMonths, (QList<int>{1, 7}));
+    EXPECT_EQ(mtv.installmentMonths, (QList<int>{7, 1}));
     EXPECT_EQ(mtv.notes, QStringLiteral("Plaka: 34 ABC 123"));
     EXPECT_EQ(mtv.createdAt.toIso(), QStringLiteral("2025-03-15T07:00:00.000Z"));
     EXPECT_EQ(mtv.reminders.size(), 8);
@@ -70,12 +74,26 @@ TEST_F(DefaultDataTest, FirstStartSeedsTheSixSamplePlansOn15March2025) {
     EXPECT_EQ(chatgpt.reminders.size(), 36);
     EXPECT_EQ(chatgpt.reminderThresholds, (QList<int>{30, 7, 1, 0}));
 
+    // The 5th has passed in March: the subscription starts in April.
     const PaymentItem netflix = byTitle("Netflix Özel Plan");
-    EXPECT_EQ(netflix.installments.first().dueDate, DateTime::local(2025, 3, 5));
+    EXPECT_EQ(netflix.installments.first().dueDate, DateTime::local(2025, 4, 5));
     EXPECT_DOUBLE_EQ(netflix.installments.first().amount, 299.99);
     EXPECT_EQ(netflix.categoryId, QStringLiteral("cat_digera"));
 
     EXPECT_EQ(service.seedDefaultDataIfEmpty(), 0); // the flag stops a second run
+    EXPECT_EQ(db->getAllPaymentItems(true).size(), 6);
+}
+
+TEST_F(DefaultDataTest, SeedingLateInTheYearMovesListedMonthsToNextYear) {
+    clock.set(DateTime::local(2025, 12, 20, 10));
+    service.seedDefaultDataIfEmpty();
+    EXPECT_EQ(dueDays(byTitle("Motorlu Taşıtlar Vergisi (MTV)")),
+              (QStringList{"2026-01-31=2250", "2026-07-31=2250"}));
+    EXPECT_EQ(dueDays(byTitle("Emlak Vergisi")),
+              (QStringList{"2026-05-31=1400", "2026-11-30=1400"}));
+    EXPECT_EQ(dueDays(byTitle("Zorunlu Trafik Sigortası")), QStringList{"2026-01-15=6200"});
+    EXPECT_EQ(byTitle("ChatGPT Plus Aboneliği").installments.first().dueDate,
+              DateTime::local(2025, 12, 20));
     EXPECT_EQ(db->getAllPaymentItems(true).size(), 6);
 }
 

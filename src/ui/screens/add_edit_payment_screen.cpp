@@ -366,6 +366,7 @@ QFrame* AddEditPaymentScreen::buildScheduleCard() {
     countLine->setContentsMargins(0, 0, 0, 0);
     m_countField = numberField(QStringLiteral("countField"), QStringLiteral("6"), countBox);
     m_countField->setInputMethodHints(Qt::ImhDigitsOnly);
+    m_countField->setAccessibleName(QStringLiteral("Taksit / Ay Sayısı"));
     connect(m_countField, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_model.onCountTextEdited(text);
         refresh();

@@ -163,6 +163,7 @@ AuthScreen::AuthScreen(AuthService& auth, std::function<void()> onAuthenticated,
     m_lockIcon->setObjectName(QStringLiteral("lockIcon"));
     m_lockIcon->setAlignment(Qt::AlignCenter);
     m_lockIcon->setFont(Icons::font(72));
+    Icons::markDecorative(m_lockIcon);
     Style::setTone(m_lockIcon, "primary");
 
     m_title = new QLabel(QStringLiteral("Kavrel"), this);

@@ -137,6 +137,7 @@ DashboardHeader::DashboardHeader(ThemeProvider& theme, PaymentRepository& reposi
     m_search = new QLineEdit(m_titleArea);
     m_search->setObjectName(QStringLiteral("searchField"));
     m_search->setPlaceholderText(QStringLiteral("Ödeme veya kategori ara..."));
+    m_search->setAccessibleName(QStringLiteral("Ödeme veya kategori ara"));
     m_search->setFrame(false);
     Style::setRole(m_search, Style::Role::headerSearch);
     m_titleArea->addWidget(m_search);

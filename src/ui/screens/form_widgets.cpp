@@ -99,6 +99,7 @@ DateBox::DateBox(const QString& caption, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 8, 12, 8);
     layout->setSpacing(2);
+    setAccessibleName(caption);
     auto* captionLabel = new QLabel(caption, this);
     Style::setRole(captionLabel, Style::Role::caption);
     m_value = new QLabel(this);

@@ -82,6 +82,7 @@ QWidget* guideCard(const GuideCard& card, QWidget* parent) {
     badge->setAlignment(Qt::AlignCenter);
     badge->setFont(Icons::font(26));
     badge->setText(QString::fromLatin1(card.icon));
+    Icons::markDecorative(badge);
     Style::setRole(badge, Style::Role::guideBadge);
     Style::setTone(badge, card.tone);
     layout->addWidget(badge, 0, Qt::AlignTop);
@@ -167,8 +168,7 @@ QWidget* HelpAndEulaScreen::buildAgreementTab() {
     column->setSpacing(12);
 
     auto* heading = new QLabel(
-        QStringLiteral("KAVREL\nSON KULLANICI LİSANS VE HİZMET SÖZLEŞMESİ (EULA)"),
-        content);
+        QStringLiteral("KAVREL\nSON KULLANICI LİSANS VE HİZMET SÖZLEŞMESİ (EULA)"), content);
     Style::setRole(heading, Style::Role::heading);
     heading->setAlignment(Qt::AlignCenter);
     column->addWidget(heading);

@@ -178,6 +178,7 @@ InstallmentRow::InstallmentRow(const PaymentItem& item, const Installment& insta
     m_more->setFont(Icons::font(22));
     m_more->setText(QStringLiteral("more_vert"));
     m_more->setToolTip(QStringLiteral("Diğer işlemler"));
+    m_more->setAccessibleName(QStringLiteral("Taksit işlemleri"));
     m_more->setAutoRaise(true);
     // Sized for the glyph: the size hint measures the ligature's name, which took the room of
     // the texts and pushed a row with a long address past a phone's width.

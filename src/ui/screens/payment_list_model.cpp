@@ -362,13 +362,18 @@ QVariant PaymentListModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         return r.kind == Kind::groupHeader ? r.category.name : r.item.title;
-    case Qt::AccessibleTextRole:
+    case Qt::AccessibleTextRole: {
         if (r.kind == Kind::groupHeader)
             return QStringLiteral("%1, %2 kalem, %3")
                 .arg(r.category.name)
                 .arg(r.itemCount)
                 .arg(r.sumText);
-        return PaymentCard({r.item, r.category, r.installment}).accessibleText();
+        PaymentCard::Input input;
+        input.item = r.item;
+        input.category = r.category;
+        input.installment = r.installment;
+        return PaymentCard(std::move(input)).accessibleText();
+    }
     case KindRole:
         return int(r.kind);
     case ItemIdRole:

@@ -89,6 +89,8 @@ PaymentListView::Target PaymentListView::targetAt(const QPoint& pos) const {
 
 void PaymentListView::mousePressEvent(QMouseEvent* event) {
     m_longPressFired = false;
+    if (m_paidAt && (event->position().toPoint() - *m_paidAt).manhattanLength() > kAwayPixels)
+        m_paidAt.reset();
     m_pressed = targetAt(event->position().toPoint());
     if (m_pressed.row >= 0)
         setCurrentIndex(m_model.index(m_pressed.row));
@@ -140,7 +142,6 @@ void PaymentListView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void PaymentListView::mouseMoveEvent(QMouseEvent* event) {
-    constexpr int kAwayPixels = 8;
     if (m_paidAt && (event->position().toPoint() - *m_paidAt).manhattanLength() > kAwayPixels)
         m_paidAt.reset();
     const Target target = targetAt(event->position().toPoint());

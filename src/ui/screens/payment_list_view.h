@@ -76,5 +76,6 @@ private:
     // Where the pointer paid a plan: the list re-sorts under it, so further clicks there pay
     // nothing until the pointer has moved away.
     std::optional<QPoint> m_paidAt;
+    static constexpr int kAwayPixels = 8;
     int m_rowsHeight = 0;
 };

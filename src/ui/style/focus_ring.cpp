@@ -21,11 +21,14 @@ public:
         setFocusPolicy(Qt::NoFocus);
     }
 
+    // Invalid: the highlight colour.
+    QColor color;
+
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(palette().color(QPalette::Highlight), kPen));
+        painter.setPen(QPen(color.isValid() ? color : palette().color(QPalette::Highlight), kPen));
         painter.setBrush(Qt::NoBrush);
         const qreal inset = kPen / 2.0;
         painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), 10, 10);
@@ -81,7 +84,13 @@ void FocusRing::showAround(QWidget* target) {
         delete m_ring.data();
         m_ring = new RingWidget(host);
     }
+    // On the accent-coloured header the accent ring would not show: it takes the icons' colour.
+    static_cast<RingWidget*>(m_ring.data())->color =
+        target->property("role").toString() == u"headerAction"
+            ? target->palette().color(QPalette::ButtonText)
+            : QColor();
     follow();
+    m_ring->update();
     m_ring->show();
     m_ring->raise();
 }

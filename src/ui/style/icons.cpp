@@ -115,13 +115,21 @@ QLabel* label(const QString& name, int pixelSize, QWidget* parent) {
     return glyph;
 }
 
-void setGlyph(QLabel* label, const QString& name, int pixelSize, const QColor& color) {
+void markDecorative(QLabel* label) {
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(glyphAccessible);
         return true;
     }();
     Q_UNUSED(factoryInstalled)
     label->setProperty("iconGlyph", true);
+    // Setting the text may already have made (and cached) the plain label's interface.
+    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(label);
+    if (made && made->role() != QAccessible::Graphic)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
+void setGlyph(QLabel* label, const QString& name, int pixelSize, const QColor& color) {
+    markDecorative(label);
     label->setFont(font(pixelSize));
     label->setText(name);
     label->setAlignment(Qt::AlignCenter);

@@ -29,6 +29,9 @@ QIcon icon(const QString& name, const QColor& color, const QColor& checkedColor 
 // A label that shows the glyph. Its colour comes from the palette / style sheet, so it follows
 // the theme without rebuilding (give it a role or an objectName the style sheet knows).
 QLabel* label(const QString& name, int pixelSize, QWidget* parent = nullptr);
+// Makes a label that shows a glyph pure decoration for screen readers (an unnamed graphic
+// instead of its ligature or private-use character). label() and setGlyph() do it already.
+void markDecorative(QLabel* label);
 // The same for a label that exists already, with an explicit colour.
 void setGlyph(QLabel* label, const QString& name, int pixelSize, const QColor& color = {});
 

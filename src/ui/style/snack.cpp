@@ -148,8 +148,10 @@ void addAction(QLabel* bar, const QString& text, std::function<void()> action) {
         if (action)
             action();
     });
-    if (auto* placer = bar->findChild<BarPlacer*>())
-        placer->place();
+    // Taller when the narrower text wraps: keep the bar's bottom where it was.
+    const int bottom = bar->geometry().bottom();
+    bar->adjustSize();
+    bar->move(bar->x(), bottom - bar->height() + 1);
     place();
     bar->installEventFilter(new ResizeFollower(bar, place));
     button->show();

@@ -50,7 +50,6 @@ QToolButton[role="headerAction"] { color: ${headerFg}; background: transparent; 
     border-radius: 20px; padding: 6px; }
 QToolButton[role="headerAction"]:hover { background: ${headerHover}; }
 QToolButton[role="headerAction"]:pressed { background: ${headerPressed}; }
-QToolButton[role="headerAction"]:focus { border: 2px solid ${headerFg}; padding: 4px; }
 QToolButton[role="headerAction"]::menu-indicator { image: none; width: 0; }
 QLineEdit[role="headerSearch"] { color: ${headerFg}; background: transparent; border: none;
     font-size: ${search}px; selection-background-color: ${headerPressed}; }

@@ -63,6 +63,7 @@ QToolButton* stepButton(const QString& glyph, const QString& name, const QString
     button->setFont(Icons::font(22));
     button->setText(glyph);
     button->setToolTip(toolTip);
+    button->setAccessibleName(toolTip);
     button->setAutoRaise(true);
     button->setAutoRepeat(true);
     button->setFocusPolicy(Qt::NoFocus);
