@@ -16,13 +16,7 @@ QDate dateOption(const CliArgs& args, const QString& name) {
     return date;
 }
 
-int ics(CliContext& context, const QStringList& args) {
-    const CliArgs parsed(args,
-                         {QStringLiteral("out"), QStringLiteral("from"), QStringLiteral("to")}, {});
-    if (!parsed.ok())
-        throw CliUsageError{parsed.error()};
-    if (!parsed.positional().isEmpty())
-        throw CliUsageError{QStringLiteral("fazla argüman: ") + parsed.positional().first()};
+int ics(CliContext& context, const CliArgs& parsed) {
     calendar_export::Range range;
     if (parsed.has(QStringLiteral("from")))
         range.from = dateOption(parsed, QStringLiteral("from"));
@@ -45,10 +39,16 @@ int ics(CliContext& context, const QStringList& args) {
 }
 
 const CliRegistration registration{
-    {QStringLiteral("ics"), QStringLiteral("[--out DOSYA] [--from YYYY-AA-GG] [--to YYYY-AA-GG]"),
-     QStringLiteral("Taksitleri takvim dosyası (.ics, RFC 5545) olarak yazar; --out verilmezse "
-                    "standart çıktıya."),
-     ics},
+    {.name = QStringLiteral("ics"),
+     .summary = QStringLiteral("Taksitleri takvim dosyası (.ics, RFC 5545) olarak yazar; --out "
+                               "verilmezse standart çıktıya."),
+     .options = {{QStringLiteral("out"), QStringLiteral("DOSYA"),
+                  QStringLiteral("Takvim dosyasını buraya yazar.")},
+                 {QStringLiteral("from"), QStringLiteral("YYYY-AA-GG"),
+                  QStringLiteral("Bu tarihten önceki taksitler yazılmaz.")},
+                 {QStringLiteral("to"), QStringLiteral("YYYY-AA-GG"),
+                  QStringLiteral("Bu tarihten sonraki taksitler yazılmaz.")}},
+     .handler = ics},
 };
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "core/utils/errors.h"
 #include "data/database/sqlite_helper.h"
 #include "data/repositories/paid_history.h"
+#include "data/repositories/price_history.h"
 #include "services/app_services.h"
 #include "services/document_writer.h"
 
@@ -71,6 +72,23 @@ QString state(const Installment& installment) {
     return QStringLiteral("bekliyor");
 }
 
+RowMap priceHistoryJson(const QList<PriceStep>& steps, const QString& currency) {
+    RowMap list = RowMap::array();
+    for (const PriceStep& step : steps) {
+        RowMap entry = row::objectWithRoom(5);
+        entry["date"] = row::toStd(step.date.toString(Qt::ISODate));
+        entry["oldAmount"] = script_json::amount(step.oldAmount, currency);
+        entry["newAmount"] = script_json::amount(step.newAmount, currency);
+        if (const std::optional<double> percent = step.percent())
+            entry["percent"] = *percent;
+        else
+            entry["percent"] = nullptr;
+        entry["text"] = row::toStd(PriceHistory::stepText(step, currency));
+        list.push_back(std::move(entry));
+    }
+    return list;
+}
+
 int show(CliContext& context, const CliArgs& args) {
     SqliteHelper& store = context.services().store();
     const QString id = args.positional().first();
@@ -78,8 +96,12 @@ int show(CliContext& context, const CliArgs& args) {
     if (!found)
         throw KavrelError(QStringLiteral("plan bulunamadı: ") + id);
     const PaymentItem& item = *found;
+    // The earlier periods of a renewed subscription belong to its history.
+    const QList<PriceStep> prices = PriceHistory::history(item, store.getAllPaymentItems(true));
     if (args.has(QStringLiteral("json"))) {
-        printJson(context, script_json::item(item).dump(2));
+        RowMap object = script_json::item(item);
+        object["priceHistory"] = priceHistoryJson(prices, item.currency);
+        printJson(context, object.dump(2));
         return kExitOk;
     }
     QString categoryName = item.categoryId;
@@ -110,6 +132,12 @@ int show(CliContext& context, const CliArgs& args) {
             << CurrencyFormatter::format(installment.amount, item.currency) << '\t'
             << state(installment) << '\t' << installment.id << '\n';
     }
+    out << "Fiyat Geçmişi:";
+    if (prices.isEmpty())
+        out << " değişiklik yok";
+    out << '\n';
+    for (const PriceStep& step : prices)
+        out << "  " << PriceHistory::stepText(step, item.currency) << '\n';
     return kExitOk;
 }
 
@@ -169,7 +197,7 @@ const CliRegistration registration{
                   QStringLiteral("Planları taksitleri ve hatırlatmalarıyla JSON olarak yazar.")}},
      .handler = list},
     {.name = QStringLiteral("show"),
-     .summary = QStringLiteral("Bir planı taksitleriyle gösterir."),
+     .summary = QStringLiteral("Bir planı taksitleri ve fiyat geçmişiyle gösterir."),
      .options = {kJsonOption},
      .arguments = {QStringLiteral("PLAN_ID")},
      .handler = show},

@@ -24,12 +24,7 @@ QString windowProgram() {
     return QStandardPaths::findExecutable(QStringLiteral("kavrel"));
 }
 
-int remind(CliContext& context, const QStringList& args) {
-    const CliArgs parsed(args, {}, {QStringLiteral("no-wait")});
-    if (!parsed.ok())
-        throw CliUsageError{parsed.error()};
-    if (!parsed.positional().isEmpty())
-        throw CliUsageError{QStringLiteral("fazla argüman: ") + parsed.positional().first()};
+int remind(CliContext& context, const CliArgs& parsed) {
 
     // The open window shows the reminders itself; a second set would only repeat them.
     if (SingleInstance::isRunning(AppPaths::databasePath())) {
@@ -64,12 +59,16 @@ int remind(CliContext& context, const QStringList& args) {
 }
 
 const CliRegistration registration{
-    {QStringLiteral("remind"), QStringLiteral("[--no-wait]"),
-     QStringLiteral("Hatırlatmaları bir kez işler: bugünün hatırlatmalarını ve yaklaşan ya da "
-                    "geciken ödemelerin özetini masaüstü bildirimi olarak gösterir; bildirimlerin "
-                    "Ödendi / Yarın Hatırlat düğmelerini bildirimler kapanana dek (en çok 10 "
-                    "dakika) yanıtlar. --no-wait: düğmeleri beklemeden çıkar."),
-     remind},
+    {.name = QStringLiteral("remind"),
+     .summary = QStringLiteral(
+         "Hatırlatmaları bir kez işler: bugünün hatırlatmalarını ve yaklaşan ya da "
+         "geciken ödemelerin özetini masaüstü bildirimi olarak gösterir; bildirimlerin "
+         "Ödendi / Yarın Hatırlat düğmelerini bildirimler kapanana dek (en çok 10 "
+         "dakika) yanıtlar."),
+     .options = {{QStringLiteral("no-wait"),
+                  {},
+                  QStringLiteral("Düğmesiz bildirimler gösterir ve beklemeden çıkar.")}},
+     .handler = remind},
 };
 
 } // namespace

@@ -30,14 +30,7 @@ std::optional<DateTime> parseUntil(const QString& text, const Installment& insta
     return DateTime::local(moment.date(), moment.time().msecsSinceStartOfDay() * 1000LL);
 }
 
-int snooze(CliContext& context, const QStringList& args) {
-    const CliArgs parsed(args, {QStringLiteral("until")}, {});
-    if (!parsed.ok())
-        throw CliUsageError{parsed.error()};
-    if (parsed.positional().size() != 1)
-        throw CliUsageError{parsed.positional().isEmpty()
-                                ? QStringLiteral("eksik argüman: TAKSIT_ID")
-                                : QStringLiteral("fazla argüman: ") + parsed.positional().at(1)};
+int snooze(CliContext& context, const CliArgs& parsed) {
     const QString installmentId = parsed.positional().first();
 
     PaymentRepository& repository = context.loadedRepository();
@@ -65,11 +58,16 @@ int snooze(CliContext& context, const QStringList& args) {
 }
 
 const CliRegistration registration{
-    {QStringLiteral("snooze"), QStringLiteral("TAKSIT_ID [--until YYYY-AA-GG[TSS:DD]]"),
-     QStringLiteral("Taksitin hatırlatmasını erteler (bildirimdeki \"Yarın Hatırlat\" gibi): "
-                    "varsayılan yarın, taksitin hatırlatma saatinde (09:30 ya da kendi uyarı "
-                    "saati). Ödenince erteleme biter."),
-     snooze},
+    {.name = QStringLiteral("snooze"),
+     .summary =
+         QStringLiteral("Taksitin hatırlatmasını erteler (bildirimdeki \"Yarın Hatırlat\" gibi): "
+                        "varsayılan yarın, taksitin hatırlatma saatinde (09:30 ya da kendi uyarı "
+                        "saati). Ödenince erteleme biter."),
+     .options = {{QStringLiteral("until"), QStringLiteral("YYYY-AA-GG[TSS:DD]"),
+                  QStringLiteral("Bu güne (taksitin hatırlatma saatinde) ya da bu ana kadar "
+                                 "erteler.")}},
+     .arguments = {QStringLiteral("TAKSIT_ID")},
+     .handler = snooze},
 };
 
 } // namespace

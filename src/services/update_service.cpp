@@ -54,19 +54,23 @@ QCoro::Task<UpdateInfo> UpdateService::checkForUpdates() {
     const CheckOutcome outcome = co_await checkForUpdatesReportingFailure();
     if (outcome.failure && !m_config.manifestUrl.trimmed().isEmpty())
         logDiagnostic(kCheckErrorContext, *outcome.failure);
-    UpdateInfo info = outcome.info;
-    // The screen says that the check failed, and why, instead of "up to date".
-    if (outcome.failure)
-        info.failure = *outcome.failure;
-    co_return info;
+    co_return outcome.info;
 }
 
 QCoro::Task<UpdateService::CheckOutcome> UpdateService::checkForUpdatesReportingFailure() {
+    // The screen says that the check failed, and why, instead of "up to date"; the diagnostic
+    // line and kavrelctl get the technical reason.
     const UpdateInfo empty = UpdateManifest::emptyAnswer(m_config.currentVersion);
+    const auto failed = [&empty](const QString& shown, const QString& reason) {
+        UpdateInfo info = empty;
+        info.failure = shown;
+        return CheckOutcome{info, reason};
+    };
     const QString address = m_config.manifestUrl.trimmed();
     if (address.isEmpty())
-        co_return CheckOutcome{empty, QStringLiteral("güncelleme adresi ayarlı değil")};
-    QString failure;
+        co_return failed(QStringLiteral("Bu sürümde güncelleme denetimi kapalı."),
+                         QStringLiteral("güncelleme adresi ayarlı değil"));
+    std::optional<CheckOutcome> failure;
     try {
         QUrl url(address);
         QUrlQuery query(url);
@@ -78,16 +82,20 @@ QCoro::Task<UpdateService::CheckOutcome> UpdateService::checkForUpdatesReporting
         const FetchedBody answer =
             co_await fetchSafely(m_network, url, headers, m_config.manifestLimits);
         if (answer.status != 200)
-            co_return CheckOutcome{empty, QStringLiteral("HTTP %1").arg(answer.status)};
+            co_return failed(
+                QStringLiteral("Güncelleme sunucusu HTTP %1 yanıtı verdi.").arg(answer.status),
+                QStringLiteral("HTTP %1").arg(answer.status));
         const UpdateInfo info =
             UpdateManifest::parse(answer.body, m_config.currentVersion, m_config.siteUrl);
         if (info.hasUpdate)
             setAvailableUpdate(info);
         co_return CheckOutcome{info, std::nullopt};
+    } catch (const nlohmann::json::exception& error) {
+        failure = failed(QStringLiteral("Güncelleme bilgisi okunamadı."), errorText(error));
     } catch (const std::exception& error) {
-        failure = errorText(error);
+        failure = failed(errorText(error), errorText(error));
     }
-    co_return CheckOutcome{empty, failure};
+    co_return *failure;
 }
 
 void UpdateService::startPeriodicUpdateCheck(DialogPresenter present) {
