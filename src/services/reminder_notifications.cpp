@@ -341,7 +341,8 @@ QList<ScheduledNotification> ReminderNotifications::foldRound(QList<ScheduledNot
     }
 
     QList<ReminderTarget> covered = m_summaryTargets;
-    for (const auto& [entry, target] : reminders) {
+    for (const auto& reminder : reminders) {
+        const ReminderTarget& target = reminder.second;
         const bool known =
             !target.installmentId.isEmpty() &&
             std::any_of(covered.cbegin(), covered.cend(), [&](const ReminderTarget& other) {
