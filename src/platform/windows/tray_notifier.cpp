@@ -55,8 +55,11 @@ QCoro::Task<NotifierResult> TrayNotifier::initialize(NotifierIdentity identity) 
         co_return NotifierResult::failure(m_unavailableReason);
     if (!m_icon) {
         m_icon = new QSystemTrayIcon(programIcon(), this);
-        connect(m_icon, &QSystemTrayIcon::messageClicked, this,
-                [this] { Q_EMIT activated(m_lastPayload); });
+        // The area reports a click on its last message only, and offers no buttons.
+        connect(m_icon, &QSystemTrayIcon::messageClicked, this, [this] {
+            report({NotifierEvent::Kind::activated, m_lastShown, NotificationAction::kDefault,
+                    m_lastPayload});
+        });
     }
     m_icon->setToolTip(m_identity.appName);
     m_icon->show();

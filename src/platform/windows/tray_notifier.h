@@ -24,10 +24,6 @@ public:
     // Keeps the icon for a while after showing, so that a one-shot run's messages are seen.
     QCoro::Task<int> deliverScheduledUntil(DateTime limit) override;
 
-Q_SIGNALS:
-    // The user clicked the message last shown; its payload.
-    void activated(const QString& payload);
-
 private:
     QSystemTrayIcon* m_icon = nullptr;
     NotifierIdentity m_identity;
