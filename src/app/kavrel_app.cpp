@@ -60,6 +60,7 @@ void KavrelApp::showHome() {
             m_authenticated = true;
             showHome();
         }));
+        Q_EMIT lockShown();
         return;
     }
     // Built inside the stack: moving a built screen into it would restyle every widget again.

@@ -38,6 +38,8 @@ public:
 
 Q_SIGNALS:
     void mainScreenShown(HomeDashboardScreen* screen);
+    // The lock screen took the window's place.
+    void lockShown();
 
 private:
     void showHome();

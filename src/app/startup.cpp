@@ -5,6 +5,7 @@
 #include "app/command_line.h"
 #include "app/first_frame.h"
 #include "app/kavrel_app.h"
+#include "app/notification_privacy.h"
 #include "app/service_dashboard_sync.h"
 #include "app/window_request.h"
 #include "core/theme/theme_provider.h"
@@ -257,11 +258,12 @@ private:
 };
 
 QCoro::Task<> start(AppContext& context, StartupHooks hooks, std::unique_ptr<KavrelApp>& root,
-                    WindowRequests& requests) {
+                    WindowRequests& requests, NotificationPrivacy& privacy) {
     const bool securityRequired = co_await Startup::checkSecurityRequired(hooks.isSecurityRequired);
     Startup::startBackgroundTasks(hooks);
 
     root = std::make_unique<KavrelApp>(context, securityRequired);
+    privacy.follow(*root);
     // 1280 x 720 logical pixels at (10, 10); Qt scales them by the monitor's DPI.
     root->setGeometry(10, 10, 1280, 720);
     Startup::startAfterFirstFrame(*root, hooks);
@@ -368,8 +370,10 @@ int runKavrel(int argc, char** argv) {
                            [&reminderTimer] { reminderTimer.setUpOnFirstStart(); });
     }
 
+    // Before anything is scheduled: nothing names a bill before the window says it may.
+    NotificationPrivacy privacy(services.notifications(), services.settings());
     std::unique_ptr<KavrelApp> root;
-    start(context, hooks, root, requests);
+    start(context, hooks, root, requests, privacy);
     const int code = QApplication::exec();
     root.reset();
     // The buttons of the reminders still on screen have nobody to answer them from now on.

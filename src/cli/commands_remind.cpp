@@ -42,6 +42,10 @@ int remind(CliContext& context, const CliArgs& parsed) {
                       << result.error << ")\n";
         return kExitFailure;
     }
+    if (services.notifications().disclosure() == NotificationDisclosure::withheld) {
+        context.out() << "Kullanıcı sözleşmesi henüz kabul edilmedi: bildirim gösterilmedi.\n";
+        return kExitOk;
+    }
     context.out() << "Bugünün hatırlatmaları: " << result.shown << " bildirim gösterildi.\n";
     if (result.dueCount > 0)
         context.out() << "Özet bildirimi: " << result.dueCount

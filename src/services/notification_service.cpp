@@ -8,6 +8,8 @@
 
 #include <qcoro/qcorosignal.h>
 
+#include <utility>
+
 namespace {
 
 constexpr qint64 kMicrosPerMinute = 60'000'000LL;
@@ -116,9 +118,9 @@ QCoro::Task<> NotificationService::showNotification(int number, QString title, Q
     co_await ensureInitialized();
     NotificationContent content{std::move(title), std::move(body), std::move(payload), silent(),
                                 offered(std::move(actions))};
-    const NotifierResult result = co_await m_notifier.show(number, std::move(content));
-    if (!result.ok())
-        logDiagnostic(QStringLiteral("Show notification error"), result.error);
+    // Named, not a temporary: GCC 12 cannot build a list inside a co_await.
+    QList<ScheduledNotification> now{{number, std::move(content), Clock::now()}};
+    co_await present(std::move(now), false);
 }
 
 QCoro::Task<> NotificationService::scheduleNotification(int number, QString title, QString body,
@@ -178,7 +180,30 @@ QCoro::Task<int> NotificationService::deliverRound(QList<ScheduledNotification> 
     // In turn: a summary shown by an earlier call must be on screen before a round's summary
     // replaces it.
     const auto turn = co_await m_queue.acquire();
-    if (m_roundFolder)
+    co_return co_await present(std::move(round), true);
+}
+
+QCoro::Task<int> NotificationService::present(QList<ScheduledNotification> round, bool fold) {
+    switch (m_disclosure) {
+    case NotificationDisclosure::withheld:
+        m_withheld.append(std::move(round));
+        co_return 0;
+    case NotificationDisclosure::countOnly: {
+        if (round.isEmpty())
+            co_return 0;
+        // Nobody may act on a reminder the lock hides: no buttons, no plan to open.
+        m_countWhileLocked += int(round.size());
+        NotificationContent count{
+            QStringLiteral("%1 ödeme hatırlatması").arg(m_countWhileLocked), {}, {}, silent()};
+        const NotifierResult result = co_await m_notifier.show(kLockedNumber, std::move(count));
+        if (!result.ok())
+            logDiagnostic(QStringLiteral("Show notification error"), result.error);
+        co_return result.ok() ? 1 : 0;
+    }
+    case NotificationDisclosure::full:
+        break;
+    }
+    if (fold && m_roundFolder)
         round = m_roundFolder(std::move(round));
     int shown = 0;
     for (ScheduledNotification& entry : round) {
@@ -196,8 +221,38 @@ QCoro::Task<> NotificationService::withdrawActions() {
     co_await m_notifier.withdrawActions();
 }
 
+void NotificationService::setDisclosure(NotificationDisclosure disclosure) {
+    const NotificationDisclosure before = std::exchange(m_disclosure, disclosure);
+    if (before == disclosure)
+        return;
+    if (before == NotificationDisclosure::withheld)
+        releaseWithheld();
+    else if (before == NotificationDisclosure::countOnly)
+        closeCount();
+}
+
+QCoro::Task<> NotificationService::releaseWithheld() {
+    const auto turn = co_await m_queue.acquire();
+    co_await ensureInitialized();
+    if (m_disclosure != NotificationDisclosure::withheld)
+        co_await present(std::exchange(m_withheld, {}), true);
+}
+
+QCoro::Task<> NotificationService::closeCount() {
+    const auto turn = co_await m_queue.acquire();
+    if (m_disclosure == NotificationDisclosure::countOnly || m_countWhileLocked == 0)
+        co_return;
+    m_countWhileLocked = 0;
+    co_await ensureInitialized();
+    const NotifierResult result = co_await m_notifier.cancel(kLockedNumber);
+    if (!result.ok())
+        logDiagnostic(QStringLiteral("Cancel notification error"), result.error);
+}
+
 QCoro::Task<> NotificationService::cancelNotification(int number) {
     const auto turn = co_await m_queue.acquire();
+    m_withheld.removeIf(
+        [number](const ScheduledNotification& held) { return held.number == number; });
     co_await ensureInitialized();
     const NotifierResult result = co_await m_notifier.cancel(number);
     if (!result.ok())

@@ -17,6 +17,10 @@ class SettingsStore;
 
 enum class NotificationAlertMode { silent, vibrate, sound };
 
+// What notifications may say: nothing yet (the licence is not accepted: they wait), only how
+// many reminders there are (the program is locked: no titles, amounts or buttons), or all.
+enum class NotificationDisclosure { withheld, countOnly, full };
+
 QString notificationAlertModeName(NotificationAlertMode mode);
 // "silent", "vibrate" or "sound"; anything else is `sound`.
 NotificationAlertMode notificationAlertModeFromName(const QString& name);
@@ -32,6 +36,8 @@ class NotificationService : public QObject {
 public:
     static constexpr int kSummaryNumber = 999001;
     static constexpr int kTestNumber = 9999;
+    // The one notification shown while the program is locked.
+    static constexpr int kLockedNumber = 999002;
     static inline const QString kAppName = QStringLiteral("Tessar Orvanta Pro");
     // The name the icon is installed under (the desktop entry's Icon=).
     static inline const QString kIconName = QStringLiteral("com.tessar.kavrel");
@@ -72,6 +78,11 @@ public:
     // Before the process ends: the open notifications lose their buttons.
     QCoro::Task<> withdrawActions();
 
+    // Withheld notifications are shown once disclosure allows; going from locked to open
+    // closes the count notification.
+    void setDisclosure(NotificationDisclosure disclosure);
+    NotificationDisclosure disclosure() const { return m_disclosure; }
+
     // Decides what a round of notifications that came due together shows instead (the
     // reminders fold a burst into a summary); without one every notification is shown.
     using RoundFolder = std::function<QList<ScheduledNotification>(QList<ScheduledNotification>)>;
@@ -84,6 +95,11 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<int> deliverRound(QList<ScheduledNotification> round);
+    // Shows what disclosure allows of `round`; with the turn held. `fold`: through the round
+    // folder (a round that came due together).
+    QCoro::Task<int> present(QList<ScheduledNotification> round, bool fold);
+    QCoro::Task<> releaseWithheld();
+    QCoro::Task<> closeCount();
     // Moments that passed earlier today fire together, a little later.
     DateTime catchUpMoment(const DateTime& now);
     QCoro::Task<> ensureInitialized(); // with the turn held
@@ -103,4 +119,7 @@ private:
     RoundFolder m_roundFolder;
     bool m_offersActions = true;
     std::optional<DateTime> m_catchUpAt;
+    NotificationDisclosure m_disclosure = NotificationDisclosure::full;
+    QList<ScheduledNotification> m_withheld;
+    int m_countWhileLocked = 0;
 };

@@ -1,10 +1,13 @@
 #include "services/reminder_pass.h"
 
+#include "core/config/setting_keys.h"
 #include "core/utils/app_paths.h"
 #include "core/utils/clock.h"
+#include "core/utils/settings_store.h"
 #include "data/repositories/payment_repository.h"
 #include "platform/notifier.h"
 #include "services/app_services.h"
+#include "services/auth_service.h"
 #include "services/notification_service.h"
 #include "services/reminder_notifications.h"
 
@@ -22,12 +25,19 @@ QCoro::Task<ReminderPassResult> runReminderPass(AppServices& services) {
         result.error = notifications.lastInitializeError();
         co_return result;
     }
+    // Nobody unlocked this process: with a lock set, the notifications only count; before
+    // the licence is accepted they show nothing.
+    if (!services.settings().value(SettingKeys::eulaAccepted))
+        notifications.setDisclosure(NotificationDisclosure::withheld);
+    else if (services.auth().isSecurityRequired())
+        notifications.setDisclosure(NotificationDisclosure::countOnly);
     PaymentRepository& repository = services.repository();
     repository.reloadAfterSync();
     result.dueCount = co_await services.reminders().rescheduleAll(repository.items());
     const DateTime endOfToday = DateTime::local(Clock::today(), DateTime::kMicrosPerDay - 1);
     result.shown = co_await services.platform().notifier->deliverScheduledUntil(endOfToday);
-    result.answering = notifications.supportsActions() && notifications.openCount() > 0;
+    result.answering = notifications.disclosure() == NotificationDisclosure::full &&
+                       notifications.supportsActions() && notifications.openCount() > 0;
     co_return result;
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/linux/dbus_notifier.h"
 
+#include "core/config/setting_keys.h"
 #include "core/utils/settings_store.h"
 #include "data/database/reminder_snooze_store.h"
 #include "data/database/sqlite_helper.h"
@@ -245,6 +246,7 @@ std::unique_ptr<AppServices> servicesOn(const QTemporaryDir& data, QDBusConnecti
     AppServicesSetup setup;
     setup.databasePath = data.filePath(QStringLiteral("kavrel.db"));
     setup.settings = std::make_unique<MemorySettingsStore>();
+    setup.settings->set(SettingKeys::eulaAccepted, true);
     setup.platform = Platform::unavailable();
     setup.platform.notifier = std::make_unique<DbusNotifier>(bus);
     setup.oneShot = oneShot;
@@ -432,6 +434,8 @@ TEST(DunstIntegration, TheRealReminderPassAnswersUntilItsNotificationsAreClosed)
         store.insertPaymentItem(
             plan(QStringLiteral("aidat"), QStringLiteral("Aidat"), 1, QDate(2025, 3, 17)));
     }
+    QSettingsStore(data.filePath(QStringLiteral("kavrel-settings.ini")))
+        .set(SettingKeys::eulaAccepted, true);
     QProcess pass;
     QProcessEnvironment environment = desktop.environment();
     environment.insert(QStringLiteral("KAVREL_DATA_DIR"), data.path());

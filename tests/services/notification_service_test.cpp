@@ -6,6 +6,9 @@
 #include "support/clock_fixture.h"
 #include "support/recording_notifier.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -229,3 +232,68 @@ TEST_F(NotificationServiceTest, StartUpWaitGivesUpAtItsTimeOutWhileInitialisatio
 }
 
 } // namespace
+
+namespace {
+
+// Spins the event loop until `done` holds; false after a generous deadline.
+template <typename Predicate> bool settle(Predicate done) {
+    QDeadlineTimer deadline(10s);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+ScheduledNotification due(int number, const QString& title) {
+    return {number,
+            {title,
+             QStringLiteral("Taksit 1/1 (100.00 TRY)"),
+             QStringLiteral("item-1"),
+             false,
+             {{QStringLiteral("paid"), QStringLiteral("Ödendi")}}},
+            kNow};
+}
+
+} // namespace
+
+// Before the licence is accepted nothing is shown, and what waited comes once it may; a
+// cancelled one stays away.
+TEST_F(NotificationServiceTest, WithheldNotificationsComeWhenDisclosureAllows) {
+    service.setDisclosure(NotificationDisclosure::withheld);
+    QCoro::waitFor(service.showNotification(1, QStringLiteral("Özet"), QStringLiteral("3 ödeme")));
+    EXPECT_EQ(notifier.deliverRound({due(2, QStringLiteral("Kira")), due(3, QStringLiteral("Su"))}),
+              0);
+    QCoro::waitFor(service.cancelNotification(3));
+    EXPECT_TRUE(notifier.callsOf(Kind::show).isEmpty());
+
+    service.setDisclosure(NotificationDisclosure::full);
+    ASSERT_TRUE(settle([&] { return notifier.callsOf(Kind::show).size() == 2; }));
+    const auto shown = notifier.callsOf(Kind::show);
+    EXPECT_EQ(shown[0].number, 1);
+    EXPECT_EQ(shown[1].number, 2);
+    EXPECT_EQ(shown[1].content.title, u"Kira");
+}
+
+// While locked: one notification that counts, with no title, amount, plan or button; opening
+// the lock closes it, and later ones are shown in full.
+TEST_F(NotificationServiceTest, WhileLockedOnlyTheCountIsShown) {
+    service.setDisclosure(NotificationDisclosure::countOnly);
+    EXPECT_EQ(notifier.deliverRound({due(2, QStringLiteral("Kira")), due(3, QStringLiteral("Su"))}),
+              1);
+    QCoro::waitFor(service.showNotification(4, QStringLiteral("Aidat"), QStringLiteral("100 ₺"), {},
+                                            QStringLiteral("item-2")));
+    const auto shown = notifier.callsOf(Kind::show);
+    ASSERT_EQ(shown.size(), 2);
+    for (const auto& call : shown) {
+        EXPECT_EQ(call.number, NotificationService::kLockedNumber);
+        EXPECT_TRUE(call.content.body.isEmpty());
+        EXPECT_TRUE(call.content.payload.isEmpty());
+        EXPECT_TRUE(call.content.actions.isEmpty());
+    }
+    EXPECT_EQ(shown[0].content.title, u"2 ödeme hatırlatması");
+    EXPECT_EQ(shown[1].content.title, u"3 ödeme hatırlatması");
+
+    service.setDisclosure(NotificationDisclosure::full);
+    ASSERT_TRUE(settle([&] { return notifier.wasCancelled(NotificationService::kLockedNumber); }));
+    EXPECT_EQ(notifier.deliverRound({due(5, QStringLiteral("Kira"))}), 1);
+    EXPECT_EQ(notifier.callsOf(Kind::show).last().content.title, u"Kira");
+}
