@@ -16,11 +16,16 @@ NotificationPrivacy::NotificationPrivacy(NotificationService& notifications,
 void NotificationPrivacy::follow(KavrelApp& window) {
     m_window = &window;
     connect(&window, &KavrelApp::lockShown, this, &NotificationPrivacy::update);
-    connect(&window, &KavrelApp::mainScreenShown, this, [this](HomeDashboardScreen* home) {
-        update();
-        // The agreement dialog opens over the main screen's first frame.
-        connect(home, &HomeDashboardScreen::firstFrameShown, this, &NotificationPrivacy::update);
-    });
+    connect(&window, &KavrelApp::mainScreenShown, this, &NotificationPrivacy::followMainScreen);
+    // The window shows its first screen while it is built.
+    if (HomeDashboardScreen* home = window.mainScreen())
+        followMainScreen(home);
+    update();
+}
+
+void NotificationPrivacy::followMainScreen(HomeDashboardScreen* home) {
+    // The agreement dialog opens over the main screen's first frame.
+    connect(home, &HomeDashboardScreen::firstFrameShown, this, &NotificationPrivacy::update);
     update();
 }
 

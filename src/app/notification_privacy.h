@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 
+class HomeDashboardScreen;
 class KavrelApp;
 class NotificationService;
 class SettingsStore;
@@ -18,6 +19,7 @@ public:
     void follow(KavrelApp& window);
 
 private:
+    void followMainScreen(HomeDashboardScreen* home);
     void update();
 
     NotificationService& m_notifications;
