@@ -9,9 +9,12 @@
 
 #include "ui_fixture.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStyle>
+#include <QTest>
 
 namespace {
 
@@ -91,6 +94,19 @@ TEST_F(UiSettingsScreenTest, FontSliderHasTwoStops) {
     slider->setValue(0);
     EXPECT_DOUBLE_EQ(theme.fontScale(), 1.0);
     EXPECT_EQ(screen.fontScaleText(), QStringLiteral("Standart (%100)"));
+}
+
+// With the program's style a click on the track puts the handle there, as desktop sliders do.
+TEST_F(UiSettingsScreenTest, AClickOnTheFontSlidersTrackMovesItThere) {
+    ThemeApplier applier(theme);
+    EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_Slider_AbsoluteSetButtons),
+              int(Qt::LeftButton));
+    QSlider* slider = screen.fontSlider();
+    ASSERT_EQ(slider->value(), 0);
+    const QPoint nearEnd(slider->width() - 4, slider->height() / 2);
+    QTest::mouseClick(slider, Qt::LeftButton, {}, nearEnd);
+    EXPECT_EQ(slider->value(), 1);
+    EXPECT_DOUBLE_EQ(theme.fontScale(), 1.15);
 }
 
 TEST_F(UiSettingsScreenTest, AChangeReachesAScreenThatIsAlreadyOpen) {

@@ -1,6 +1,7 @@
 #include "ui/style/theme_applier.h"
 
 #include "core/theme/theme_provider.h"
+#include "ui/style/desktop_style.h"
 #include "ui/style/focus_ring.h"
 #include "ui/style/theme_style.h"
 
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QStyle>
-#include <QStyleFactory>
 
 namespace {
 
@@ -30,8 +30,7 @@ void loadFontsBesideProgram() {
 ThemeApplier::ThemeApplier(ThemeProvider& theme, QObject* parent)
     : QObject(parent)
     , m_theme(theme) {
-    if (auto* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
-        QApplication::setStyle(fusion);
+    QApplication::setStyle(new DesktopStyle);
     loadFontsBesideProgram();
     m_baseFont = QApplication::font();
     m_baseFont.setFamilies({QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans"),

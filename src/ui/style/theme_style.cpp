@@ -119,6 +119,40 @@ QCalendarWidget QToolButton::menu-indicator { image: none; width: 0; }
 QCalendarWidget QSpinBox { color: ${text}; background: ${input}; }
 )QSS";
 
+// The stock controls in the flat look of the cards: no bevels, no arrow buttons.
+const char kControlsSheet[] = R"QSS(
+QComboBox { padding-right: 28px; }
+QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right;
+    width: 28px; border: none; background: transparent; }
+QComboBox::down-arrow { image: url(:/style/chevron-down-${arrowTone}.png); width: 12px;
+    height: 12px; }
+QComboBox QAbstractItemView { background: ${card}; border: 1px solid ${cardBorder};
+    selection-background-color: ${primarySoft}; selection-color: ${text}; outline: none; }
+
+QScrollBar:vertical { background: transparent; width: 12px; margin: 0; border: none; }
+QScrollBar:horizontal { background: transparent; height: 12px; margin: 0; border: none; }
+QScrollBar::handle { background: ${scrollHandle}; border-radius: 4px; margin: 2px; }
+QScrollBar::handle:hover, QScrollBar::handle:pressed { background: ${scrollHandleHover}; }
+QScrollBar::handle:vertical { min-height: 32px; }
+QScrollBar::handle:horizontal { min-width: 32px; }
+QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none;
+    background: none; }
+QScrollBar::add-page, QScrollBar::sub-page { background: none; }
+
+QSlider:horizontal { min-height: 26px; }
+QSlider::groove:horizontal { height: 4px; border-radius: 2px; background: ${sliderTrack}; }
+QSlider::sub-page:horizontal { height: 4px; border-radius: 2px; background: ${primary}; }
+QSlider::handle:horizontal { width: 18px; height: 18px; margin: -7px 0; border-radius: 9px;
+    background: ${primary}; border: 2px solid ${card}; }
+QSlider::handle:horizontal:hover { background: ${primaryHover}; }
+
+QRadioButton::indicator { width: 16px; height: 16px; border-radius: 9px;
+    border: 1px solid ${radioBorder}; background: ${input}; }
+QRadioButton::indicator:checked { border: 5px solid ${primary}; background: ${onPrimary};
+    width: 8px; height: 8px; }
+QRadioButton::indicator:disabled { border-color: ${disabledBg}; }
+)QSS";
+
 // --- Settings, categories and appearance screens ---
 // Every control of these screens shows where the keyboard focus is.
 const char kSettingsSheet[] = R"QSS(
@@ -582,6 +616,12 @@ QString styleSheet(const AppTheme& theme, double fontScale) {
         {QStringLiteral("small"), px(12)},
         {QStringLiteral("search"), px(16)},
         {QStringLiteral("error"), cssColor(errorColor(theme.isDark))},
+        {QStringLiteral("arrowTone"),
+         theme.isDark ? QStringLiteral("dark") : QStringLiteral("light")},
+        {QStringLiteral("scrollHandle"), cssColor(withOpacity(theme.mutedText, 0.45))},
+        {QStringLiteral("scrollHandleHover"), cssColor(withOpacity(theme.mutedText, 0.75))},
+        {QStringLiteral("sliderTrack"), cssColor(withOpacity(theme.mutedText, 0.3))},
+        {QStringLiteral("radioBorder"), cssColor(withOpacity(theme.mutedText, 0.8))},
         // Shared by the fragments below
         {QStringLiteral("onFill"), cssColor(AppColors::onFill)},
         {QStringLiteral("grey"), cssColor(AppColors::grey)},
@@ -594,9 +634,10 @@ QString styleSheet(const AppTheme& theme, double fontScale) {
     values.insert(settingsSheetValues(theme));
     values.insert(dashboardSheetValues(theme, fontScale));
     values.insert(formsSheetValues(theme, fontScale));
-    return fill(QString::fromUtf8(kSheet) + QString::fromUtf8(kFormSheet) +
-                    QString::fromUtf8(kSettingsSheet) + QString::fromUtf8(kDashboardSheet) +
-                    totalBoxRules(theme) + QString::fromUtf8(kFormsDialogsSheet),
+    return fill(QString::fromUtf8(kSheet) + QString::fromUtf8(kControlsSheet) +
+                    QString::fromUtf8(kFormSheet) + QString::fromUtf8(kSettingsSheet) +
+                    QString::fromUtf8(kDashboardSheet) + totalBoxRules(theme) +
+                    QString::fromUtf8(kFormsDialogsSheet),
                 values);
 }
 

@@ -113,6 +113,15 @@ std::optional<QDate> pickDate(QWidget* anchor, QDate initial, QDate first, QDate
     if (last.isValid())
         calendar->setMaximumDate(last);
     calendar->setSelectedDate(clampDate(initial, first, last));
+    // The month buttons in the navigation bar's text colour, not the icon theme's arrows.
+    const std::pair<const char*, const char*> monthButtons[] = {
+        {"qt_calendar_prevmonth", "chevron_left"}, {"qt_calendar_nextmonth", "chevron_right"}};
+    for (const auto& [name, glyph] : monthButtons) {
+        if (auto* button = calendar->findChild<QToolButton*>(QString::fromLatin1(name))) {
+            button->setIcon(Icons::icon(QString::fromLatin1(glyph), QPalette::HighlightedText));
+            button->setIconSize(QSize(22, 22));
+        }
+    }
     layout->addWidget(calendar);
     layout->addWidget(buttons(dialog));
     QObject::connect(calendar, &QCalendarWidget::activated, &dialog, &QDialog::accept);
