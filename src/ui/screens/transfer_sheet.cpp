@@ -76,9 +76,8 @@ BottomSheet* TransferSheet::showTransferOptionsModal(QWidget* context,
     content->addLayout(header);
 
     auto* note = new QLabel(
-        QStringLiteral("Finansal kayıtlarınız yabancı sunucularda depolanmaz. Verilerinizi Google "
-                       "Drive veya yerel dosya (.json) ile diğer cihazlarınıza anında "
-                       "aktarabilirsiniz."),
+        QStringLiteral("Finansal kayıtlarınız yabancı sunucularda depolanmaz. Verilerinizi bir "
+                       "yedek dosyası (.json) ile diğer cihazlarınıza anında aktarabilirsiniz."),
         panel);
     note->setWordWrap(true);
     Style::setRole(note, Style::Role::muted);
@@ -96,7 +95,8 @@ BottomSheet* TransferSheet::showTransferOptionsModal(QWidget* context,
     };
     const Option options[] = {
         {"backupOption", QStringLiteral("💾 Yedek Oluştur (Dosya)"),
-         QStringLiteral("Verileri bir .json dosyasına yazar; dosyayı dilediğiniz yere taşıyabilirsiniz"),
+         QStringLiteral(
+             "Verileri bir .json dosyasına yazar; dosyayı dilediğiniz yere taşıyabilirsiniz"),
          actions.backup},
         {"restoreOption", QStringLiteral("📂 Yedekten Geri Yükle (.json)"),
          QStringLiteral("Daha önce aldığınız yedeği seçip içeri aktarır"), actions.restore},

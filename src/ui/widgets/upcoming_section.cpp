@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -33,7 +34,6 @@ public:
     UpcomingTile(ThemeProvider& theme, QWidget* parent)
         : QWidget(parent)
         , m_theme(theme) {
-        setFixedSize(UpcomingSection::kTileWidth, UpcomingSection::kTileHeight);
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover);
         setFocusPolicy(Qt::TabFocus);
@@ -261,6 +261,7 @@ void UpcomingSection::showCards() {
     const int shown = int(std::min<qsizetype>(m_groups.size(), kMaxTiles));
     m_rows = shown > 2 ? 2 : 1;
     const int columns = (shown + m_rows - 1) / m_rows;
+    const QSize size = tileSize();
     for (int i = 0; i < kMaxTiles; ++i) {
         UpcomingTile* tile = m_tiles[i];
         if (i >= shown) {
@@ -270,11 +271,12 @@ void UpcomingSection::showCards() {
         const Group& group = m_groups[i];
         tile->set(m_cards.at(group.entries.first()), int(group.entries.size()) - 1);
         const QPoint cell = tileCell(i);
-        tile->move(cell.y() * (kTileWidth + kColumnGap), cell.x() * (kTileHeight + kRowGap));
+        tile->setFixedSize(size);
+        tile->move(cell.y() * (size.width() + kColumnGap), cell.x() * (size.height() + kRowGap));
         tile->show();
     }
-    m_strip->setFixedSize(columns * kTileWidth + (columns - 1) * kColumnGap,
-                          m_rows * kTileHeight + (m_rows - 1) * kRowGap);
+    m_strip->setFixedSize(columns * size.width() + (columns - 1) * kColumnGap,
+                          m_rows * size.height() + (m_rows - 1) * kRowGap);
     updateStripHeight();
     show();
 }
@@ -325,7 +327,17 @@ void UpcomingSection::onTileClicked(int index) {
     showGroupInstallmentsSheet(first.item->title, entriesOf(group));
 }
 
+QSize UpcomingSection::tileSize() const {
+    // The tile grows with the text, so a larger font shows the same amount uncut.
+    const double scale = std::max(1.0, m_theme.fontScale());
+    return {int(std::lround(kTileWidth * scale)), int(std::lround(kTileHeight * scale))};
+}
+
 void UpcomingSection::applyTheme() {
+    if (!m_groups.isEmpty() && m_tiles.first()->size() != tileSize()) {
+        showCards();
+        return;
+    }
     for (UpcomingTile* tile : std::as_const(m_tiles))
         tile->update();
 }

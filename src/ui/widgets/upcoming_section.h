@@ -22,7 +22,7 @@ class UpcomingSection : public QWidget {
 
 public:
     static constexpr int kMaxTiles = 24;
-    static constexpr int kTileWidth = 140;
+    static constexpr int kTileWidth = 150;
     static constexpr int kTileHeight = 44;
     static constexpr int kColumnGap = 5;
     static constexpr int kRowGap = 4;
@@ -58,6 +58,8 @@ public:
     QLabel* countLabel() const { return m_count; }
     // The tile's position in the strip: row and column.
     QPoint tileCell(int index) const;
+    // The size of every tile at the current font scale.
+    QSize tileSize() const;
 
     BottomSheet* showGroupInstallmentsSheet(const QString& title,
                                             const QList<UpcomingEntry>& entries);
