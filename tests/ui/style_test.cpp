@@ -150,6 +150,27 @@ TEST(Snack, oneBarAtTheBottomOfTheHostReplacedByTheNext) {
     EXPECT_EQ(content->findChildren<QLabel*>().size(), 1);
 }
 
+// A floating button or a dialog's buttons stay usable: the bar goes above them.
+TEST(Snack, barStaysClearOfWhatMustStayUsable) {
+    QWidget window;
+    window.resize(400, 600);
+    Snack::markHost(&window);
+    auto* fab = new QWidget(&window);
+    fab->setGeometry(330, 530, 56, 56); // bottom right, over where the bar would go
+    Snack::keepClear(fab);
+    window.show();
+
+    QLabel* bar = Snack::show(&window, QStringLiteral("Ödeme kaydedildi"), SnackKind::success);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->geometry().intersects(fab->geometry()));
+    EXPECT_LT(bar->geometry().bottom(), fab->geometry().top());
+
+    fab->hide(); // nothing in the way: back at the bottom
+    window.resize(400, 601);
+    QApplication::processEvents();
+    EXPECT_GT(bar->geometry().bottom(), fab->geometry().top());
+}
+
 TEST(AppColors, dayColourBands) {
     // Red #E53935, orange #FF9800, green #43A047.
     EXPECT_EQ(AppColors::dayColor(-3), QColor(0xE53935));

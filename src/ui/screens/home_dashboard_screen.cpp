@@ -73,6 +73,7 @@ QToolButton* addButton(QWidget* parent, int size, int iconSize) {
     button->setCursor(Qt::PointingHandCursor);
     button->setAccessibleName(QStringLiteral("Yeni Ödeme Ekle"));
     Style::setRole(button, Style::Role::fab);
+    Snack::keepClear(button);
     return button;
 }
 

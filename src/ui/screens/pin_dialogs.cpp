@@ -62,6 +62,7 @@ QPushButton* addButtons(QDialog* dialog, QVBoxLayout* layout, const QString& con
     for (QPushButton* button : {cancel, confirm}) {
         button->setAutoDefault(false);
         button->setCursor(Qt::PointingHandCursor);
+        Snack::keepClear(button);
         row->addWidget(button);
     }
     confirm->setDefault(true);

@@ -255,6 +255,8 @@ QWidget* SettingsBackupScreen::buildResetCard(QWidget* parent) {
         QStringLiteral("Sistemdeki tüm ödemeleri ve taksitleri sıfırlayabilirsiniz."), card));
     QPushButton* wipe = button(QStringLiteral("TÜM YEREL VE BULUT VERİLERİNİ SİL"),
                                Style::Role::dangerButton, "wipeButton", card);
+    // A message of the cloud card above never lands on the button that deletes everything.
+    Snack::keepClear(wipe);
     connect(wipe, &QPushButton::clicked, this, &SettingsBackupScreen::wipeAllData);
     layout->addWidget(wipe);
     return card;

@@ -6,12 +6,16 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QRect>
 #include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
 const char kHostProperty[] = "kavrelSnackHost";
+const char kAvoidProperty[] = "kavrelSnackAvoid";
 const char kBarName[] = "snackBar";
 constexpr int kMargin = 12;
 constexpr int kMaxWidth = 560;
@@ -47,8 +51,18 @@ public:
         const int width = qMin(kMaxWidth, host->width() - 2 * kMargin);
         m_bar->setFixedWidth(qMax(width, 120));
         m_bar->adjustSize();
-        m_bar->move((host->width() - m_bar->width()) / 2,
-                    host->height() - m_bar->height() - kMargin);
+        QRect placed(QPoint((host->width() - m_bar->width()) / 2,
+                            host->height() - m_bar->height() - kMargin),
+                     m_bar->size());
+        // Above what must stay usable: a floating button, a dialog's buttons.
+        for (QWidget* kept : host->findChildren<QWidget*>()) {
+            if (!kept->property(kAvoidProperty).toBool() || !kept->isVisibleTo(host))
+                continue;
+            const QRect area(kept->mapTo(host, QPoint(0, 0)), kept->size());
+            if (area.intersects(placed))
+                placed.moveBottom(std::max(area.top() - kMargin / 2, placed.height()));
+        }
+        m_bar->move(placed.topLeft());
         m_bar->raise();
     }
 
@@ -159,6 +173,10 @@ void addAction(QLabel* bar, const QString& text, std::function<void()> action) {
 
 void markHost(QWidget* host) {
     host->setProperty(kHostProperty, true);
+}
+
+void keepClear(QWidget* widget) {
+    widget->setProperty(kAvoidProperty, true);
 }
 
 QLabel* current(QWidget* context) {

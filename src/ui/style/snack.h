@@ -39,6 +39,9 @@ void addAction(QLabel* bar, const QString& text, std::function<void()> action);
 // Marks a widget whose bottom edge is "the bottom of the current screen" (above a bottom bar).
 void markHost(QWidget* host);
 
+// Bars on the same host are placed above `widget` (a floating button, a dialog's buttons).
+void keepClear(QWidget* widget);
+
 // The bar currently shown on the host of `context`, or null.
 QLabel* current(QWidget* context);
 
