@@ -1,20 +1,8 @@
 #include "data/repositories/paid_history.h"
 
+#include "data/repositories/item_category.h"
+
 #include <algorithm>
-
-namespace {
-
-std::optional<Category> categoryOf(const PaymentItem& item, const QList<Category>& categories) {
-    for (const Category& category : categories) {
-        if (category.id == item.categoryId)
-            return category;
-    }
-    if (categories.isEmpty())
-        return std::nullopt;
-    return categories.first();
-}
-
-} // namespace
 
 QList<PaidHistoryEntry> paidHistory(const QList<PaymentItem>& items,
                                     const QList<Category>& categories, int year) {

@@ -32,14 +32,4 @@ QString periodName(PaymentPeriod period) {
     return QStringLiteral("Özel Taksitli");
 }
 
-std::optional<Category> categoryOf(const PaymentItem& item, const QList<Category>& categories) {
-    for (const Category& category : categories) {
-        if (category.id == item.categoryId)
-            return category;
-    }
-    if (categories.isEmpty())
-        return std::nullopt;
-    return categories.first();
-}
-
 } // namespace PaymentDisplay

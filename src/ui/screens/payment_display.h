@@ -3,6 +3,7 @@
 #include "data/models/category.h"
 #include "data/models/payment_item.h"
 #include "data/models/payment_period.h"
+#include "data/repositories/item_category.h"
 
 #include <QDate>
 #include <QList>
@@ -21,7 +22,6 @@ QString date(QDate date, const QString& pattern);
 QString localDateTime(const DateTime& value);
 // "Tek Seferlik", "Aylık", ...
 QString periodName(PaymentPeriod period);
-// The item's category, or the first category when the item's is not loaded.
-std::optional<Category> categoryOf(const PaymentItem& item, const QList<Category>& categories);
+using ::categoryOf;
 
 } // namespace PaymentDisplay
