@@ -159,9 +159,8 @@ QWidget* SettingsBackupScreen::buildTransferCard(QWidget* parent) {
         parent, QStringLiteral("Cihazlar Arası Senkronizasyon & Yedek"), QStringLiteral("devices"));
     card->setObjectName(QStringLiteral("transferCard"));
     QVBoxLayout* layout = FormWidgets::cardLayout(card);
-    layout->addWidget(
-        paragraph(QStringLiteral("Dosya ve Bulut ile Güvenli Eşitleme"), card,
-                  Style::Role::successText));
+    layout->addWidget(paragraph(QStringLiteral("Dosya ve Bulut ile Güvenli Eşitleme"), card,
+                                Style::Role::successText));
     layout->addWidget(
         paragraph(QStringLiteral("Ödemelerinizi ve takvim verilerinizi tek tıklamayla bir yedek "
                                  "dosyasına veya bulut hesabınıza aktarabilir, telefon ve "
@@ -314,9 +313,9 @@ QWidget* SettingsBackupScreen::buildInfoCard(QWidget* parent) {
     glyph->setProperty("tint", QStringLiteral("primary"));
     row->addWidget(glyph);
     // The running version, so that it matches what the update check compares.
-    auto* version = paragraph(QStringLiteral("Kavrel (v") + AppConfig::appVersion() +
-                                  QLatin1Char(')'),
-                              card, Style::Role::subheading);
+    auto* version =
+        paragraph(QStringLiteral("Kavrel (v") + AppConfig::appVersion() + QLatin1Char(')'), card,
+                  Style::Role::subheading);
     version->setObjectName(QStringLiteral("versionLine"));
     row->addWidget(version, 1);
     layout->addLayout(row);

@@ -96,7 +96,8 @@ BottomSheet* TransferSheet::showTransferOptionsModal(QWidget* context,
     };
     const Option options[] = {
         {"backupOption", QStringLiteral("💾 Yedek Oluştur (Dosya)"),
-         QStringLiteral("Verileri bir .json dosyasına yazar; dosyayı dilediğiniz yere taşıyabilirsiniz"),
+         QStringLiteral(
+             "Verileri bir .json dosyasına yazar; dosyayı dilediğiniz yere taşıyabilirsiniz"),
          actions.backup},
         {"restoreOption", QStringLiteral("📂 Yedekten Geri Yükle (.json)"),
          QStringLiteral("Daha önce aldığınız yedeği seçip içeri aktarır"), actions.restore},
