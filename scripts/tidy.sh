@@ -4,10 +4,10 @@
 #
 #   scripts/tidy.sh [BUILD_DIR] [--all | PATH...]
 #
-# Without paths it checks the program's logic below the screens (src/ except src/ui/ and the
-# chart module): a whole pass over src/ and tests/ costs about 45 minutes of CPU, the screens
-# two thirds of it. --all checks every source file of the build; PATHs (files or folders)
-# check those.
+# Without paths it checks src/services/, the layer that reads what comes from outside (the
+# cloud, the update site, backup documents, the platform's answers): a pass costs a few
+# minutes of CPU, where the whole tree costs the better part of an hour. --all checks every
+# source file of the build; PATHs (files or folders) check those, e.g. what a change touched.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -49,8 +49,7 @@ elif [[ $# -gt 0 ]]; then
     done
 else
     for unit in "${units[@]}"; do
-        [[ $unit == src/* && $unit != src/ui/* && $unit != src/charts_plugin/* ]] &&
-            selected+=("$unit")
+        [[ $unit == src/services/* ]] && selected+=("$unit")
     done
 fi
 

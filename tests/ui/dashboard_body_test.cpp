@@ -1,3 +1,4 @@
+#include "support/waits.h"
 #include "ui/screens/dashboard_sync.h"
 #include "ui/style/snack.h"
 #include "ui/widgets/bottom_sheet.h"
@@ -185,4 +186,3 @@ TEST_F(DashboardBodyTest, LoadErrorShowsTheMessageAndRetries) {
 } // namespace
 
 #include "dashboard_body_test.moc"
-#include "support/waits.h"
