@@ -13,7 +13,7 @@ packages=(
   qtkeychain-qt6-dev libssl-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-core fonts-noto-color-emoji
-  dbus xvfb xauth x11-utils xdotool clang-format dunst gnome-keyring
+  dbus xvfb xauth x11-utils xdotool clang-format clang-tidy dunst gnome-keyring
   clang libclang-rt-14-dev
   desktop-file-utils appstream python3-icalendar lintian bash-completion
   g++-mingw-w64-x86-64-posix

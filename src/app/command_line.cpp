@@ -16,10 +16,11 @@ struct Options {
     QCommandLineOption remind{QStringLiteral("remind"),
                               QStringLiteral("Pencere açmadan hatırlatmaları bir kez işler "
                                              "(oturum açılışındaki otomatik başlatma).")};
-    QCommandLineOption openPlan{QStringLiteral("open-plan"),
-                                QStringLiteral("Pencereyi (açıksa öne getirip) bu planın ayrıntısıyla "
-                                               "açar."),
-                                QStringLiteral("PLAN_ID")};
+    QCommandLineOption openPlan{
+        QStringLiteral("open-plan"),
+        QStringLiteral("Pencereyi (açıksa öne getirip) bu planın ayrıntısıyla "
+                       "açar."),
+        QStringLiteral("PLAN_ID")};
     QList<QCommandLineOption> all() const { return {help, version, remind, openPlan}; }
 };
 

@@ -15,11 +15,8 @@
 #include "data/database/sqlite_helper.h"
 #include "data/repositories/payment_repository.h"
 #include "platform/installed_program.h"
-#include "platform/installer_verifier.h"
 #include "platform/local_time_zone.h"
-#include "platform/package_installer.h"
 #include "platform/platform_services.h"
-#include "platform/reminder_timer.h"
 #include "platform/single_instance.h"
 #include "services/app_services.h"
 #include "services/default_data_service.h"
@@ -322,9 +319,7 @@ int runKavrel(int argc, char** argv) {
     if (theme.themeMode() == AppThemeMode::system)
         services.platform().appearance->start();
     AuthLock lock(services.auth());
-    std::unique_ptr<InstallerVerifier> updateVerifier = createInstallerVerifier();
-    std::unique_ptr<PackageInstaller> packageInstaller = createPackageInstaller();
-    UpdateService updates(*updateVerifier, *packageInstaller);
+    UpdateService& updates = services.updates();
     ServiceDashboardSync dashboardSync(services.cloudAuth(), services.sync());
     TransferCommands transfer(services.backup(), fileDialogs, services.repository(),
                               services.cloudAuth(), services.sync());
@@ -335,11 +330,7 @@ int runKavrel(int argc, char** argv) {
                        *services.platform().appearance,
                        &lock,
                        {}};
-    // Reminders while closed: switched on once, for the installed program only (a build tree's
-    // program must not leave timers behind that start another one).
-    ReminderTimers reminderWays = createReminderTimers();
-    ReminderTimerService reminderTimer(services.settings(), reminderWays.preferred.get(),
-                                       reminderWays.fallback.get());
+    ReminderTimerService& reminderTimer = services.reminderTimer();
     context.setUpMainScreen = [&](HomeDashboardScreen& home) {
         home.dashboardBody()->setSync(&dashboardSync);
         home.dashboardBody()->setTransferActions(transfer.actionsFor(home.dashboardBody()));
@@ -365,6 +356,8 @@ int runKavrel(int argc, char** argv) {
     // Read on a thread of its own: the loading page is painted and stays live meanwhile.
     hooks.initializeRepository = [&services] { services.repository().initializeInBackground(); };
 
+    // Reminders while closed: switched on once, for the installed program only (a build tree's
+    // program must not leave timers behind that start another one).
     if (isInstalledProgram()) {
         QTimer::singleShot(Startup::kNotificationDelay, &reminderTimer,
                            [&reminderTimer] { reminderTimer.setUpOnFirstStart(); });

@@ -2,8 +2,7 @@
 
 #include "cli/cli_command.h"
 
-#include "platform/installer_verifier.h"
-#include "platform/package_installer.h"
+#include "services/app_services.h"
 #include "services/update_service.h"
 
 #include <QCoroTask>
@@ -16,9 +15,7 @@ int update(CliContext& context, const CliArgs& args) {
     if (!args.has(QStringLiteral("check")))
         throw CliUsageError{QStringLiteral("--check gerekli")};
 
-    const std::unique_ptr<InstallerVerifier> verifier = createInstallerVerifier();
-    const std::unique_ptr<PackageInstaller> installer = createPackageInstaller();
-    UpdateService service(*verifier, *installer);
+    UpdateService& service = context.services().updates();
     const UpdateService::CheckOutcome outcome =
         QCoro::waitFor(service.checkForUpdatesReportingFailure());
     // Unlike the window, which stays silent, a script must tell "up to date" from "unknown".

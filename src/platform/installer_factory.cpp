@@ -5,6 +5,8 @@
 
 #include <QtGlobal>
 
+#include <stdexcept>
+
 #if defined(Q_OS_WIN)
 #include "platform/windows/authenticode_verifier.h"
 #include "platform/windows/setup_installer.h"
@@ -35,4 +37,13 @@ std::unique_ptr<PackageInstaller> createPackageInstaller() {
 #else
     return std::make_unique<PackageKitInstaller>();
 #endif
+}
+
+QString UnavailablePackageInstaller::packageFileName() const {
+    return createPackageInstaller()->packageFileName();
+}
+
+QCoro::Task<InstallHandOff> UnavailablePackageInstaller::install(const QString&) {
+    throw std::runtime_error("Bu sistemde güncelleme kurulamıyor.");
+    co_return {};
 }

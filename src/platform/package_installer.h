@@ -29,4 +29,12 @@ public:
     virtual QCoro::Task<InstallHandOff> install(const QString& packagePath) = 0;
 };
 
+// Where nothing may install (tests, benchmarks): every hand-off is refused with the reason.
+class UnavailablePackageInstaller final : public PackageInstaller {
+public:
+    QString packageFileName() const override;
+    bool endsProgram() const override { return false; }
+    QCoro::Task<InstallHandOff> install(const QString& packagePath) override;
+};
+
 std::unique_ptr<PackageInstaller> createPackageInstaller();

@@ -82,6 +82,9 @@ PlatformServices desktop() {
     platform.fileManager = platformFileManager();
     platform.appearance = platformAppearance();
     platform.biometrics = platformBiometrics();
+    platform.installerVerifier = createInstallerVerifier();
+    platform.packageInstaller = createPackageInstaller();
+    platform.reminderTimers = createReminderTimers();
     return platform;
 }
 
@@ -89,6 +92,7 @@ PlatformServices headless() {
     PlatformServices platform = unavailable();
     platform.notifier = platformNotifier();
     platform.credentials = std::make_unique<KeychainCredentialStore>();
+    platform.packageInstaller = createPackageInstaller();
     return platform;
 }
 
@@ -101,6 +105,8 @@ PlatformServices unavailable() {
     platform.fileManager = std::make_unique<NullFileManager>();
     platform.appearance = std::make_unique<FixedSystemAppearance>();
     platform.biometrics = std::make_unique<UnavailableBiometricAuthenticator>();
+    platform.installerVerifier = createInstallerVerifier();
+    platform.packageInstaller = std::make_unique<UnavailablePackageInstaller>();
     return platform;
 }
 

@@ -19,6 +19,7 @@
 #include "services/notification_service.h"
 #include "services/reminder_actions.h"
 #include "services/reminder_notifications.h"
+#include "services/reminder_timer_service.h"
 #include "services/sync_service.h"
 #include "services/tessar_cloud_auth_service.h"
 
@@ -77,6 +78,11 @@ AppServices::AppServices(AppServicesSetup setup)
     m_calendarFile = std::make_unique<CalendarFileService>(*m_repository, *m_settings);
     m_reminderActions = std::make_unique<ReminderActions>(
         *m_notifications, *m_reminderNotifications, *reminders, *m_repository, *m_snoozes);
+    m_reminderTimer = std::make_unique<ReminderTimerService>(
+        *m_settings, m_platform.reminderTimers.preferred.get(),
+        m_platform.reminderTimers.fallback.get());
+    m_updates = std::make_unique<UpdateService>(*m_platform.installerVerifier,
+                                                *m_platform.packageInstaller, setup.update);
 }
 
 AppServices::~AppServices() {

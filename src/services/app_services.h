@@ -3,6 +3,7 @@
 #include "core/utils/settings_store.h"
 #include "platform/platform_services.h"
 #include "services/cloud_http.h"
+#include "services/update_service.h"
 
 #include <QString>
 
@@ -20,6 +21,7 @@ class ReminderActions;
 class ReminderNotifications;
 class ReminderScheduler;
 class ReminderSnoozeStore;
+class ReminderTimerService;
 class SqliteHelper;
 class SyncService;
 class TessarCloudAuthService;
@@ -32,6 +34,8 @@ struct AppServicesSetup {
     // The window's file dialogs; programs without a window have none (backups need a path).
     FileDialogs* fileDialogs = nullptr;
     SyncConfig cloud;
+    // Where the update check looks (the maker's site unless the environment names another).
+    UpdateConfig update;
     // Names the folder's entries in the credential store, so that two data folders never
     // share a cloud session; empty for the user's default data folder.
     QString dataFolder;
@@ -44,8 +48,9 @@ struct AppServicesSetup {
 };
 
 // The one place that builds and wires the program's shared objects: the record store, the
-// settings, the payment repository with its hooks, backup, notifications and reminders,
-// the cloud account and sync, the app lock and the first-start data. The window, kavrelctl,
+// settings, the payment repository with its hooks, backup, notifications and reminders (and
+// their timers while the program is closed), the cloud account and sync, the app lock, the
+// first-start data and the update check. The window, kavrelctl,
 // the benchmarks and the tests get them from here; nothing else constructs them.
 class AppServices {
 public:
@@ -70,6 +75,9 @@ public:
     // one-shot process without a lasting schedule (then only a reminder pass uses them).
     ReminderNotifications& reminders() { return *m_reminderNotifications; }
     ReminderActions& reminderActions() { return *m_reminderActions; }
+    // The daily reminder pass while the program is closed (the settings switch).
+    ReminderTimerService& reminderTimer() { return *m_reminderTimer; }
+    UpdateService& updates() { return *m_updates; }
 
     // Starts noticing changes that other processes (kavrelctl, another window) make to the
     // data folder: the repository reloads and its reminders follow. Long-running programs only.
@@ -93,4 +101,6 @@ private:
     std::unique_ptr<CalendarFileService> m_calendarFile;
     std::unique_ptr<ExternalChangeWatcher> m_externalChanges;
     std::unique_ptr<ReminderActions> m_reminderActions;
+    std::unique_ptr<ReminderTimerService> m_reminderTimer;
+    std::unique_ptr<UpdateService> m_updates;
 };

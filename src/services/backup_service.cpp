@@ -395,7 +395,7 @@ void BackupService::writeExcelReport(int year, const QString& path) {
 QString BackupService::exportToCsv(int year) {
     try {
         const QByteArray bytes = csvReport(year);
-        const QString path =
+        QString path =
             reportTarget(QStringLiteral("CSV Raporunu Kaydet"),
                          payment_reports::csvFileName(year, Clock::today()), QStringLiteral("csv"));
         document_io::writeFileAtomically(path, bytes);
@@ -410,9 +410,9 @@ QString BackupService::exportToCsv(int year) {
 QString BackupService::exportToExcel(int year) {
     try {
         const QByteArray bytes = excelReport(year);
-        const QString path = reportTarget(QStringLiteral("Excel Raporunu Kaydet"),
-                                          payment_reports::xlsxFileName(year, Clock::today()),
-                                          QStringLiteral("xlsx"));
+        QString path = reportTarget(QStringLiteral("Excel Raporunu Kaydet"),
+                                    payment_reports::xlsxFileName(year, Clock::today()),
+                                    QStringLiteral("xlsx"));
         document_io::writeFileAtomically(path, bytes);
         openInWindowsExplorer(path);
         return path;

@@ -21,7 +21,7 @@ QUrl checkedUrl(const QString& serverUrl, const QString& path, const QueryItems&
         throw CloudError{QStringLiteral("Bulut sunucu adresi geçersiz.")};
     // The session token and the password travel in these requests: clear text only where
     // nobody else can listen.
-    if (!isTrustedTransport(url)) {
+    if (!RequestPolicy::isTrustedTransport(url)) {
         throw CloudError{QStringLiteral("Bulut sunucusu https ile adreslenmeli: ") +
                          url.toString(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery)};
     }

@@ -1,14 +1,8 @@
 #include "services/download_guard.h"
 
-#include <QHostAddress>
 #include <QNetworkReply>
 
 namespace {
-
-QString hostOf(const QUrl& url) {
-    return url.toString(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery |
-                        QUrl::RemoveFragment);
-}
 
 QString megabytes(qint64 bytes) {
     return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1);
@@ -18,28 +12,20 @@ QString megabytes(qint64 bytes) {
 
 namespace DownloadPolicy {
 
-bool isLoopbackHost(const QString& host) {
-    if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
-}
-
 std::optional<QString> refuseAddress(const QUrl& url) {
     if (!url.isValid() || url.host().isEmpty())
         return QStringLiteral("Geçersiz adres: ") + url.toString(QUrl::RemoveUserInfo);
-    const QString scheme = url.scheme().toLower();
-    if (scheme == u"https" || (scheme == u"http" && isLoopbackHost(url.host())))
+    if (RequestPolicy::isTrustedTransport(url))
         return std::nullopt;
-    return QStringLiteral("Adres https ile başlamalı: ") + hostOf(url);
+    return QStringLiteral("Adres https ile başlamalı: ") + RequestPolicy::shownOrigin(url);
 }
 
 std::optional<QString> refuseRedirect(const QUrl& from, const QUrl& to) {
     if (auto refusal = refuseAddress(to))
         return QStringLiteral("Yönlendirme reddedildi. ") + *refusal;
-    if (isLoopbackHost(to.host()) && !isLoopbackHost(from.host()))
-        return QStringLiteral("Yönlendirme reddedildi: yerel adrese yönlendirme (") + hostOf(to) +
-               u')';
+    if (!RequestPolicy::mayRedirect(from, to, RequestPolicy::Redirects::anyTrustedHost))
+        return QStringLiteral("Yönlendirme reddedildi: yerel adrese yönlendirme (") +
+               RequestPolicy::shownOrigin(to) + u')';
     return std::nullopt;
 }
 

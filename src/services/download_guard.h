@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/request_policy.h"
+
 #include <QNetworkRequest>
 #include <QObject>
 #include <QPointer>
@@ -7,25 +9,13 @@
 #include <QTimer>
 #include <QUrl>
 
-#include <chrono>
 #include <optional>
 
 class QNetworkReply;
 
-// Limits of one request to an address outside the program's control.
-struct DownloadLimits {
-    qint64 maxBytes = 0;                    // body size; 0: no limit
-    std::chrono::milliseconds totalTimeout; // the whole exchange
-    std::chrono::milliseconds idleTimeout;  // no byte for this long
-    int maxRedirects = 5;
-};
-
-// The rules for requests whose address or answer comes from outside: https, or plain http only
-// to the loopback interface; a redirect never goes to plain http off loopback, and goes to
-// loopback only from loopback (a remote server cannot point the program at local services).
+// A download under RequestPolicy's rules, with the refusals in the user's words.
 namespace DownloadPolicy {
 
-bool isLoopbackHost(const QString& host);
 // Why `url` may not be requested (Turkish, for the user), or nothing when it may.
 std::optional<QString> refuseAddress(const QUrl& url);
 // Why a redirect from `from` to `to` may not be followed, or nothing when it may.

@@ -1,7 +1,6 @@
 #include "services/safe_request.h"
 
 #include <QCoroNetworkReply>
-#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTimer>
@@ -11,31 +10,14 @@
 
 namespace {
 
-bool isLoopbackHost(const QString& host) {
-    if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
-}
-
-int effectivePort(const QUrl& url) {
-    const QString scheme = url.scheme().toLower();
-    return url.port(scheme == u"https" ? 443 : scheme == u"http" ? 80 : -1);
-}
-
-QString shownAddress(const QUrl& url) {
-    return url.toString(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery |
-                        QUrl::RemoveFragment);
-}
-
 void checkAddress(const QUrl& url) {
     if (!url.isValid() || url.host().isEmpty() || url.isRelative())
         throw SafeRequestError{SafeRequestFailure::badAddress,
                                QStringLiteral("Sunucu adresi geçersiz.")};
-    if (!isTrustedTransport(url))
+    if (!RequestPolicy::isTrustedTransport(url))
         throw SafeRequestError{SafeRequestFailure::insecureAddress,
                                QStringLiteral("Sunucu https ile adreslenmeli: ") +
-                                   shownAddress(url)};
+                                   RequestPolicy::shownOrigin(url)};
 }
 
 QString megabytes(qint64 bytes) {
@@ -55,21 +37,6 @@ struct Exchange {
     QByteArray body;
     qint64 received = 0;
 };
-
-} // namespace
-
-bool isTrustedTransport(const QUrl& url) {
-    const QString scheme = url.scheme().toLower();
-    return scheme == u"https" || (scheme == u"http" && isLoopbackHost(url.host()));
-}
-
-bool isSameOrigin(const QUrl& a, const QUrl& b) {
-    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
-           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
-           effectivePort(a) == effectivePort(b);
-}
-
-namespace {
 
 bool isRedirect(int status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
@@ -187,12 +154,13 @@ QCoro::Task<SafeAnswer> sendSafeRequest(QNetworkAccessManager& network, QNetwork
             co_await sendOnce(network, request, verb, body, limits, limits.timeout - elapsed, sink);
         if (!isRedirect(hop.status) || hop.location.isEmpty() || hops >= limits.maxRedirects)
             co_return SafeAnswer{hop.status, std::move(hop.body), request.url()};
-        if (!isSameOrigin(origin, hop.location) || !isTrustedTransport(hop.location)) {
+        if (!RequestPolicy::mayRedirect(origin, hop.location,
+                                        RequestPolicy::Redirects::sameOrigin)) {
             throw SafeRequestError{
                 SafeRequestFailure::redirectRefused,
                 QStringLiteral("Sunucu isteği başka bir adrese yönlendirdi (%1); güvenlik için "
                                "izlenmedi.")
-                    .arg(shownAddress(hop.location))};
+                    .arg(RequestPolicy::shownOrigin(hop.location))};
         }
         request.setUrl(hop.location);
         if (hop.status == 303) {

@@ -1,30 +1,21 @@
 #pragma once
 
+#include "services/request_policy.h"
+
 #include <QByteArray>
 #include <QCoroTask>
 #include <QNetworkRequest>
 #include <QString>
 #include <QUrl>
 
-#include <chrono>
 #include <functional>
 #include <optional>
 
 class QNetworkAccessManager;
 
 // The one way this program sends an HTTP request that carries a secret or fetches something it
-// will trust: no redirect away from the first address's scheme, host and port, https on every
-// hop unless the host is the loopback interface, and an answer bounded in size and in time.
-
-struct SafeRequestLimits {
-    // Answer bodies beyond this are refused; an announced larger length is refused before any
-    // of the body is read, and an unannounced one as soon as it passes the limit.
-    qint64 maxAnswerBytes = 1024 * 1024;
-    // The whole exchange, from sending to the last byte (not only idle time).
-    std::chrono::milliseconds timeout{10'000};
-    // Redirects to the same scheme, host and port that are followed before giving up.
-    int maxRedirects = 3;
-};
+// will trust: RequestPolicy's rules with redirects only within the first address's scheme,
+// host and port, and SafeRequestLimits.
 
 enum class SafeRequestFailure {
     badAddress,      // not a valid absolute address
@@ -50,11 +41,6 @@ struct SafeAnswer {
 
 // Receives the body piece by piece (a download to a file); false stops the transfer.
 using ChunkSink = std::function<bool(const QByteArray& chunk)>;
-
-// https anywhere, plain http only to localhost or a loopback address.
-bool isTrustedTransport(const QUrl& url);
-// Same scheme, host and port (default ports filled in).
-bool isSameOrigin(const QUrl& a, const QUrl& b);
 
 // Sends `request` with the policy above and waits for the whole answer. Any HTTP status is an
 // answer; everything else throws SafeRequestError. The request's own redirect policy and

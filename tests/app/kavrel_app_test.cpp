@@ -9,6 +9,7 @@
 #include "data/repositories/payment_repository.h"
 #include "platform/system_appearance.h"
 #include "support/test_services.h"
+#include "support/waits.h"
 #include "ui/screens/home_dashboard_screen.h"
 #include "ui/widgets/eula_dialog.h"
 #include "ui/widgets/screen_stack.h"
@@ -92,9 +93,11 @@ TEST(Startup, backgroundWorkWaitsForTheFirstFrameAndASeedFailureStillLoads) {
     EXPECT_TRUE(QTest::qWaitFor([&steps] { return steps.size() == 3; }, 5000));
     EXPECT_EQ(steps, (QStringList{QStringLiteral("load"), QStringLiteral("watchers"),
                                   QStringLiteral("sync")}));
-    window.update();
+    // A paint after the start runs nothing again: what a paint starts runs on the next turn.
     body->repaint();
-    QTest::qWait(20);
+    bool turned = false;
+    QTimer::singleShot(0, &window, [&turned] { turned = true; });
+    ASSERT_TRUE(waits::until([&turned] { return turned; }));
     EXPECT_EQ(steps.size(), 3) << "once only";
     setDiagnosticSink(nullptr);
     EXPECT_EQ(lines, QStringList{QStringLiteral("DefaultDataService seed error: disk full")});
@@ -105,8 +108,8 @@ TEST(Startup, aWindowThatNeverPaintsStillGetsItsWorkDone) {
     int runs = 0;
     runAfterFirstFrame(
         hidden, [&runs] { ++runs; }, 30ms);
-    EXPECT_TRUE(QTest::qWaitFor([&runs] { return runs == 1; }, 2000));
-    QTest::qWait(40);
+    ASSERT_TRUE(waits::until([&runs] { return runs == 1; }));
+    ASSERT_TRUE(waits::timersDueWithin(60ms));
     EXPECT_EQ(runs, 1);
 }
 

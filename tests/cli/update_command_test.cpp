@@ -54,7 +54,7 @@ TEST(UpdateCommandTest, AFailedCheckExitsOneWithTheReason) {
         // Nothing listens on the discard port: what an offline machine gets.
         {QStringLiteral("http://127.0.0.1:9/linux.json"), "Güncelleme denetlenemedi: "},
         {QStringLiteral(""), "Güncelleme denetlenemedi: güncelleme adresi ayarlı değil "
-                    "(KAVREL_UPDATE_MANIFEST_URL)"},
+                             "(KAVREL_UPDATE_MANIFEST_URL)"},
     };
     for (const Case& c : cases) {
         for (const QStringList& extra : {QStringList{}, QStringList{QStringLiteral("--json")}}) {

@@ -3,12 +3,14 @@
 // Runs in the keyring session (tests/keyring): each kavrelctl run finds the login of the
 // previous one in the credential store.
 
+#include "data/database/external_change_watcher.h"
 #include "data/repositories/payment_repository.h"
 #include "services/app_services.h"
 #include "support/kavrelctl_run.h"
 #include "support/pocketbase_test_server.h"
 #include "support/record_builders.h"
 #include "support/test_services.h"
+#include "support/waits.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -125,13 +127,13 @@ TEST_F(SharedDataTest, AnOpenWindowSeesAPaymentMadeWithKavrelctl) {
         const auto item = repository.findItem(QStringLiteral("kredi"));
         return item && item->installments[0].isPaid;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(isPaid(), 2000);
+    ASSERT_TRUE(waits::until(isPaid));
     EXPECT_GE(redraws, 1);
 
     // Its own writes do not make it reload again.
     repository.toggleInstallmentPaid(QStringLiteral("kredi-i2"), true);
     const int afterOwnWrite = redraws;
-    QTest::qWait(1500);
+    ASSERT_TRUE(waits::timersDueWithin(2 * ExternalChangeWatcher::kInterval));
     EXPECT_EQ(redraws, afterOwnWrite);
 }
 

@@ -1,35 +1,17 @@
 #include "platform/linux/file_manager_linux.h"
+#include "support/waits.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 namespace {
-
-void spin(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-// Runs the event loop until `done` holds or the time is up.
-bool waitFor(const std::function<bool()>& done, int timeoutMs = 5000) {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done() && !deadline.hasExpired())
-        spin(10);
-    return done();
-}
 
 // Stands in for the desktop's file manager on a private bus.
 class FakeFileManager1 : public QObject {
@@ -67,6 +49,17 @@ protected:
         }
     }
 
+    // A file in a folder of its own, to tell its folder from the others.
+    QString marker() {
+        QDir(m_dir.path()).mkpath(QStringLiteral("sonra"));
+        QFile file(m_dir.filePath(QStringLiteral("sonra/yedek.json")));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        return file.fileName();
+    }
+    QUrl markerFolder() const {
+        return QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("sonra")));
+    }
+
     QDBusConnection connect(const QString& name) {
         return QDBusConnection::connectToBus(m_address, name);
     }
@@ -91,16 +84,20 @@ TEST_F(FileManagerOnBus, asksTheFileManagerToSelectTheFile) {
 
     LinuxFileManager manager(connect(QStringLiteral("fm-client")), m_opener);
     manager.showFile(m_file);
-    ASSERT_TRUE(waitFor([&] { return !service.shown.isEmpty(); }));
+    ASSERT_TRUE(waits::until([&] { return !service.shown.isEmpty(); }));
     EXPECT_EQ(service.shown.first(), QUrl::fromLocalFile(m_file).toString(QUrl::FullyEncoded));
-    spin(50);
-    EXPECT_TRUE(m_openedFolders.isEmpty());
+    // With the file manager gone, a later file's folder opens: by then the answer to the first
+    // call has come (the bus keeps the order), and it opened nothing.
+    ASSERT_TRUE(server.unregisterService(QStringLiteral("org.freedesktop.FileManager1")));
+    manager.showFile(marker());
+    ASSERT_TRUE(waits::until([&] { return !m_openedFolders.isEmpty(); }));
+    EXPECT_EQ(m_openedFolders, QList<QUrl>{markerFolder()});
 }
 
 TEST_F(FileManagerOnBus, opensTheFolderWhenNoFileManagerAnswers) {
     LinuxFileManager manager(connect(QStringLiteral("fm-client")), m_opener);
     manager.showFile(m_file);
-    ASSERT_TRUE(waitFor([&] { return !m_openedFolders.isEmpty(); }));
+    ASSERT_TRUE(waits::until([&] { return !m_openedFolders.isEmpty(); }));
     EXPECT_EQ(m_openedFolders.first(), QUrl::fromLocalFile(m_dir.path()));
 
     m_openedFolders.clear();
@@ -110,8 +107,10 @@ TEST_F(FileManagerOnBus, opensTheFolderWhenNoFileManagerAnswers) {
 
     m_openedFolders.clear();
     manager.showFile(m_dir.filePath(QStringLiteral("missing.json")));
-    spin(100);
-    EXPECT_TRUE(m_openedFolders.isEmpty());
+    // A later file's folder opens after anything the missing one could have started.
+    manager.showFile(marker());
+    ASSERT_TRUE(waits::until([&] { return !m_openedFolders.isEmpty(); }));
+    EXPECT_EQ(m_openedFolders, QList<QUrl>{markerFolder()});
 }
 
 } // namespace

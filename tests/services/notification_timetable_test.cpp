@@ -1,9 +1,7 @@
 #include "platform/notification_timetable.h"
 
 #include "support/clock_fixture.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include "support/waits.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +11,6 @@ NotificationContent content(const QString& title = {}) {
     NotificationContent made;
     made.title = title;
     return made;
-}
-
-void pump(
-    int ms, const std::function<bool()>& until = [] { return false; }) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!until() && timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 TEST(NotificationTimetable, FiresInMomentOrderAndForgetsWhatWasRemovedOrReplaced) {
@@ -47,8 +37,9 @@ TEST(NotificationTimetable, FiresInMomentOrderAndForgetsWhatWasRemovedOrReplaced
     EXPECT_FALSE(table.remove(4));
     table.add(1, content(QStringLiteral("second")), now.addMicros(120'000));
 
-    pump(2000, [&] { return fired.size() >= 3; });
-    pump(150);
+    ASSERT_TRUE(waits::until([&] { return fired.size() >= 3; }));
+    // Past the latest moment ever set: the replaced and the removed ones stay quiet.
+    ASSERT_TRUE(waits::timersDueWithin(std::chrono::milliseconds(400)));
     EXPECT_EQ(fired, (QList<int>{5, 2, 1}));
     // Moments a fraction of a second apart come as one round (one burst to fold).
     EXPECT_EQ(rounds, (QList<qsizetype>{3}));

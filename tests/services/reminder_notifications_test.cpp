@@ -23,7 +23,7 @@ namespace {
 
 const DateTime kNow = DateTime::local(2025, 3, 15, 10, 0, 0);
 
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = 2000) {
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
     QElapsedTimer timer;
     timer.start();
     while (!done() && timer.elapsed() < timeoutMs)

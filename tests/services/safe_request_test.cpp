@@ -132,9 +132,9 @@ TEST(SafeRequest, PlainHttpIsRefusedOffTheLoopbackInterface) {
     EXPECT_EQ(failureOf(QStringLiteral("ftp://127.0.0.1/api"), {}),
               SafeRequestFailure::insecureAddress);
     EXPECT_EQ(failureOf(QStringLiteral("/relative"), {}), SafeRequestFailure::badAddress);
-    EXPECT_TRUE(isTrustedTransport(QUrl(QStringLiteral("http://[::1]:8090"))));
-    EXPECT_TRUE(isTrustedTransport(QUrl(QStringLiteral("https://pb.example.com"))));
-    EXPECT_FALSE(isTrustedTransport(QUrl(QStringLiteral("http://10.0.0.1"))));
+    EXPECT_TRUE(RequestPolicy::isTrustedTransport(QUrl(QStringLiteral("http://[::1]:8090"))));
+    EXPECT_TRUE(RequestPolicy::isTrustedTransport(QUrl(QStringLiteral("https://pb.example.com"))));
+    EXPECT_FALSE(RequestPolicy::isTrustedTransport(QUrl(QStringLiteral("http://10.0.0.1"))));
 }
 
 TEST(SafeRequest, ATooLargeAnswerIsRefusedWithoutReadingItAll) {

@@ -126,7 +126,7 @@ TEST(SafeRequestRules, HttpsOffLoopbackAndNoRedirectDowngradeOrToLoopback) {
     };
     for (const RedirectCase& c : cases) {
         EXPECT_EQ(!DownloadPolicy::refuseRedirect(QUrl(QString::fromUtf8(c.from)),
-                                               QUrl(QString::fromUtf8(c.to))),
+                                                  QUrl(QString::fromUtf8(c.to))),
                   c.allowed)
             << c.from << " -> " << c.to;
     }

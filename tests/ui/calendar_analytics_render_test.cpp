@@ -31,7 +31,7 @@ protected:
         QCoreApplication::processEvents();
         screen->resize(size);
         screen->show();
-        QTest::qWait(300); // the charts' 150 ms animation
+        QCoreApplication::processEvents();
 
         // Nothing needs sideways scrolling and no word-wrapped text is cut.
         for (QScrollArea* area : screen->findChildren<QScrollArea*>()) {
@@ -46,6 +46,8 @@ protected:
         }
         const QString dir = qEnvironmentVariable("KAVREL_SCREENSHOT_DIR");
         if (!dir.isEmpty()) {
+            // Only the picture needs the charts' 150 ms animation over; no check above does.
+            QTest::qWait(300);
             QDir().mkpath(dir);
             EXPECT_TRUE(
                 screen->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));

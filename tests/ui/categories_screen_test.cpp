@@ -165,7 +165,7 @@ TEST_F(CategoriesScreenTest, DeleteAsksAndLeavesTheItemsWithTheFirstCategorysLoo
 TEST_F(CategoriesScreenTest, AFailedDeleteShowsItsMessageAndKeepsTheList) {
     const Category c = custom(QStringLiteral("kalir"));
     db.database().exec("CREATE TRIGGER no_delete BEFORE DELETE ON categories "
-                        "BEGIN SELECT RAISE(ABORT, 'kilitli'); END");
+                       "BEGIN SELECT RAISE(ABORT, 'kilitli'); END");
     ConfirmDialog::setNextAnswer(true);
     screen.deleteCategory(c.id);
     ASSERT_NE(Snack::current(&screen), nullptr);

@@ -1,3 +1,4 @@
+#include "support/waits.h"
 #include "ui/screens/dashboard_sync.h"
 #include "ui/style/snack.h"
 #include "ui/widgets/bottom_sheet.h"
@@ -67,8 +68,7 @@ TEST_F(DashboardBodyTest, TransferButtonOpensTheSheetWhileNobodyIsLoggedIn) {
     QPointer<BottomSheet> open(sheet);
     sheet->findChild<QPushButton*>(QStringLiteral("settingsOption"))->click();
     EXPECT_EQ(settingsSpy.size(), 1);
-    QTest::qWait(BottomSheet::kAnimationMs + 150);
-    EXPECT_TRUE(open.isNull() || !open->isVisible());
+    EXPECT_TRUE(waits::gone(open));
 
     // A logged-out sync changes nothing; given actions enable their entries.
     FakeSync sync;
@@ -130,7 +130,11 @@ TEST_F(DashboardBodyTest, SyncEndingAfterTheScreenClosedDoesNothing) {
     body.reset();
     Q_EMIT sync.finish(true);
     settle();
-    SUCCEED();
+    // The run ended and its outcome reached nobody: no second run, no message anywhere.
+    EXPECT_EQ(sync.runs, 1);
+    EXPECT_FALSE(sync.syncing);
+    for (QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_EQ(Snack::current(window), nullptr);
 }
 
 TEST_F(DashboardBodyTest, RefreshActionReloadsThenSyncs) {

@@ -4,6 +4,7 @@
 #include "ui/style/snack.h"
 
 #include "dashboard_fixture.h"
+#include "support/waits.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -223,9 +224,9 @@ TEST_F(DashboardListTest, LongPressThenTapLeavesMultiSelect) {
     QSignalSpy mode(body.get(), &DashboardBody::multiSelectModeChanged);
     const QPoint car = view().pointOfCard(QStringLiteral("car"));
 
-    // A real long press: held past the threshold.
+    // A real long press: held until the press turns into a selection.
     QTest::mousePress(view().viewport(), Qt::LeftButton, {}, car);
-    QTest::qWait(PaymentListView::kLongPressMs + 150);
+    ASSERT_TRUE(waits::until([&] { return body->state().isMultiSelectMode(); }));
     QTest::mouseRelease(view().viewport(), Qt::LeftButton, {}, car);
     settle();
     EXPECT_TRUE(body->state().isMultiSelectMode());

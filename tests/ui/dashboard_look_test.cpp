@@ -5,6 +5,7 @@
 #include "core/config/setting_keys.h"
 #include "services/default_data_service.h"
 #include "support/look_checks.h"
+#include "support/waits.h"
 #include "ui/screens/dashboard_header.h"
 #include "ui/screens/home_dashboard_screen.h"
 #include "ui/screens/multi_select_header.h"
@@ -97,9 +98,9 @@ TEST_F(DashboardLookTest, EmptyDashboardShowsTheAddButton) {
     saveScreenshot(&home, QStringLiteral("empty_light"));
 
     body->onTransferButton();
-    QTest::qWait(BottomSheet::kAnimationMs + 100);
     auto* sheet = home.findChild<BottomSheet*>(QStringLiteral("transferSheet"));
     ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(waits::animationsSettled(sheet));
     EXPECT_EQ(cutTexts(sheet, {QStringLiteral("headerTitle")}), QStringList{});
     saveScreenshot(&home, QStringLiteral("transfer_sheet_light"));
 }

@@ -5,6 +5,7 @@
 #include "core/config/setting_keys.h"
 #include "services/default_data_service.h"
 #include "support/look_checks.h"
+#include "support/waits.h"
 #include "ui/screens/dashboard_header.h"
 #include "ui/screens/history_archive_screen.h"
 #include "ui/screens/home_dashboard_screen.h"
@@ -97,11 +98,12 @@ TEST_F(DashboardPartsLookTest, HistorySortMenuAndGroupSheet) {
         ASSERT_GT(entries.size(), 1);
         BottomSheet* sheet =
             upcoming->showGroupInstallmentsSheet(entries.first().item->title, entries);
-        QTest::qWait(BottomSheet::kAnimationMs + 100);
+        ASSERT_TRUE(waits::animationsSettled(sheet));
         EXPECT_EQ(cutTexts(sheet), QStringList{});
         saveScreenshot(&home, QStringLiteral("group_sheet_") + name);
+        QPointer<BottomSheet> lowered(sheet);
         sheet->dismiss();
-        QTest::qWait(BottomSheet::kAnimationMs + 50);
+        EXPECT_TRUE(waits::gone(lowered));
     });
 }
 

@@ -10,6 +10,7 @@
 #include "support/fake_biometric_authenticator.h"
 #include "support/look_checks.h"
 #include "support/record_builders.h"
+#include "support/waits.h"
 #include "ui/screens/action_confirm_dialog.h"
 #include "ui/screens/add_edit_payment_screen.h"
 #include "ui/screens/auth_screen.h"
@@ -155,7 +156,7 @@ TEST_F(FormsLookTest, LockHelpSheetAndSmallDialogs) {
             actions.backup = [] {};
             actions.cloudLogin = [] {};
             TransferSheet::showTransferOptionsModal(&host, actions);
-            QTest::qWait(BottomSheet::kAnimationMs + 80);
+            ASSERT_TRUE(waits::animationsSettled(&host));
             saveScreenshot(&host, QStringLiteral("transfer_sheet") + suffix);
 
             UpdateBanner banner;

@@ -12,6 +12,7 @@
 #include "support/fake_biometric_authenticator.h"
 #include "support/pocketbase_test_server.h"
 #include "support/recording_notifier.h"
+#include "support/test_cloud.h"
 #include "ui/screens/settings_backup_screen.h"
 #include "ui/style/snack.h"
 #include "ui/ui_fixture.h"
@@ -20,24 +21,13 @@
 
 #include <memory>
 
-// The settings page over real services: the record store of UiFixture, an in-memory settings
-// store, the in-process PocketBase server, a recording notifier and preset file dialogs.
-class SettingsFixture : public UiFixture {
+// The settings page over the program's services (TestServices) pointed at the in-process
+// PocketBase server, with a recording notifier, an in-memory credential store, a fake
+// fingerprint reader and preset file dialogs.
+class SettingsFixture : protected TestCloud, public UiFixture {
 protected:
-    static inline const QString kEmail = QStringLiteral("ayse@example.com");
-    static inline const QString kPassword = QStringLiteral("parola-123");
-
-    SettingsFixture() {
-        using namespace std::chrono_literals;
-        server.addUser(kEmail.toStdString(), kPassword.toStdString(), "Ayşe");
-        config.serverUrl = server.url();
-        config.loginTimeout = 3s;
-        config.refreshTimeout = 3s;
-        config.listTimeout = 3s;
-        config.writeTimeout = 3s;
-        config.deleteTimeout = 3s;
-        cloudAuth = std::make_unique<TessarCloudAuthService>(settings, credentials, config);
-        sync = std::make_unique<SyncService>(backup, db, *cloudAuth, settings, connectivity);
+    SettingsFixture()
+        : UiFixture(config, platform()) {
         sync->initialize();
     }
 
@@ -58,19 +48,32 @@ protected:
     }
     QString file(const QString& name) const { return files.filePath(name); }
 
-    PocketBaseTestServer server;
-    SyncConfig config;
-    MemorySettingsStore settings;
-    MemoryCredentialStore credentials;
-    FakeConnectivityMonitor connectivity;
-    FakeBiometricAuthenticator biometrics;
-    RecordingNotifier notifier;
-    PresetFileDialogs dialogs;
+    template <typename Fake, typename Facility> static Fake& fake(std::unique_ptr<Facility>& held) {
+        return static_cast<Fake&>(*held);
+    }
+
+    SettingsStore& settings = services->settings();
+    PlatformServices& system = services->platform();
+    RecordingNotifier& notifier = fake<RecordingNotifier>(system.notifier);
+    MemoryCredentialStore& credentials = fake<MemoryCredentialStore>(system.credentials);
+    FakeConnectivityMonitor& connectivity = fake<FakeConnectivityMonitor>(system.connectivity);
+    FakeBiometricAuthenticator& biometrics = fake<FakeBiometricAuthenticator>(system.biometrics);
+    PresetFileDialogs& dialogs = services.dialogs();
     QTemporaryDir files;
     ThemeProvider theme{settings};
-    BackupService backup{db, settings, &dialogs};
-    AuthService auth{settings, biometrics, QStringLiteral("test-salt")};
-    NotificationService notifications{notifier, settings};
-    std::unique_ptr<TessarCloudAuthService> cloudAuth;
-    std::unique_ptr<SyncService> sync;
+    BackupService& backup = services->backup();
+    AuthService& auth = services->auth();
+    NotificationService& notifications = services->notifications();
+    TessarCloudAuthService* cloudAuth = &services->cloudAuth();
+    SyncService* sync = &services->sync();
+
+private:
+    static PlatformServices platform() {
+        PlatformServices made = Platform::unavailable();
+        made.notifier = std::make_unique<RecordingNotifier>();
+        made.credentials = std::make_unique<MemoryCredentialStore>();
+        made.connectivity = std::make_unique<FakeConnectivityMonitor>();
+        made.biometrics = std::make_unique<FakeBiometricAuthenticator>();
+        return made;
+    }
 };

@@ -9,6 +9,7 @@
 #include "support/cloud_doubles.h"
 #include "support/look_checks.h"
 #include "support/pocketbase_test_server.h"
+#include "support/waits.h"
 #include "ui/screens/cloud_login_dialog.h"
 #include "ui/screens/home_dashboard_screen.h"
 #include "ui/screens/transfer_commands.h"
@@ -69,9 +70,9 @@ TEST_F(TransferLookTest, SheetAndLoginDialogFitLightAndDark) {
         settle();
 
         home.dashboardBody()->onTransferButton();
-        QTest::qWait(BottomSheet::kAnimationMs + 100);
         auto* sheet = home.findChild<BottomSheet*>(QStringLiteral("transferSheet"));
         ASSERT_NE(sheet, nullptr);
+        ASSERT_TRUE(waits::animationsSettled(sheet));
         for (QPushButton* entry : sheet->findChildren<QPushButton*>())
             EXPECT_TRUE(entry->isEnabled()) << entry->objectName().toStdString();
         EXPECT_EQ(cutTexts(sheet), QStringList{});
@@ -95,10 +96,9 @@ TEST_F(TransferLookTest, SheetAndLoginDialogFitLightAndDark) {
         dialog->emailField()->setText(QStringLiteral("yonetici@example.com"));
         dialog->passwordField()->setText(QStringLiteral("gizli"));
         dialog->loginButton()->click();
-        QTest::qWait(120);
         EXPECT_TRUE(dialog->isSpinnerShown());
         saveScreenshot(dialog, QStringLiteral("cloud_login_busy_") + suffix);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isBusy(); }, 5000));
+        ASSERT_TRUE(waits::until([&] { return !dialog->isBusy(); }));
         saveScreenshot(&home, QStringLiteral("cloud_login_refused_") + suffix);
         delete dialog;
     }

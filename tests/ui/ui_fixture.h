@@ -15,8 +15,8 @@
 // 10 March 2025 14:30 local time.
 class UiFixture : public ::testing::Test {
 protected:
-    explicit UiFixture(SyncConfig cloud = {})
-        : services(std::move(cloud)) {
+    explicit UiFixture(SyncConfig cloud = {}, PlatformServices platform = Platform::unavailable())
+        : services(std::move(cloud), std::move(platform)) {
         for (const Category& category : Category::defaultCategories())
             db.insertCategory(category);
         repository.reloadAfterSync();

@@ -1,3 +1,4 @@
+#include "support/waits.h"
 #include "ui/widgets/bottom_sheet.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/date_time_pickers.h"
@@ -8,7 +9,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -70,10 +70,7 @@ TEST(BottomSheet, risesFromTheBottomAndClosesOnTheBackdrop) {
     QPointer<BottomSheet> sheet =
         BottomSheet::open(&window, new QLabel(QStringLiteral("Aktarım seçenekleri")));
     ASSERT_TRUE(sheet);
-    for (int i = 0; i < 40 && sheet->content()->parentWidget()->geometry().bottom() != 699; ++i) {
-        QApplication::processEvents();
-        QThread::msleep(10);
-    }
+    ASSERT_TRUE(waits::animationsSettled(sheet));
     const QRect panel = sheet->content()->parentWidget()->geometry();
     EXPECT_EQ(panel.bottom(), 699);
     EXPECT_LE(panel.width(), 640);
@@ -85,12 +82,7 @@ TEST(BottomSheet, risesFromTheBottomAndClosesOnTheBackdrop) {
     QMouseEvent outside(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton,
                         Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(sheet, &outside);
-    for (int i = 0; i < 60 && sheet; ++i) {
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QThread::msleep(10);
-    }
-    EXPECT_FALSE(sheet);
+    EXPECT_TRUE(waits::until([&] { return sheet.isNull(); }));
 }
 
 } // namespace

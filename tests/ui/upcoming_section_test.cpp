@@ -2,6 +2,7 @@
 #include "core/utils/settings_store.h"
 #include "support/clock_fixture.h"
 #include "support/record_builders.h"
+#include "support/waits.h"
 #include "ui/widgets/bottom_sheet.h"
 #include "ui/widgets/upcoming_section.h"
 
@@ -118,8 +119,7 @@ TEST_F(UpcomingSectionTest, TitlesGroupTrimmedAndCaseFolded) {
     QApplication::processEvents();
     ASSERT_EQ(taps.size(), 2);
     EXPECT_EQ(taps.at(1).at(0).toString(), QStringLiteral("k2"));
-    QTest::qWait(BottomSheet::kAnimationMs + 150);
-    EXPECT_TRUE(alive.isNull() || !alive->isVisible());
+    EXPECT_TRUE(waits::gone(alive));
 }
 
 } // namespace

@@ -151,7 +151,6 @@ TEST_F(UpdateDialogTest, TheCheckWaitsUntilTheAgreementIsAccepted) {
     EulaDialog* agreement = nullptr;
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return (agreement = topLevel<EulaDialog>("eulaDialog")); }, 5000));
-    QTest::qWait(100);
     EXPECT_FALSE(updates.isPeriodicCheckRunning());
     EXPECT_TRUE(site.requests().empty());
 

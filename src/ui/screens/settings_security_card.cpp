@@ -61,11 +61,12 @@ SettingsSecurityCard::SettingsSecurityCard(AuthService& auth, QWidget* parent)
     connect(m_reset, &QPushButton::clicked, this, &SettingsSecurityCard::openConfirmPin);
 
     const QString biometricNote = m_auth.biometricUnavailableNote();
-    m_biometric = new SwitchRow(QStringLiteral("Biyometrik Kilit (Parmak İzi / Windows Hello)"),
-                                biometricNote.isEmpty()
-                                    ? QStringLiteral("Parmak izi okuyucusu veya Windows Hello ile açılış")
-                                    : biometricNote,
-                                m_lockOptions);
+    m_biometric =
+        new SwitchRow(QStringLiteral("Biyometrik Kilit (Parmak İzi / Windows Hello)"),
+                      biometricNote.isEmpty()
+                          ? QStringLiteral("Parmak izi okuyucusu veya Windows Hello ile açılış")
+                          : biometricNote,
+                      m_lockOptions);
     m_biometric->setObjectName(QStringLiteral("biometricSwitch"));
     // A build without the facility cannot turn it on.
     m_biometric->setEnabled(biometricNote.isEmpty());
