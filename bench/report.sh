@@ -186,9 +186,9 @@ remind_ratio=n/a remind_figure="n/a (no notification server)"
 display=:$((90 + RANDOM % 100))
 Xvfb "$display" -screen 0 640x480x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
+for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
 bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1)
 bus_address=$(sed -n 1p <<<"$bus") bus_pid=$(sed -n 2p <<<"$bus")
-sleep 0.5
 DISPLAY=$display DBUS_SESSION_BUS_ADDRESS=$bus_address dunst >/dev/null 2>&1 &
 dunst_pid=$!
 for _ in $(seq 50); do
