@@ -66,7 +66,7 @@ counter() {
 data = json.load(sys.stdin)
 for b in data["benchmarks"]:
     if b["name"].startswith(sys.argv[1]) and sys.argv[2] in b:
-        print(round(b[sys.argv[2]], 2)); break' "$1" "$2"
+        print(round(b[sys.argv[2]], 2)); break' "$1" "$2" 2>/dev/null || echo n/a
 }
 
 echo "Data sets..." >&2
@@ -78,10 +78,10 @@ echo "Start-up (bench/startup.sh)..." >&2
 if [[ $quick = 1 ]]; then startup_args=(-n 4 -r 1); else startup_args=(); fi
 bench/startup.sh "${startup_args[@]}" >"$work/startup.txt" 2>&1 || true
 ratio=$(awk '/first window/ {for (i = 1; i <= NF; i++) if ($i == "ratio") {sub("x", "", $(i + 1)); print $(i + 1)}}' "$work/startup.txt")
-bare_ms=$(awk '/first window/ {print $4}' "$work/startup.txt")
-kavrel_ms=$(awk '/first window/ {print $7}' "$work/startup.txt")
-bare_rss=$(awk '/RSS after 3 s/ {print $6}' "$work/startup.txt")
-kavrel_rss=$(awk '/RSS after 3 s/ {print $9}' "$work/startup.txt")
+bare_ms=$(awk '/first window/ {print $5}' "$work/startup.txt")
+kavrel_ms=$(awk '/first window/ {print $8}' "$work/startup.txt")
+bare_rss=$(awk '/RSS after 3 s/ {print $7}' "$work/startup.txt")
+kavrel_rss=$(awk '/RSS after 3 s/ {print $10}' "$work/startup.txt")
 row "first window of a first start / bare Qt window" "<= 1.5x" \
   "${ratio:-n/a}x ($kavrel_ms vs $bare_ms ms)" "$(verdict "${ratio:-n/a}" 1.5)"
 row "resident memory 3 s after a first start" "<= 44 MiB" \
@@ -91,14 +91,14 @@ echo "Start-up over 2,000 plans (upkeep_bench)..." >&2
 sizes=(2000)
 [[ $large = 0 ]] || sizes+=(20000)
 for plans in "${sizes[@]}"; do
-  "$build/bench/upkeep_bench" --benchmark_filter="startUp/$plans\$" --benchmark_format=json \
+  "$build/bench/upkeep_bench" --benchmark_filter="startUp/$plans/" --benchmark_format=json \
     >"$work/upkeep$plans.json" 2>/dev/null
-  data_ms=$(counter "startUp/$plans" data_ms <"$work/upkeep$plans.json")
-  load_stall=$(counter "startUp/$plans" load_stall_ms <"$work/upkeep$plans.json")
-  upkeep_stall=$(counter "startUp/$plans" upkeep_stall_ms <"$work/upkeep$plans.json")
-  rss_data=$(counter "startUp/$plans" rss_data_MiB <"$work/upkeep$plans.json")
-  rss_settled=$(counter "startUp/$plans" rss_settled_MiB <"$work/upkeep$plans.json")
-  held=$(counter "startUp/$plans" held_notifications <"$work/upkeep$plans.json")
+  data_ms=$(counter "startUp/$plans/" data_ms <"$work/upkeep$plans.json")
+  load_stall=$(counter "startUp/$plans/" load_stall_ms <"$work/upkeep$plans.json")
+  upkeep_stall=$(counter "startUp/$plans/" upkeep_stall_ms <"$work/upkeep$plans.json")
+  rss_data=$(counter "startUp/$plans/" rss_data_MiB <"$work/upkeep$plans.json")
+  rss_settled=$(counter "startUp/$plans/" rss_settled_MiB <"$work/upkeep$plans.json")
+  held=$(counter "startUp/$plans/" held_notifications <"$work/upkeep$plans.json")
   stall=$(awk -v a="$load_stall" -v b="$upkeep_stall" 'BEGIN { print (a > b) ? a : b }')
   if [[ $plans = 2000 ]]; then
     row "2,000 plans: longest stall of the start-up upkeep (renewal, reminders)" "<= 100 ms" \
@@ -218,7 +218,7 @@ echo "Kavrel performance report, $(date -u +%F\ %H:%M) UTC, $(git rev-parse --sh
 echo "load average before: $load_before   after: $load_after"
 printf '%s\n' "${rows[@]}" | awk -F'\t' '
   { w[NR] = $1; t[NR] = $2; f[NR] = $3; v[NR] = $4; if (length($1) > m) m = length($1) }
-  END { printf "%-*s | %-9s | %-7s | %s\n", m, "what", "target", "verdict", "figure"
-        for (i = 1; i <= NR; i++) printf "%-*s | %-9s | %-7s | %s\n", m, w[i], t[i], v[i], f[i] }'
+  END { printf "%-*s | %-10s | %-7s | %s\n", m, "what", "target", "verdict", "figure"
+        for (i = 1; i <= NR; i++) printf "%-*s | %-10s | %-7s | %s\n", m, w[i], t[i], v[i], f[i] }'
 [[ $large = 1 ]] || echo "(20,000-plan rows: bench/report.sh -l)"
 [[ $keep = 0 ]] || echo "Work folder: $work"
