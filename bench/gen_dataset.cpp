@@ -1,4 +1,4 @@
-// gen_dataset PLANS OUT.db — writes a seeded synthetic data set into a new database file.
+// gen_dataset PLANS OUT.db [SEED] — writes a seeded synthetic data set into a new database file.
 
 #include "dataset_generator.h"
 
@@ -10,11 +10,14 @@
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: gen_dataset PLANS OUT.db\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: gen_dataset PLANS OUT.db [SEED]\n");
         return 2;
     }
     SqliteHelper store(QString::fromLocal8Bit(argv[2]));
-    writePlans(store, generatePlans(std::atoi(argv[1])));
+    const QList<PaymentItem> plans =
+        argc == 4 ? generatePlans(std::atoi(argv[1]), quint32(std::atol(argv[3])))
+                  : generatePlans(std::atoi(argv[1]));
+    writePlans(store, plans);
     return 0;
 }

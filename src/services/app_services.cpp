@@ -73,6 +73,10 @@ AppServices::AppServices(AppServicesSetup setup)
     m_sync = std::make_unique<SyncService>(*m_backup, *m_store, *m_cloudAuth, *m_settings,
                                            *m_platform.connectivity);
     m_repository = std::make_unique<PaymentRepository>(*m_store, *reminders, *m_sync, *m_backup);
+    // Reminders are handed out only so far ahead; as the days pass the rest follow.
+    QObject::connect(m_reminderNotifications.get(), &ReminderNotifications::horizonMoved,
+                     m_repository.get(),
+                     [this] { m_reminderNotifications->extendHorizon(m_repository->items()); });
     m_auth = std::make_unique<AuthService>(*m_settings, *m_platform.biometrics);
     m_defaultData = std::make_unique<DefaultDataService>(*m_store, *m_settings);
     m_calendarFile = std::make_unique<CalendarFileService>(*m_repository, *m_settings);

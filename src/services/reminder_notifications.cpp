@@ -72,6 +72,25 @@ ReminderNotifications::ReminderNotifications(NotificationService& service,
     });
 }
 
+ReminderNotifications::DayRange ReminderNotifications::horizon() {
+    const QDate today = Clock::today();
+    return {today, today.addDays(kHorizonDays)};
+}
+
+void ReminderNotifications::passedUntil(QDate last) {
+    m_horizonLast = last;
+    if (!m_horizonCheck.isActive()) {
+        m_horizonCheck.setInterval(kHorizonCheckMs);
+        connect(&m_horizonCheck, &QTimer::timeout, this, &ReminderNotifications::checkHorizon);
+        m_horizonCheck.start();
+    }
+}
+
+void ReminderNotifications::checkHorizon() {
+    if (m_horizonLast.isValid() && horizon().last > m_horizonLast)
+        Q_EMIT horizonMoved();
+}
+
 ReminderNotifications::~ReminderNotifications() {
     m_service.setRoundFolder(nullptr);
 }
@@ -87,6 +106,7 @@ void ReminderNotifications::remember(int number, Made made) {
 }
 
 void ReminderNotifications::forget(int number) {
+    m_handedOut.remove(number);
     const auto it = m_made.constFind(number);
     if (it == m_made.cend())
         return;
@@ -125,6 +145,7 @@ void ReminderNotifications::dropSnoozes(const QStringList& installmentIds) {
 void ReminderNotifications::startItem(const PaymentItem& item,
                                       const QHash<QString, DateTime>& snoozes,
                                       std::vector<QCoro::Task<>>& started, QStringList* kept) {
+    const DayRange days = horizon();
     QSet<int> current;
     for (const Reminder& reminder : item.reminders) {
         const std::optional<Installment> installment =
@@ -136,14 +157,17 @@ void ReminderNotifications::startItem(const PaymentItem& item,
             started.push_back(m_service.cancelNotification(number));
             continue;
         }
+        const QDate day = reminder.scheduledDate.localDate();
+        if (days.contains(day)) {
+            startReminder(item, reminder, installment, started);
+            continue;
+        }
+        // Known all the same: a shown one keeps its buttons, a voice alert of its instalment
+        // gets them. Its day is over (the service would drop it) or not within reach yet;
+        // one handed out before that is now out of reach (an edit moved it) must not come.
         remember(number, {targetOf(item, installment), Kind::reminder});
-        // Without its instalment there is nothing to pay or put off.
-        QList<NotificationAction> actions = reminder_texts::reminderActions();
-        if (!installment)
-            actions = {actions.first()};
-        started.push_back(m_service.scheduleNotification(
-            number, reminder_texts::title(item), reminder_texts::body(item, reminder, installment),
-            reminder.scheduledDate, item.id, std::move(actions)));
+        if (day > days.last && m_handedOut.remove(number))
+            started.push_back(m_service.cancelNotification(number));
     }
     startSnoozes(item, snoozes, started, current, kept);
 
@@ -155,6 +179,21 @@ void ReminderNotifications::startItem(const PaymentItem& item,
             started.push_back(m_service.cancelNotification(number));
         }
     }
+}
+
+void ReminderNotifications::startReminder(const PaymentItem& item, const Reminder& reminder,
+                                          const std::optional<Installment>& installment,
+                                          std::vector<QCoro::Task<>>& started) {
+    const int number = reminder_texts::reminderNumber(reminder);
+    remember(number, {targetOf(item, installment), Kind::reminder});
+    m_handedOut.insert(number);
+    // Without its instalment there is nothing to pay or put off.
+    QList<NotificationAction> actions = reminder_texts::reminderActions();
+    if (!installment)
+        actions = {actions.first()};
+    started.push_back(m_service.scheduleNotification(
+        number, reminder_texts::title(item), reminder_texts::body(item, reminder, installment),
+        reminder.scheduledDate, item.id, std::move(actions)));
 }
 
 void ReminderNotifications::startSnoozes(const PaymentItem& item,
@@ -242,6 +281,7 @@ QCoro::Task<> ReminderNotifications::refreshSnoozes(QList<PaymentItem> items) {
 QCoro::Task<int> ReminderNotifications::rescheduleAll(QList<PaymentItem> items) {
     std::vector<QCoro::Task<>> started;
     int count = 0;
+    passedUntil(horizon().last);
     try {
         const QHash<QString, DateTime> snoozes = readSnoozes();
         QStringList kept;
@@ -289,6 +329,36 @@ QCoro::Task<int> ReminderNotifications::rescheduleAll(QList<PaymentItem> items) 
     }
     co_await awaitAll(std::move(started));
     co_return count;
+}
+
+QCoro::Task<> ReminderNotifications::extendHorizon(QList<PaymentItem> items) {
+    const DayRange days{m_horizonLast.isValid() ? m_horizonLast.addDays(1) : Clock::today(),
+                        horizon().last};
+    if (days.first > days.last)
+        co_return;
+    passedUntil(days.last);
+    std::vector<QCoro::Task<>> started;
+    int sinceTurn = 0;
+    for (const PaymentItem& item : items) {
+        if (item.isStopped || item.isArchived)
+            continue;
+        if (++sinceTurn > kItemsPerTurn) {
+            sinceTurn = 0;
+            const std::weak_ptr<int> alive = m_alive;
+            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+            if (alive.expired())
+                co_return;
+        }
+        for (const Reminder& reminder : item.reminders) {
+            if (!days.contains(reminder.scheduledDate.localDate()))
+                continue;
+            const std::optional<Installment> installment =
+                findInstallment(item, reminder.installmentId);
+            if (isActive(reminder, installment))
+                startReminder(item, reminder, installment, started);
+        }
+    }
+    co_await awaitAll(std::move(started));
 }
 
 QList<ScheduledNotification> ReminderNotifications::foldRound(QList<ScheduledNotification> round) {

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QTimer>
 
 #include <qcoro/qcorotask.h>
 
@@ -37,11 +38,17 @@ struct ReminderTarget {
 // notification service before that of later calls, except that the start-up pass lets other
 // calls in between its plans. It remembers what each notification it made is about, so that
 // their buttons can be answered, and folds a burst of reminders that come due together into
-// at most kMaxSingles notifications and one summary.
+// at most kMaxSingles notifications and one summary. Only reminders due within kHorizonDays
+// are handed to the notification service (years of plans hold hundreds of thousands); as days
+// pass, horizonMoved() asks for the reminders that came within reach (extendHorizon).
 class ReminderNotifications : public QObject, public ReminderScheduler {
     Q_OBJECT
 public:
     static constexpr int kMaxSingles = 3;
+    static constexpr int kHorizonDays = 60;
+    // How often a running process looks whether the day changed (the timer's clock stops
+    // while the machine sleeps; the horizon leaves weeks to spare).
+    static constexpr int kHorizonCheckMs = 60 * 60 * 1000;
 
     // `snoozes` may be null: no snoozes then.
     explicit ReminderNotifications(NotificationService& service,
@@ -57,6 +64,11 @@ public:
     QCoro::Task<> cancel(QList<int> numbers);
     // Skips stopped and archived items; answers the count of the summary (0: none shown).
     QCoro::Task<int> rescheduleAll(QList<PaymentItem> items);
+    // Schedules the active reminders of `items` that came within the horizon since the last
+    // pass (rescheduleAll or extendHorizon).
+    QCoro::Task<> extendHorizon(QList<PaymentItem> items);
+    // Emits horizonMoved when the day changed since the last pass; the hourly timer's check.
+    void checkHorizon();
     QCoro::Task<> voiceAlert(QString installmentId, DateTime at, bool enabled);
     // Another process snoozed or paid: brings the snooze notifications of `items` in step.
     QCoro::Task<> refreshSnoozes(QList<PaymentItem> items);
@@ -76,6 +88,10 @@ public:
     // instalments of a start-up summary still open. Snoozes in the round count as delivered.
     QList<ScheduledNotification> foldRound(QList<ScheduledNotification> round);
 
+Q_SIGNALS:
+    // A day passed since the last pass: extendHorizon with the loaded items is due.
+    void horizonMoved();
+
 private:
     enum class Kind { reminder, snooze, voiceAlert };
     struct Made {
@@ -83,9 +99,22 @@ private:
         Kind kind = Kind::reminder;
     };
 
+    // The days whose reminders are handed to the service.
+    struct DayRange {
+        QDate first;
+        QDate last;
+        bool contains(QDate day) const { return day >= first && day <= last; }
+    };
+    static DayRange horizon();
     // `kept` collects the snoozes that were scheduled.
     void startItem(const PaymentItem& item, const QHash<QString, DateTime>& snoozes,
                    std::vector<QCoro::Task<>>& started, QStringList* kept);
+    // Starts the schedule of one active reminder.
+    void startReminder(const PaymentItem& item, const Reminder& reminder,
+                       const std::optional<Installment>& installment,
+                       std::vector<QCoro::Task<>>& started);
+    // After a pass that reached `last`: the next extension starts there.
+    void passedUntil(QDate last);
     // `current` collects the numbers the item's snoozes use.
     void startSnoozes(const PaymentItem& item, const QHash<QString, DateTime>& snoozes,
                       std::vector<QCoro::Task<>>& started, QSet<int>& current, QStringList* kept);
@@ -99,6 +128,9 @@ private:
     QHash<int, Made> m_made;                // by notification number
     QHash<QString, QSet<int>> m_byItem;     // the numbers made for each plan
     QList<ReminderTarget> m_summaryTargets; // of the open summary
+    QSet<int> m_handedOut;                  // reminders given to the service to schedule
+    QDate m_horizonLast;                    // the last day the last pass scheduled
+    QTimer m_horizonCheck;
     // Gone with this object: the start-up pass yields to the event loop between plans and must
     // not go on when the services were torn down meanwhile.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);

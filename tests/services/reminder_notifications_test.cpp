@@ -6,9 +6,11 @@
 #include "support/clock_fixture.h"
 #include "support/record_builders.h"
 #include "support/recording_notifier.h"
+#include "support/test_services.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -230,6 +232,68 @@ TEST_F(ReminderNotificationsTest, AnEditedPlansReplacedRemindersDoNotComeToo) {
     EXPECT_TRUE(reminders.targetsOf(old).isEmpty());
 }
 
+TEST_F(ReminderNotificationsTest, OnlyRemindersWithinTheHorizonAreScheduledAsTheDaysPass) {
+    // Due 60 and 61 days ahead, and one of an earlier day (the service would drop it).
+    const PaymentItem item = itemDueOn(QStringLiteral("h"), QStringLiteral("Aidat"),
+                                       {QDate(2025, 3, 1), QDate(2025, 5, 14), QDate(2025, 5, 15)});
+    const int past = reminderNumber(item.reminders[0]);
+    const int within = reminderNumber(item.reminders[1]);
+    const int beyond = reminderNumber(item.reminders[2]);
+    QSignalSpy moved(&reminders, &ReminderNotifications::horizonMoved);
+
+    QCoro::waitFor(reminders.rescheduleAll({item}));
+    EXPECT_TRUE(notifier.wasScheduled(within));
+    EXPECT_FALSE(notifier.wasScheduled(beyond));
+    EXPECT_FALSE(notifier.wasCancelled(beyond));
+    EXPECT_EQ(notifier.callsOf(Kind::schedule).size(), 1);
+    EXPECT_FALSE(notifier.wasCancelled(past));
+    reminders.checkHorizon();
+    EXPECT_EQ(moved.size(), 0); // the same day
+
+    // A day later the next one comes within reach, and only it is scheduled.
+    clock.set(kNow.addSecs(24 * 60 * 60));
+    reminders.checkHorizon();
+    EXPECT_EQ(moved.size(), 1);
+    notifier.calls.clear();
+    QCoro::waitFor(reminders.extendHorizon({item}));
+    EXPECT_EQ(notifier.calls.size(), 1);
+    EXPECT_EQ(notifier.scheduled(beyond).at, DateTime::local(2025, 5, 15, 9, 30));
+    EXPECT_EQ(reminders.targetsOf(beyond).value(0).installmentId, item.installments[2].id);
+    reminders.checkHorizon();
+    EXPECT_EQ(moved.size(), 1);
+
+    // An edit that moves a scheduled reminder out of reach takes it back.
+    PaymentItem movedOut = item;
+    movedOut.reminders[1].scheduledDate = DateTime::local(QDate(2025, 9, 1));
+    notifier.calls.clear();
+    QCoro::waitFor(reminders.scheduleItem(movedOut));
+    EXPECT_TRUE(notifier.wasCancelled(within));
+    EXPECT_FALSE(notifier.wasScheduled(within));
+    EXPECT_FALSE(notifier.wasCancelled(past));
+    // Known without being scheduled: a voice alert of its instalment gets the buttons.
+    EXPECT_EQ(reminders.targetsOf(within).value(0).installmentId, item.installments[1].id);
+}
+
+TEST(ReminderHorizon, TheProgramsServicesScheduleWhatComesWithinReachWhenTheDayChanges) {
+    ScopedClock clock{kNow};
+    auto recording = std::make_unique<RecordingNotifier>();
+    RecordingNotifier& notifier = *recording;
+    PlatformServices platform = Platform::unavailable();
+    platform.notifier = std::move(recording);
+    TestServices services({}, std::move(platform));
+    services->repository().initialize();
+    const PaymentItem item =
+        itemDueOn(QStringLiteral("h"), QStringLiteral("Aidat"), {QDate(2025, 5, 15)});
+    services->repository().addPaymentItem(item);
+    QCoro::waitFor(services->reminders().rescheduleAll(services->repository().items()));
+    const int number = reminderNumber(item.reminders[0]);
+    ASSERT_FALSE(notifier.wasScheduled(number));
+
+    clock.set(kNow.addSecs(24 * 60 * 60));
+    services->reminders().checkHorizon();
+    EXPECT_TRUE(waitUntil([&] { return notifier.wasScheduled(number); }, 20000));
+}
+
 // Reminders of `count` plans, one instalment each, due `firstDue` and the days after, as one
 // round of the timetable: the order they were scheduled in, not their urgency.
 QList<ScheduledNotification> roundOf(ReminderNotifications& reminders, int count, QDate firstDue,
@@ -286,7 +350,7 @@ TEST_F(ReminderNotificationsTest, ABurstShowsTheThreeMostUrgentAndOneSummaryOfAl
 TEST_F(ReminderNotificationsTest, StartUpPassOverManyPlansLetsTheEventLoopRun) {
     QList<PaymentItem> items;
     for (int i = 0; i < 200; ++i)
-        items.append(makeItem(QString::number(i), 1, QDate(2025, 6, 1), {0}));
+        items.append(makeItem(QString::number(i), 1, QDate(2025, 4, 1), {0}));
     qsizetype callsWhenLoopRan = -1;
     QTimer::singleShot(0, [&] { callsWhenLoopRan = notifier.calls.size(); });
     QCoro::waitFor(reminders.rescheduleAll(items));
