@@ -102,7 +102,7 @@ bool ReminderNotifications::isActive(const Reminder& reminder,
 
 void ReminderNotifications::remember(int number, Made made) {
     m_byItem[made.target.itemId].insert(number);
-    m_made.insert(number, std::move(made));
+    m_made.insert(number, made);
 }
 
 void ReminderNotifications::forget(int number) {

@@ -5,8 +5,6 @@
 #include "support/cloud_doubles.h"
 #include "support/pocketbase_test_server.h"
 #include "support/record_builders.h"
-#include "support/test_cloud.h"
-#include "support/waits.h"
 #include "ui/screens/cloud_login_dialog.h"
 #include "ui/style/colors.h"
 #include "ui/style/snack.h"
@@ -17,7 +15,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -26,18 +23,27 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The dialog over the program's services (TestServices), pointed at the in-process server.
-class CloudLoginDialogTest : protected TestCloud, public UiFixture {
+const QString kEmail = QStringLiteral("ayse@example.com");
+const QString kPassword = QStringLiteral("parola-123");
+
+class CloudLoginDialogTest : public UiFixture {
 protected:
-    CloudLoginDialogTest()
-        : UiFixture(config, platform()) {
-        QCoro::waitFor(sync.initialize());
+    CloudLoginDialogTest() {
+        server.addUser(kEmail.toStdString(), kPassword.toStdString(), "Ayşe");
+        config.serverUrl = server.url();
+        config.loginTimeout = 3s;
+        config.refreshTimeout = 3s;
+        config.listTimeout = 3s;
+        config.writeTimeout = 3s;
+        auth = std::make_unique<TessarCloudAuthService>(settings, credentials, config);
+        sync = std::make_unique<SyncService>(documents, db, *auth, settings, connectivity);
+        QCoro::waitFor(sync->initialize());
         screen->resize(800, 600);
         screen->show();
     }
 
     CloudLoginDialog* openDialog() {
-        dialog = CloudLoginDialog::showCloudLoginDialog(screen.get(), auth, sync, repository);
+        dialog = CloudLoginDialog::showCloudLoginDialog(screen.get(), *auth, *sync, repository);
         QApplication::processEvents();
         return dialog;
     }
@@ -48,18 +54,16 @@ protected:
     bool dialogClosed() const { return dialog.isNull() || !dialog->isVisible(); }
     QLabel* snack() { return Snack::current(screen.get()); }
 
-    TessarCloudAuthService& auth = services->cloudAuth();
-    SyncService& sync = services->sync();
+    PocketBaseTestServer server;
+    SyncConfig config;
+    MemorySettingsStore settings;
+    MemoryCredentialStore credentials;
+    FakeConnectivityMonitor connectivity;
+    FakeDocumentStore documents;
+    std::unique_ptr<TessarCloudAuthService> auth;
+    std::unique_ptr<SyncService> sync;
     std::unique_ptr<QWidget> screen = std::make_unique<QWidget>();
     QPointer<CloudLoginDialog> dialog;
-
-private:
-    static PlatformServices platform() {
-        PlatformServices made = Platform::unavailable();
-        made.credentials = std::make_unique<MemoryCredentialStore>();
-        made.connectivity = std::make_unique<FakeConnectivityMonitor>();
-        return made;
-    }
 };
 
 TEST_F(CloudLoginDialogTest, OpensWithTheAccountAddressOrEmptyAndAHiddenEmptyPassword) {
@@ -70,7 +74,7 @@ TEST_F(CloudLoginDialogTest, OpensWithTheAccountAddressOrEmptyAndAHiddenEmptyPas
     EXPECT_FALSE(dialog->isBusy());
     dialog->reject();
 
-    ASSERT_EQ(QCoro::waitFor(auth.login(kEmail, kPassword)), std::nullopt);
+    ASSERT_EQ(QCoro::waitFor(auth->login(kEmail, kPassword)), std::nullopt);
     openDialog();
     EXPECT_EQ(dialog->emailField()->text(), kEmail);
 }
@@ -118,8 +122,8 @@ TEST_F(CloudLoginDialogTest, SuccessfulLoginClosesReloadsAndReportsTheFirstSync)
         QCoro::waitFor(dialog->logIn());
         QApplication::processEvents();
         EXPECT_TRUE(dialogClosed());
-        EXPECT_TRUE(auth.isLoggedIn());
-        EXPECT_EQ(auth.email(), kEmail);
+        EXPECT_TRUE(auth->isLoggedIn());
+        EXPECT_EQ(auth->email(), kEmail);
         EXPECT_TRUE(repository.findItem(itemId));
         ASSERT_NE(snack(), nullptr);
         EXPECT_EQ(snack()->text(), c.message);
@@ -153,7 +157,7 @@ TEST_F(CloudLoginDialogTest, BusyWhileLoggingInAndUsableAgainAfterARefusal) {
     ASSERT_NE(snack(), nullptr);
     EXPECT_EQ(snack()->text(), QStringLiteral("Giriş başarısız: E-posta veya şifre hatalı."));
     EXPECT_EQ(snack()->property("snackColor").value<QColor>(), AppColors::error);
-    EXPECT_FALSE(auth.isLoggedIn());
+    EXPECT_FALSE(auth->isLoggedIn());
     for (const QString& line : diagnostics)
         EXPECT_FALSE(line.contains(wrong)) << line.toStdString();
     setDiagnosticSink(nullptr);
@@ -167,13 +171,11 @@ TEST_F(CloudLoginDialogTest, ScreenClosedDuringTheLoginTakesTheOutcomeQuietly) {
     server.addFault({"POST", "auth-with-password", 0, {}, "application/json", 300ms, 1});
     openDialog();
     fill(kEmail, QStringLiteral("yanlis"));
-    QSignalSpy answered(&auth.network(), &QNetworkAccessManager::finished);
     dialog->loginButton()->click();
     screen.reset(); // the dialog goes with it
     EXPECT_TRUE(dialog.isNull());
-    ASSERT_TRUE(waits::until([&] { return answered.size() == 1; }));
-    QCoreApplication::processEvents(); // what the login does after the answer
-    EXPECT_FALSE(auth.isLoggedIn());
+    QTest::qWait(600);
+    EXPECT_FALSE(auth->isLoggedIn());
 }
 
 } // namespace

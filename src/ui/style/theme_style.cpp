@@ -121,9 +121,8 @@ QCalendarWidget QSpinBox { color: ${text}; background: ${input}; }
 
 // The stock controls in the flat look of the cards: no bevels, no arrow buttons.
 const char kControlsSheet[] = R"QSS(
-QComboBox { padding-right: 28px; }
 QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right;
-    width: 28px; border: none; background: transparent; }
+    width: 20px; border: none; background: transparent; }
 QComboBox::down-arrow { image: url(:/style/chevron-down-${arrowTone}.png); width: 12px;
     height: 12px; }
 QComboBox QAbstractItemView { background: ${card}; border: 1px solid ${cardBorder};
