@@ -100,7 +100,7 @@ bool sameSequence(const QList<Installment>& stored, const QList<Installment>& me
 QSet<QString> mergeCategories(SqliteHelper& store, const RowMap& document) {
     QHash<QString, Category> local;
     for (Category& category : store.getCategories())
-        local.insert(category.id, std::move(category));
+        local.emplace(category.id, std::move(category));
     const RowMap& list = listOf(document, "categories");
     if (list.size() > std::size_t(document_limits::kMaxCategories))
         throw FormatError(QStringLiteral("Uzak belgede %1 kategoriden fazlası var")
@@ -268,7 +268,7 @@ Outcome apply(SqliteHelper& store, const RowMap& document, const Tombstones& loc
             // Changed after it was deleted elsewhere: the item stays, the deletion is void.
             tombstones.remove(item.id);
         }
-        localItems.insert(item.id, std::move(item));
+        localItems.emplace(item.id, std::move(item));
     }
 
     for (const PaymentItem& theirs : remoteItems) {

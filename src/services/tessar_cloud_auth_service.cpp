@@ -105,7 +105,7 @@ std::optional<QString> TessarCloudAuthService::setServerUrl(const QString& url) 
         m_settings.unset(SettingKeys::cloudServerUrl);
         m_config.serverUrl = AppConfig::cloudServerUrl();
     } else {
-        if (const std::optional<QString> problem = cloudServerUrlProblem(address))
+        if (std::optional<QString> problem = cloudServerUrlProblem(address))
             return problem;
         m_settings.set(SettingKeys::cloudServerUrl, address);
         m_config.serverUrl = address;
