@@ -4,18 +4,42 @@
 #include "core/theme/theme_provider.h"
 #include "core/utils/settings_store.h"
 #include "services/default_data_service.h"
+#include "support/waits.h"
 #include "ui/screens/analytics_screen.h"
 #include "ui/screens/calendar_timeline_screen.h"
 #include "ui/style/theme_applier.h"
 #include "ui/ui_fixture.h"
 
+#include <QAbstractAnimation>
 #include <QDir>
+#include <QGraphicsObject>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 
 namespace {
+
+// No chart animation runs: they live on the charts' scene items, not under the screen.
+bool chartsStill(const QWidget& screen) {
+    for (const QGraphicsView* view : screen.findChildren<QGraphicsView*>()) {
+        if (!view->scene())
+            continue;
+        for (QGraphicsItem* item : view->scene()->items()) {
+            const QGraphicsObject* object = item->toGraphicsObject();
+            if (!object)
+                continue;
+            for (const QAbstractAnimation* animation :
+                 object->findChildren<QAbstractAnimation*>()) {
+                if (animation->state() == QAbstractAnimation::Running)
+                    return false;
+            }
+        }
+    }
+    return true;
+}
 
 class CalendarAnalyticsRenderTest : public UiFixture {
 protected:
@@ -46,8 +70,8 @@ protected:
         }
         const QString dir = qEnvironmentVariable("KAVREL_SCREENSHOT_DIR");
         if (!dir.isEmpty()) {
-            // Only the picture needs the charts' 150 ms animation over; no check above does.
-            QTest::qWait(300);
+            // Only the picture needs the charts' animations over; no check above does.
+            ASSERT_TRUE(waits::until([&] { return chartsStill(*screen); }));
             QDir().mkpath(dir);
             EXPECT_TRUE(
                 screen->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
