@@ -454,7 +454,10 @@ int PaymentRepository::renewStep(RenewalPass& pass) {
     for (qsizetype i = 0; i < m_items.size(); ++i)
         position.emplace(m_items[i].id, i);
     qsizetype stepRecords = 0;
-    while (!pass.pending.isEmpty() && stepRecords < kRenewalStepRecords) {
+    // Rows the step rewrites: each renewed plan and its finished period whole, not only the
+    // records they add.
+    qsizetype stepRows = 0;
+    while (!pass.pending.isEmpty() && stepRows < kRenewalStepRows) {
         const QString id = pass.pending.constFirst();
         const auto found = position.constFind(id);
         if (found == position.cend() || !needsRenewal(m_items[*found], now)) {
@@ -490,6 +493,7 @@ int PaymentRepository::renewStep(RenewalPass& pass) {
                                       record_budget::recordsOf(finished) -
                                       record_budget::recordsOf(*it);
             stepRecords += written;
+            stepRows += record_budget::recordsOf(renewed) + record_budget::recordsOf(finished);
             pass.storedRecords += written;
         } catch (const std::exception& error) {
             logDiagnostic(QStringLiteral("Auto subscription renew error"),

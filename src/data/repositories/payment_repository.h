@@ -141,8 +141,9 @@ Q_SIGNALS:
     void changed();
 
 private:
-    // Records one renewal step writes at most, so that it holds the store briefly.
-    static constexpr qsizetype kRenewalStepRecords = 5'000;
+    // Instalments and reminders one renewal step rewrites at most (each also journaled), so
+    // that it holds the store and the event loop briefly.
+    static constexpr qsizetype kRenewalStepRows = 2'000;
     struct RenewalPass {
         QStringList pending; // plans due for renewal when the pass started
         qsizetype storedRecords = 0;
