@@ -5,9 +5,9 @@
 #include "support/cloud_doubles.h"
 #include "support/pocketbase_test_server.h"
 #include "support/record_builders.h"
-#include "ui/screens/cloud_login_dialog.h"
 #include "ui/style/colors.h"
 #include "ui/style/snack.h"
+#include "ui/transfer/cloud_login_dialog.h"
 
 #include "ui_fixture.h"
 

@@ -4,14 +4,14 @@
 #include "core/theme/theme_provider.h"
 #include "core/utils/settings_store.h"
 #include "support/record_builders.h"
-#include "ui/screens/action_confirm_dialog.h"
-#include "ui/screens/add_edit_payment_screen.h"
-#include "ui/screens/custom_alert_dialog.h"
-#include "ui/screens/history_archive_screen.h"
-#include "ui/screens/payment_detail_screen.h"
-#include "ui/screens/stop_payment_dialog.h"
+#include "ui/payment/detail/custom_alert_dialog.h"
+#include "ui/payment/detail/payment_detail_screen.h"
+#include "ui/payment/detail/stop_payment_dialog.h"
+#include "ui/payment/form/add_edit_payment_screen.h"
+#include "ui/payment/history/history_archive_screen.h"
 #include "ui/style/theme_applier.h"
 #include "ui/ui_fixture.h"
+#include "ui/widgets/action_confirm_dialog.h"
 
 #include <QDir>
 #include <QLineEdit>

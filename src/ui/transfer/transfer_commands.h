@@ -1,0 +1,46 @@
+#pragma once
+
+#include "ui/transfer/transfer_sheet.h"
+
+#include <QByteArray>
+#include <QString>
+
+class ActionConfirmDialog;
+class BackupService;
+struct RestoreResult;
+class CloudLoginDialog;
+class FileDialogs;
+class PaymentRepository;
+class SyncService;
+class TessarCloudAuthService;
+class QWidget;
+
+// The backup, restore and cloud login entries of the transfer sheet, over the shared services.
+// Each action works for one screen: its messages appear there, and an action whose screen has
+// gone stops without a word.
+class TransferCommands {
+public:
+    TransferCommands(BackupService& backup, FileDialogs& dialogs, PaymentRepository& repository,
+                     TessarCloudAuthService& auth, SyncService& sync);
+
+    // The sheet's entries for `screen`; the settings entry is left to the screen.
+    TransferActions actionsFor(QWidget* screen);
+
+    // Writes the backup file where the user chooses.
+    void backup(QWidget* screen);
+    // Replaces the data with a backup file's and reloads them; the number of items restored,
+    // or -1 when nothing was restored (cancelled, unreadable or refused). A backup without
+    // items first asks, with cancel as the default, and restores only when confirmed.
+    int restore(QWidget* screen);
+    CloudLoginDialog* openCloudLogin(QWidget* screen);
+
+private:
+    ActionConfirmDialog* confirmEmptyRestore(QWidget* screen, QByteArray text);
+    int finishRestore(QWidget* screen, const RestoreResult& result);
+
+    BackupService& m_backup;
+    FileDialogs& m_dialogs;
+    PaymentRepository& m_repository;
+    TessarCloudAuthService& m_auth;
+    SyncService& m_sync;
+};
