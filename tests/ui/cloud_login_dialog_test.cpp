@@ -1,10 +1,10 @@
 #include "core/utils/diagnostic_log.h"
-#include "core/utils/settings_store.h"
 #include "services/sync_service.h"
 #include "services/tessar_cloud_auth_service.h"
 #include "support/cloud_doubles.h"
 #include "support/pocketbase_test_server.h"
 #include "support/record_builders.h"
+#include "support/test_cloud.h"
 #include "ui/style/colors.h"
 #include "ui/style/snack.h"
 #include "ui/transfer/cloud_login_dialog.h"
@@ -23,20 +23,12 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString kEmail = QStringLiteral("ayse@example.com");
-const QString kPassword = QStringLiteral("parola-123");
-
-class CloudLoginDialogTest : public UiFixture {
+// The dialog over the program's services (TestServices) pointed at the in-process PocketBase
+// server, with an in-memory credential store.
+class CloudLoginDialogTest : protected TestCloud, public UiFixture {
 protected:
-    CloudLoginDialogTest() {
-        server.addUser(kEmail.toStdString(), kPassword.toStdString(), "Ayşe");
-        config.serverUrl = server.url();
-        config.loginTimeout = 3s;
-        config.refreshTimeout = 3s;
-        config.listTimeout = 3s;
-        config.writeTimeout = 3s;
-        auth = std::make_unique<TessarCloudAuthService>(settings, credentials, config);
-        sync = std::make_unique<SyncService>(documents, db, *auth, settings, connectivity);
+    CloudLoginDialogTest()
+        : UiFixture(config, platform()) {
         QCoro::waitFor(sync->initialize());
         screen->resize(800, 600);
         screen->show();
@@ -54,16 +46,18 @@ protected:
     bool dialogClosed() const { return dialog.isNull() || !dialog->isVisible(); }
     QLabel* snack() { return Snack::current(screen.get()); }
 
-    PocketBaseTestServer server;
-    SyncConfig config;
-    MemorySettingsStore settings;
-    MemoryCredentialStore credentials;
-    FakeConnectivityMonitor connectivity;
-    FakeDocumentStore documents;
-    std::unique_ptr<TessarCloudAuthService> auth;
-    std::unique_ptr<SyncService> sync;
+    TessarCloudAuthService* auth = &services->cloudAuth();
+    SyncService* sync = &services->sync();
     std::unique_ptr<QWidget> screen = std::make_unique<QWidget>();
     QPointer<CloudLoginDialog> dialog;
+
+private:
+    static PlatformServices platform() {
+        PlatformServices made = Platform::unavailable();
+        made.credentials = std::make_unique<MemoryCredentialStore>();
+        made.connectivity = std::make_unique<FakeConnectivityMonitor>();
+        return made;
+    }
 };
 
 TEST_F(CloudLoginDialogTest, OpensWithTheAccountAddressOrEmptyAndAHiddenEmptyPassword) {

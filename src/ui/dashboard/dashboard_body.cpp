@@ -10,6 +10,7 @@
 #include "ui/dashboard/payment_list_section.h"
 #include "ui/dashboard/payment_list_view.h"
 #include "ui/dashboard/totals_strip.h"
+#include "ui/repository_reload.h"
 #include "ui/style/icons.h"
 #include "ui/style/snack.h"
 #include "ui/style/theme_style.h"
@@ -371,12 +372,8 @@ QCoro::Task<> DashboardBody::onTransferButton() {
                     SnackKind::errorDark);
         co_return;
     }
-    try {
-        m_repository.initialize();
-    } catch (const std::exception& error) {
-        // A failed reload after a good sync is not reported to the user.
-        logDiagnostic(QStringLiteral("PaymentRepository init error"), errorText(error));
-    }
+    // A failed reload after a good sync is not reported to the user.
+    reloadLogged(m_repository);
     Snack::show(this, QStringLiteral("Tüm veriler bulut ile başarıyla eşitlendi!"),
                 SnackKind::success);
 }
@@ -395,11 +392,7 @@ QCoro::Task<> DashboardBody::refreshData() {
 }
 
 void DashboardBody::retryLoad() {
-    try {
-        m_repository.initialize();
-    } catch (const std::exception& error) {
-        // The repository keeps the message; the error page shows it again.
-        logDiagnostic(QStringLiteral("PaymentRepository init error"), errorText(error));
-    }
+    // The repository keeps the message; the error page shows it again.
+    reloadLogged(m_repository);
     refreshNow();
 }

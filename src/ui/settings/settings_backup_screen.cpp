@@ -3,20 +3,15 @@
 #include "core/config/app_config.h"
 #include "core/theme/theme_provider.h"
 #include "core/utils/clock.h"
-#include "core/utils/diagnostic_log.h"
-#include "core/utils/errors.h"
 #include "data/repositories/payment_repository.h"
-#include "platform/file_dialogs.h"
-#include "services/backup_service.h"
-#include "services/document_io.h"
 #include "services/notification_service.h"
 #include "services/reminder_timer_service.h"
-#include "services/sync_service.h"
 #include "services/tessar_cloud_auth_service.h"
 #include "ui/help/help_and_eula_screen.h"
 #include "ui/payment/payment_navigation.h"
 #include "ui/settings/archived_payments_screen.h"
 #include "ui/settings/categories_screen.h"
+#include "ui/settings/privacy_statement_dialog.h"
 #include "ui/settings/settings_calendar_card.h"
 #include "ui/settings/settings_cloud_card.h"
 #include "ui/settings/settings_security_card.h"
@@ -24,31 +19,21 @@
 #include "ui/style/icons.h"
 #include "ui/style/snack.h"
 #include "ui/style/theme_style.h"
-#include "ui/widgets/bottom_sheet.h"
-#include "ui/widgets/busy_indicator.h"
-#include "ui/widgets/confirm_dialog.h"
+#include "ui/transfer/backup_choice_sheets.h"
 #include "ui/widgets/form_widgets.h"
 #include "ui/widgets/page_parts.h"
-#include "ui/widgets/privacy_texts.h"
 #include "ui/widgets/screen_header.h"
 #include "ui/widgets/toggle_switch.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QTextBrowser>
-#include <QTimer>
 #include <QVBoxLayout>
 
-#include <QCoroTimer>
-
 namespace {
-
-using namespace std::chrono_literals;
 
 QLabel* paragraph(const QString& text, QWidget* parent, const char* role = nullptr) {
     auto* label = new QLabel(text, parent);
@@ -66,29 +51,13 @@ QPushButton* button(const QString& text, const char* role, const char* name, QWi
     return result;
 }
 
-// Loads everything again after the data changed underneath; also when the page has gone, as
-// the repository must not keep the replaced data. A failure shows on the dashboard.
-void reload(PaymentRepository& repository) {
-    try {
-        repository.initialize();
-    } catch (const std::exception& error) {
-        logDiagnostic(QStringLiteral("PaymentRepository init error"), errorText(error));
-    }
-}
-
-// Gives the window a moment to paint a busy state before synchronous work holds it.
-QCoro::Task<> letPaint() {
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.start(30ms);
-    co_await timer;
-}
-
 } // namespace
 
 SettingsBackupScreen::SettingsBackupScreen(SettingsBackupServices services, QWidget* parent)
     : QWidget(parent)
     , m_services(std::move(services))
+    , m_transfer(m_services.backup, m_services.fileDialogs, m_services.repository,
+                 m_services.cloudAuth, m_services.sync)
     , m_reportYear(Clock::now().date().year()) {
     setObjectName(QStringLiteral("settingsBackupScreen"));
     setAttribute(Qt::WA_StyledBackground);
@@ -414,295 +383,44 @@ QWidget* SettingsBackupScreen::openArchive() {
 }
 
 QDialog* SettingsBackupScreen::openPrivacyStatement() {
-    auto* dialog = new QDialog(this);
-    dialog->setObjectName(QStringLiteral("privacyDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(QStringLiteral("Gizlilik Politikası"));
-    dialog->resize(520, 520);
-    auto* layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(22, 18, 22, 16);
-    layout->setSpacing(12);
-    layout->addWidget(paragraph(QStringLiteral("Gizlilik Politikası"), dialog, Style::Role::title));
-    auto* text = new QTextBrowser(dialog);
-    text->setObjectName(QStringLiteral("privacyText"));
-    text->setOpenExternalLinks(true);
-    QStringList paragraphs = PrivacyTexts::paragraphs();
-    paragraphs.append(QStringLiteral("Daha fazla bilgi için: ") + m_services.websiteUrl);
-    QString html = QStringLiteral("<p><b>") + PrivacyTexts::heading().toHtmlEscaped() +
-                   QStringLiteral("</b><br>") + PrivacyTexts::subheading().toHtmlEscaped() +
-                   QStringLiteral("</p>");
-    for (const QString& part : paragraphs)
-        html += QStringLiteral("<p>") + part.toHtmlEscaped() + QStringLiteral("</p>");
-    text->setHtml(html);
-    layout->addWidget(text, 1);
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    QPushButton* close =
-        button(QStringLiteral("Kapat"), Style::Role::primaryButton, "closeButton", dialog);
-    close->setDefault(true);
-    connect(close, &QPushButton::clicked, dialog, &QDialog::accept);
-    row->addWidget(close);
-    layout->addLayout(row);
-    dialog->open();
-    return dialog;
+    return PrivacyStatementDialog::open(this, m_services.websiteUrl);
+}
+
+BottomSheet* SettingsBackupScreen::openBackupSheet() {
+    return BackupChoiceSheets::openBackupSheet(this, m_transfer);
+}
+
+BottomSheet* SettingsBackupScreen::openRestoreSheet() {
+    return BackupChoiceSheets::openRestoreSheet(this, m_transfer);
 }
 
 namespace {
 
-// A sheet's content: a title, a line and one entry per choice.
-struct SheetEntry {
-    const char* name;
-    const char* icon;
-    QString title;
-    QString subtitle;
-    std::function<void()> action;
-};
-
-BottomSheet* openChoiceSheet(QWidget* context, const QString& title, const QString& line,
-                             const QList<SheetEntry>& entries) {
-    auto* content = new QWidget;
-    auto* layout = new QVBoxLayout(content);
-    layout->setContentsMargins(20, 18, 20, 20);
-    layout->setSpacing(10);
-    layout->addWidget(paragraph(title, content, Style::Role::title));
-    layout->addWidget(paragraph(line, content, Style::Role::muted));
-    QList<QPushButton*> buttons;
-    for (const SheetEntry& entry : entries) {
-        QPushButton* choice = PageParts::entryButton(QString::fromLatin1(entry.icon), entry.title,
-                                                     entry.subtitle, content);
-        choice->setObjectName(QString::fromLatin1(entry.name));
-        layout->addWidget(choice);
-        buttons.append(choice);
-    }
-    BottomSheet* sheet = BottomSheet::open(context, content);
-    for (int i = 0; i < buttons.size(); ++i) {
-        QObject::connect(buttons[i], &QPushButton::clicked, sheet,
-                         [sheet, action = entries[i].action] {
-                             sheet->dismiss();
-                             action();
-                         });
-    }
-    if (!buttons.isEmpty())
-        buttons.first()->setFocus();
-    return sheet;
+TransferEntry entryOf(SettingsBackupScreen::BackupMessage message) {
+    return message == SettingsBackupScreen::BackupMessage::sheet ? TransferEntry::settingsSheet
+                                                                 : TransferEntry::settingsCard;
 }
 
 } // namespace
 
-BottomSheet* SettingsBackupScreen::openBackupSheet() {
-    QPointer<SettingsBackupScreen> self(this);
-    return openChoiceSheet(
-        this, QStringLiteral("Yedekleme Tercihi"),
-        QStringLiteral("Verilerinizi nereye yedeklemek istersiniz?"),
-        {{"cloudBackupEntry", "cloud_upload", QStringLiteral("☁️ Tessar Bulut Yedeği"),
-          QStringLiteral("Yönetici sunucusuna güvenli şifreli eşitleme"),
-          [self] {
-              if (self)
-                  self->cloudBackup();
-          }},
-         {"localBackupSheetEntry", "save", QStringLiteral("💾 Yerel Dosya Yedeği"),
-          QStringLiteral("JSON dosyası oluşturur; dilediğiniz klasöre kaydeder"),
-          [self] {
-              if (self)
-                  self->localBackup(BackupMessage::sheet);
-          }},
-         {"bothBackupEntry", "sync", QStringLiteral("🔄 Hem Bulut Hem Yerel Yedekleme"),
-          QStringLiteral("En güvenli seçenek: Hem buluta eşitler hem yerel dosya üretir"), [self] {
-              if (self)
-                  self->localAndCloudBackup();
-          }}});
-}
-
-BottomSheet* SettingsBackupScreen::openRestoreSheet() {
-    QPointer<SettingsBackupScreen> self(this);
-    return openChoiceSheet(
-        this, QStringLiteral("Yedekten Yükleme / Geri Yükle"),
-        QStringLiteral("Verileri hangi kaynaktan yüklemek istersiniz?"),
-        {{"cloudRestoreEntry", "cloud_download",
-          QStringLiteral("☁️ Tessar Buluttan Geri Yükle / Eşitle"),
-          QStringLiteral("Buluttaki en güncel kayıtları indirip yerel ile birleştirir"),
-          [self] {
-              if (self)
-                  self->cloudRestore();
-          }},
-         {"localRestoreSheetEntry", "folder_open",
-          QStringLiteral("📂 Yerel / Drive Dosyasından Yükle"),
-          QStringLiteral("Daha önce kaydedilen JSON yedek dosyasını içe aktarır"), [self] {
-              if (self)
-                  self->localRestore(BackupMessage::sheet);
-          }}});
-}
-
 void SettingsBackupScreen::localBackup(BackupMessage message) {
-    QString path;
-    try {
-        path = m_services.backup.createJsonBackup();
-    } catch (const std::exception&) {
-        // The backup service has logged it; the page stays as it was.
-        return;
-    }
-    if (path.isEmpty())
-        return;
-    if (message == BackupMessage::sheet)
-        Snack::show(this, QStringLiteral("Yerel yedek başarıyla kaydedildi: ") + path,
-                    SnackKind::success);
-    else
-        Snack::show(this, QStringLiteral("Yedek kaydedildi ve klasör açıldı: ") + path);
+    m_transfer.localBackup(this, entryOf(message));
 }
 
 QCoro::Task<> SettingsBackupScreen::cloudBackup() {
-    if (!m_services.cloudAuth.isLoggedIn()) {
-        Snack::show(this,
-                    QStringLiteral("Bulut yedeği için yönetici oturumu açmalısınız. Yerel "
-                                   "yedekleme seçeneklerini kullanabilirsiniz."),
-                    SnackKind::warning);
-        co_return;
-    }
-    QPointer<SettingsBackupScreen> self(this);
-    Snack::show(this, QStringLiteral("Bulut yedeği gönderiliyor..."), SnackKind::neutral, 1000);
-    SyncService& sync = m_services.sync;
-    const bool pushed = co_await sync.forcePushToCloud();
-    if (!self)
-        co_return;
-    if (pushed)
-        Snack::show(this, QStringLiteral("✅ Tüm veriler Tessar Bulutuna başarıyla yedeklendi!"),
-                    SnackKind::success);
-    else
-        Snack::show(this,
-                    QStringLiteral("❌ Bulut yedekleme başarısız oldu. İnternet bağlantınızı "
-                                   "kontrol edin."),
-                    SnackKind::error);
+    return m_transfer.cloudBackup(this);
 }
 
 QCoro::Task<> SettingsBackupScreen::localAndCloudBackup() {
-    QPointer<SettingsBackupScreen> self(this);
-    localBackup(BackupMessage::sheet);
-    if (self)
-        co_await cloudBackup();
+    return m_transfer.localAndCloudBackup(this);
 }
 
 QCoro::Task<> SettingsBackupScreen::cloudRestore() {
-    if (!m_services.cloudAuth.isLoggedIn()) {
-        Snack::show(this,
-                    QStringLiteral("Buluttan geri yüklemek için yönetici oturumu açmalısınız. "
-                                   "Yerel yedek dosyasından yüklemeyi seçebilirsiniz."),
-                    SnackKind::warning);
-        co_return;
-    }
-    QPointer<SettingsBackupScreen> self(this);
-    Snack::show(this, QStringLiteral("Buluttan veriler indiriliyor ve eşitleniyor..."),
-                SnackKind::neutral, 1000);
-    SyncService& sync = m_services.sync;
-    PaymentRepository& repository = m_services.repository;
-    const bool synced = co_await sync.syncData();
-    if (synced)
-        reload(repository);
-    if (!self)
-        co_return;
-    if (synced)
-        Snack::show(this, QStringLiteral("✅ Bulut verileri başarıyla eşitlendi ve geri yüklendi!"),
-                    SnackKind::success);
-    else
-        Snack::show(this, QStringLiteral("❌ Buluttan geri yükleme başarısız."), SnackKind::error);
+    return m_transfer.cloudRestore(this);
 }
 
 QCoro::Task<> SettingsBackupScreen::localRestore(BackupMessage message) {
-    const std::optional<QString> path = m_services.fileDialogs.getOpenFileName(
-        QStringLiteral("Yedek Dosyası Seç"), {QStringLiteral("json")});
-    if (!path || path->isEmpty())
-        co_return;
-    QByteArray text;
-    try {
-        text = document_io::readFile(*path);
-    } catch (const std::exception& error) {
-        logDiagnostic(QStringLiteral("Restore read error"), errorText(error));
-        co_return;
-    }
-    // The restore replaces every plan on this device.
-    ConfirmDialog::Texts question;
-    question.title = QStringLiteral("Yedekten Geri Yükle");
-    question.message = QStringLiteral("Bu cihazdaki tüm ödemeler seçilen yedek dosyasındaki "
-                                      "verilerle değiştirilecek. Devam edilsin mi?");
-    question.confirmText = QStringLiteral("Geri Yükle");
-    question.destructive = true;
-    if (!ConfirmDialog::ask(this, question))
-        co_return;
-
-    QPointer<SettingsBackupScreen> self(this);
-    QPointer<BusyDialog> busy = new BusyDialog(QStringLiteral("Yedek geri yükleniyor..."), this);
-    busy->showNow();
-    co_await letPaint();
-    RestoreResult result;
-    try {
-        result = m_services.backup.restoreBackup(text);
-    } catch (const std::exception& error) {
-        logDiagnostic(QStringLiteral("Restore error"), errorText(error));
-    }
-    if (result.status == RestoreResult::Status::needsEmptyConfirmation) {
-        // A backup without plans would empty this device: that needs its own answer.
-        if (busy) {
-            busy->finish();
-            busy->deleteLater();
-            busy = nullptr;
-        }
-        if (!self)
-            co_return;
-        ConfirmDialog::Texts empty;
-        empty.title = QStringLiteral("Boş Yedek");
-        empty.message = QStringLiteral("Seçilen yedekte hiç ödeme kaydı yok. Geri yüklenirse "
-                                       "mevcut tüm ödeme kayıtlarınız silinir. Yine de geri "
-                                       "yüklensin mi?");
-        empty.confirmText = QStringLiteral("Verileri Sil ve Yükle");
-        empty.destructive = true;
-        if (!ConfirmDialog::ask(this, empty))
-            co_return;
-        try {
-            result = m_services.backup.restoreBackup(text, true);
-        } catch (const std::exception& error) {
-            logDiagnostic(QStringLiteral("Restore error"), errorText(error));
-        }
-    }
-    const int count = result.status == RestoreResult::Status::restored ? result.count : -1;
-    SyncService& sync = m_services.sync;
-    const bool push = message == BackupMessage::card || m_services.cloudAuth.isLoggedIn();
-    bool pushed = false;
-    if (count >= 0) {
-        reload(m_services.repository);
-        if (push)
-            pushed = co_await sync.forcePushToCloud();
-    }
-    if (busy) {
-        busy->finish();
-        busy->deleteLater();
-    }
-    if (!self)
-        co_return;
-    if (count < 0) {
-        Snack::show(this, QStringLiteral("Yedek yükleme başarısız!"), SnackKind::error);
-    } else if (count == 0) {
-        Snack::show(this,
-                    QStringLiteral("Dosya yüklendi ancak içerisinde geçerli ödeme kaydı "
-                                   "bulunamadı."),
-                    SnackKind::warning);
-    } else if (pushed && message == BackupMessage::card) {
-        Snack::show(this,
-                    QString::number(count) +
-                        QStringLiteral(" adet ödeme kaydı yüklendi ve buluta eşitlendi!"),
-                    SnackKind::success);
-    } else if (push && m_services.cloudAuth.isLoggedIn() && !pushed) {
-        // Restored here; only the upload failed. Say so instead of claiming a sync.
-        const QString reason = sync.errorMessage().value_or(QStringLiteral("Bilinmeyen hata"));
-        Snack::show(this,
-                    QString::number(count) +
-                        QStringLiteral(" adet ödeme kaydı geri yüklendi; buluta gönderilemedi: ") +
-                        reason,
-                    SnackKind::warning);
-    } else {
-        Snack::show(this,
-                    QString::number(count) +
-                        QStringLiteral(" adet ödeme kaydı yerel dosyadan başarıyla geri yüklendi!"),
-                    SnackKind::success);
-    }
+    co_await m_transfer.localRestore(this, entryOf(message));
 }
 
 void SettingsBackupScreen::chooseAlertMode(NotificationAlertMode mode) {
@@ -736,56 +454,7 @@ QCoro::Task<> SettingsBackupScreen::sendTestNotification() {
 }
 
 QCoro::Task<> SettingsBackupScreen::wipeAllData() {
-    ConfirmDialog::Texts question;
-    question.title = QStringLiteral("⚠️ Tüm Verileri ve Bulutu Sıfırla");
-    question.message = QStringLiteral(
-        "Bu işlem bu cihazdaki ve bağlı Tessar Bulut hesabınızdaki tüm ödemeleri, taksitleri ve "
-        "hatırlatıcıları kalıcı olarak SİLECEKTİR.\n\nEmin misiniz?");
-    question.confirmText = QStringLiteral("TÜMÜNÜ SİL VE SIFIRLA");
-    question.destructive = true;
-    if (!ConfirmDialog::ask(this, question))
-        co_return;
-    QPointer<SettingsBackupScreen> self(this);
-    QPointer<BusyDialog> busy =
-        new BusyDialog(QStringLiteral("Tüm yerel ve bulut verileri sıfırlanıyor..."), this);
-    busy->showNow();
-    SyncService& sync = m_services.sync;
-    PaymentRepository& repository = m_services.repository;
-    TessarCloudAuthService& cloudAuth = m_services.cloudAuth;
-    const bool wiped = co_await sync.wipeAllDataLocallyAndOnCloud();
-    // The cloud part ran only with an account signed in (the wipe renews the session first).
-    const bool cloudWiped = wiped && cloudAuth.isLoggedIn();
-    try {
-        repository.fetchPaymentItems();
-    } catch (const std::exception& error) {
-        logDiagnostic(QStringLiteral("PaymentRepository reload error"), errorText(error));
-    }
-    if (busy) {
-        busy->finish();
-        busy->deleteLater();
-    }
-    if (!self)
-        co_return;
-    if (cloudWiped) {
-        Snack::show(this,
-                    QStringLiteral("Tüm yerel ve bulut verileri başarıyla kalıcı olarak "
-                                   "temizlendi."),
-                    SnackKind::success);
-        co_return;
-    }
-    if (wiped) {
-        Snack::show(this,
-                    QStringLiteral("Bu cihazdaki tüm veriler kalıcı olarak temizlendi. Bulut "
-                                   "hesabı bağlı olmadığından bulutta bir şey silinmedi."),
-                    SnackKind::success);
-        co_return;
-    }
-    QString reason = sync.errorMessage().value_or(QString());
-    if (reason.isEmpty())
-        reason = QStringLiteral("Bilinmeyen hata");
-    Snack::show(this,
-                QStringLiteral("Yerel veriler temizlendi; bulut sıfırlama uyarısı: ") + reason,
-                SnackKind::error);
+    return m_transfer.wipeAllData(this);
 }
 
 void SettingsBackupScreen::setReportYear(int year) {
@@ -803,45 +472,14 @@ void SettingsBackupScreen::refreshReportButtons() {
 QCoro::Task<> SettingsBackupScreen::writeReport(ReportKind kind) {
     if (m_reportRunning)
         co_return;
-    const bool excel = kind == ReportKind::excel;
     QPointer<SettingsBackupScreen> self(this);
     m_reportRunning = true;
     m_excel->setEnabled(false);
     m_csv->setEnabled(false);
-    Snack::show(this,
-                excel ? QStringLiteral("Excel raporu hazırlanıyor...")
-                      : QStringLiteral("CSV raporu hazırlanıyor..."),
-                SnackKind::neutral, 900);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    co_await letPaint();
-    BackupService& backup = m_services.backup;
-    const int year = m_reportYear;
-    QString path;
-    std::optional<QString> failure;
-    try {
-        path = excel ? backup.exportToExcel(year) : backup.exportToCsv(year);
-    } catch (const std::exception& error) {
-        failure = errorText(error);
-    }
-    QApplication::restoreOverrideCursor();
+    co_await m_transfer.writeReport(this, kind, m_reportYear);
     if (!self)
         co_return;
     m_reportRunning = false;
     m_excel->setEnabled(true);
     m_csv->setEnabled(true);
-    if (failure) {
-        Snack::show(this,
-                    (excel ? QStringLiteral("Excel raporu oluşturulamadı: ")
-                           : QStringLiteral("CSV raporu oluşturulamadı: ")) +
-                        *failure,
-                    SnackKind::error);
-        co_return;
-    }
-    if (path.isEmpty())
-        co_return;
-    Snack::show(this,
-                (excel ? QStringLiteral("Excel Raporu Kaydedildi: ")
-                       : QStringLiteral("CSV Raporu Kaydedildi: ")) +
-                    path,
-                SnackKind::success);
 }

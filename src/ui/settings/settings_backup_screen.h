@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/transfer/backup_controller.h"
+
 #include <QCoroTask>
 #include <QString>
 #include <QWidget>
@@ -95,7 +97,7 @@ public:
     QCoro::Task<> sendTestNotification();
     QCoro::Task<> setRemindWhileClosed(bool enabled);
     QCoro::Task<> wipeAllData();
-    enum class ReportKind { excel, csv };
+    using ReportKind = BackupController::ReportKind;
     QCoro::Task<> writeReport(ReportKind kind);
     void setReportYear(int year);
 
@@ -113,6 +115,7 @@ private:
     void pushScreen(QWidget* screen);
 
     SettingsBackupServices m_services;
+    BackupController m_transfer;
     int m_reportYear;
     QPushButton* m_appearance = nullptr;
     SettingsCloudCard* m_cloud = nullptr;

@@ -1,12 +1,12 @@
 #include "ui/settings/settings_cloud_card.h"
 
 #include "core/utils/date_time.h"
-#include "core/utils/diagnostic_log.h"
 #include "core/utils/errors.h"
 #include "data/repositories/payment_repository.h"
 #include "services/sync_service.h"
 #include "services/tessar_cloud_auth_service.h"
 #include "ui/payment/payment_display.h"
+#include "ui/repository_reload.h"
 #include "ui/style/snack.h"
 #include "ui/style/theme_style.h"
 #include "ui/widgets/busy_indicator.h"
@@ -310,12 +310,7 @@ void SettingsCloudCard::setConnecting(bool connecting) {
 }
 
 void SettingsCloudCard::reloadRepository() {
-    try {
-        m_repository.initialize();
-    } catch (const std::exception& error) {
-        // The dashboard shows the load error with its retry.
-        logDiagnostic(QStringLiteral("PaymentRepository init error"), errorText(error));
-    }
+    reloadLogged(m_repository);
 }
 
 bool SettingsCloudCard::applyServerAddress() {

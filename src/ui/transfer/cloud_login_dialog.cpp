@@ -1,10 +1,10 @@
 #include "ui/transfer/cloud_login_dialog.h"
 
-#include "core/utils/diagnostic_log.h"
 #include "core/utils/errors.h"
 #include "data/repositories/payment_repository.h"
 #include "services/sync_service.h"
 #include "services/tessar_cloud_auth_service.h"
+#include "ui/repository_reload.h"
 #include "ui/style/colors.h"
 #include "ui/style/icons.h"
 #include "ui/style/snack.h"
@@ -190,12 +190,7 @@ QCoro::Task<> CloudLoginDialog::logIn() {
         self->setBusy(false);
         self->accept();
     }
-    try {
-        repository.initialize();
-    } catch (const std::exception& error) {
-        // The dashboard shows the load error with its retry.
-        logDiagnostic(QStringLiteral("PaymentRepository init error"), errorText(error));
-    }
+    reloadLogged(repository);
     if (screen && !auth.credentialNotice().isEmpty()) {
         // Without a credential store the session ends with this run; the user must know.
         Snack::show(screen, auth.credentialNotice(), SnackKind::warning);

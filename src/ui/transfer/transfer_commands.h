@@ -1,13 +1,9 @@
 #pragma once
 
+#include "ui/transfer/backup_controller.h"
 #include "ui/transfer/transfer_sheet.h"
 
-#include <QByteArray>
-#include <QString>
-
-class ActionConfirmDialog;
 class BackupService;
-struct RestoreResult;
 class CloudLoginDialog;
 class FileDialogs;
 class PaymentRepository;
@@ -30,16 +26,13 @@ public:
     void backup(QWidget* screen);
     // Replaces the data with a backup file's and reloads them; the number of items restored,
     // or -1 when nothing was restored (cancelled, unreadable or refused). A backup without
-    // items first asks, with cancel as the default, and restores only when confirmed.
+    // items first asks, with cancel as the default, and restores only when confirmed: until the
+    // question is answered this answers -1.
     int restore(QWidget* screen);
     CloudLoginDialog* openCloudLogin(QWidget* screen);
 
 private:
-    ActionConfirmDialog* confirmEmptyRestore(QWidget* screen, QByteArray text);
-    int finishRestore(QWidget* screen, const RestoreResult& result);
-
-    BackupService& m_backup;
-    FileDialogs& m_dialogs;
+    BackupController m_controller;
     PaymentRepository& m_repository;
     TessarCloudAuthService& m_auth;
     SyncService& m_sync;

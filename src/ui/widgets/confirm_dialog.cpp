@@ -1,16 +1,28 @@
 #include "ui/widgets/confirm_dialog.h"
 
-#include "ui/style/theme_style.h"
+#include "ui/widgets/action_confirm_dialog.h"
 
-#include <QDialog>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include <QTimer>
+
+#include <QCoroSignal>
 
 namespace {
 
 std::optional<bool> g_nextAnswer;
+
+std::optional<bool> takeNextAnswer() {
+    std::optional<bool> answer = g_nextAnswer;
+    g_nextAnswer.reset();
+    return answer;
+}
+
+ActionConfirmDialog* makeDialog(QWidget* parent, const ConfirmDialog::Texts& texts) {
+    auto* dialog =
+        new ActionConfirmDialog(texts.title, texts.message, texts.cancelText, texts.confirmText,
+                                texts.destructive ? "danger" : "primary", parent);
+    dialog->setObjectName(QStringLiteral("confirmDialog"));
+    return dialog;
+}
 
 } // namespace
 
@@ -21,40 +33,31 @@ void setNextAnswer(std::optional<bool> answer) {
 }
 
 bool ask(QWidget* parent, const Texts& texts) {
-    if (g_nextAnswer) {
-        const bool answer = *g_nextAnswer;
-        g_nextAnswer.reset();
-        return answer;
-    }
-    QDialog dialog(parent);
-    dialog.setObjectName(QStringLiteral("confirmDialog"));
-    dialog.setWindowTitle(texts.title);
-    dialog.setMinimumWidth(380);
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->setContentsMargins(24, 20, 24, 16);
-    layout->setSpacing(14);
-    auto* title = new QLabel(texts.title, &dialog);
-    Style::setRole(title, Style::Role::heading);
-    title->setWordWrap(true);
-    layout->addWidget(title);
-    auto* message = new QLabel(texts.message, &dialog);
-    message->setWordWrap(true);
-    layout->addWidget(message);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* cancel = new QPushButton(texts.cancelText, &dialog);
-    Style::setRole(cancel, Style::Role::textButton);
-    auto* confirm = new QPushButton(texts.confirmText, &dialog);
-    Style::setRole(confirm,
-                   texts.destructive ? Style::Role::dangerButton : Style::Role::primaryButton);
-    // Enter must not answer yes to a destructive question.
-    (texts.destructive ? cancel : confirm)->setDefault(true);
-    buttons->addWidget(cancel);
-    buttons->addWidget(confirm);
-    layout->addLayout(buttons);
-    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-    QObject::connect(confirm, &QPushButton::clicked, &dialog, &QDialog::accept);
-    return dialog.exec() == QDialog::Accepted;
+    if (const std::optional<bool> answer = takeNextAnswer())
+        return *answer;
+    ActionConfirmDialog* dialog = makeDialog(parent, texts);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    // exec() deletes the dialog (it deletes itself on close) and returns its result.
+    return dialog->exec() == QDialog::Accepted;
+}
+
+QCoro::Task<bool> confirm(QWidget* parent, Texts texts, QString objectName) {
+    if (const std::optional<bool> answer = takeNextAnswer())
+        co_return *answer;
+    ActionConfirmDialog* dialog = makeDialog(parent, texts);
+    if (!objectName.isEmpty())
+        dialog->setObjectName(objectName);
+    bool confirmed = false;
+    QObject::connect(dialog, &QDialog::finished, dialog,
+                     [&confirmed](int result) { confirmed = result == QDialog::Accepted; });
+    // The dialog deletes itself on close, and also goes with its parent; either way the question
+    // ends. The relay lives in this frame, so it still resumes when the dialog is gone.
+    QTimer relay;
+    relay.setSingleShot(true);
+    QObject::connect(dialog, &QObject::destroyed, &relay, [&relay] { relay.start(0); });
+    dialog->open();
+    co_await qCoro(&relay, &QTimer::timeout);
+    co_return confirmed;
 }
 
 } // namespace ConfirmDialog

@@ -1,17 +1,16 @@
 #include "ui/payment/form/add_edit_payment_screen.h"
 
 #include "core/utils/amount_text.h"
-#include "core/utils/currency_formatter.h"
 #include "core/utils/errors.h"
 #include "data/repositories/payment_repository.h"
-#include "ui/payment/payment_display.h"
+#include "ui/payment/form/payment_form_fields.h"
+#include "ui/payment/form/schedule_preview_list.h"
 #include "ui/style/colors.h"
 #include "ui/style/icons.h"
 #include "ui/style/snack.h"
 #include "ui/style/theme_style.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/date_time_pickers.h"
-#include "ui/widgets/flow_layout.h"
 #include "ui/widgets/form_widgets.h"
 #include "ui/widgets/page_parts.h"
 #include "ui/widgets/screen_header.h"
@@ -21,7 +20,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -37,63 +35,10 @@
 namespace {
 
 using Type = PaymentFormModel::Type;
+using namespace PaymentFormFields;
 
 const QDate kFirstPickable(2020, 1, 1);
 const QDate kLastPickable(2045, 1, 1);
-const int kCountChips[] = {1, 2, 3, 6, 9, 10, 12, 24, 36};
-const int kThresholds[] = {30, 15, 7, 3, 1, 0};
-const char* const kCurrencies[] = {"TRY", "USD", "EUR", "GBP"};
-
-// Marks fields whose text the form wrote itself: focusing one selects its text, so typing
-// replaces "0,00" instead of being appended to it.
-constexpr char kProgramFilled[] = "programFilled";
-
-// Sets a field's text only when it differs, so the cursor of the field being typed in stays.
-void showText(QLineEdit* field, const QString& text) {
-    if (field->text() == text)
-        return;
-    field->setText(text);
-    field->setProperty(kProgramFilled, !text.isEmpty());
-}
-
-QLineEdit* numberField(const QString& objectName, const QString& hint, QWidget* parent) {
-    auto* field = new QLineEdit(parent);
-    field->setObjectName(objectName);
-    field->setPlaceholderText(hint);
-    field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    QObject::connect(field, &QLineEdit::textEdited, field,
-                     [field] { field->setProperty(kProgramFilled, false); });
-    return field;
-}
-
-// The line under an amount field: what the form read from it, or why it cannot read it.
-QLabel* amountNote(const QString& objectName, QWidget* box) {
-    auto* note = new QLabel(box);
-    note->setObjectName(objectName);
-    note->setWordWrap(true);
-    Style::setRole(note, Style::Role::understood);
-    box->layout()->addWidget(note);
-    return note;
-}
-
-void showAmountNote(QLineEdit* field, QLabel* note, const PaymentFormModel& model) {
-    const bool valid = PaymentFormModel::isAmountTextValid(field->text());
-    Style::setInvalid(field, !valid);
-    const QString text = model.understoodAmount(field->text());
-    note->setText(text);
-    note->setVisible(!text.isEmpty());
-    const char* role = valid ? Style::Role::understood : Style::Role::errorText;
-    if (note->property("role").toString() != QLatin1String(role))
-        Style::setRole(note, role);
-}
-
-QString weekday(QDate date) {
-    return PaymentDisplay::date(date, QStringLiteral("dddd"));
-}
-
-QString shortDate(QDate date) {
-    return date.toString(QStringLiteral("dd.MM.yyyy"));
-}
 
 } // namespace
 
@@ -201,312 +146,6 @@ AddEditPaymentScreen::AddEditPaymentScreen(PaymentRepository& repository,
     refresh();
     updateLayout();
     m_openedState = formState();
-}
-
-QWidget* AddEditPaymentScreen::buildTypeSelector() {
-    auto* box = new QWidget(m_content);
-    box->setObjectName(QStringLiteral("typeSelector"));
-    auto* row = new QBoxLayout(QBoxLayout::LeftToRight, box);
-    m_typeRow = row;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    const std::pair<Type, QString> types[] = {
-        {Type::oneTime, QStringLiteral("Tek Seferlik Borç")},
-        {Type::installments, QStringLiteral("Taksitli Ödeme")},
-        {Type::subscription, QStringLiteral("Abonelik")},
-    };
-    const char* names[] = {"typeOneTime", "typeInstallments", "typeSubscription"};
-    int index = 0;
-    for (const auto& [type, label] : types) {
-        auto* button = new QPushButton(label, box);
-        button->setObjectName(QString::fromLatin1(names[index++]));
-        button->setCheckable(true);
-        button->setProperty("typeButton", true);
-        button->setCursor(Qt::PointingHandCursor);
-        connect(button, &QPushButton::clicked, this, [this, type = type] {
-            m_model.selectType(type);
-            refresh();
-        });
-        m_typeButtons.append(button);
-        row->addWidget(button, 1);
-    }
-    return box;
-}
-
-QFrame* AddEditPaymentScreen::buildCategoryCard() {
-    QFrame* card = FormWidgets::card(m_content);
-    auto* row = new QHBoxLayout;
-    row->setSpacing(12);
-    m_categoryList = new QComboBox(card);
-    m_categoryList->setObjectName(QStringLiteral("categoryList"));
-    m_categoryList->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_categoryList->setMinimumContentsLength(8);
-    m_categoryList->setIconSize(QSize(20, 20));
-    connect(m_categoryList, &QComboBox::activated, this, [this](int index) {
-        const QString id = m_categoryList->itemData(index).toString();
-        if (id.isEmpty())
-            return;
-        m_model.onCategoryChanged(id, m_repository.categories());
-        refresh();
-    });
-    m_templateList = new QComboBox(card);
-    m_templateList->setObjectName(QStringLiteral("templateList"));
-    m_templateList->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_templateList->setMinimumContentsLength(8);
-    connect(m_templateList, &QComboBox::activated, this,
-            &AddEditPaymentScreen::onTemplateActivated);
-    row->addWidget(FormWidgets::labelled(QStringLiteral("Kategori"), m_categoryList, card), 1);
-    row->addWidget(FormWidgets::labelled(QStringLiteral("Şablon / Kalem"), m_templateList, card),
-                   1);
-    FormWidgets::cardLayout(card)->addLayout(row);
-    return card;
-}
-
-QFrame* AddEditPaymentScreen::buildTitleCard() {
-    QFrame* card = FormWidgets::card(m_content);
-    m_titleField = new QLineEdit(card);
-    m_titleField->setObjectName(QStringLiteral("titleField"));
-    m_titleField->setPlaceholderText(
-        QStringLiteral("Örn: Netflix Aboneliği, MTV 1. Taksit, Kasko..."));
-    m_titleField->setText(m_model.title);
-    connect(m_titleField, &QLineEdit::textEdited, this, [this](const QString& text) {
-        m_model.title = text;
-        if (m_model.titleError().isEmpty())
-            m_titleError->hide();
-    });
-    m_titleError = new QLabel(QStringLiteral("Başlık zorunludur"), card);
-    m_titleError->setObjectName(QStringLiteral("titleError"));
-    Style::setRole(m_titleError, Style::Role::errorText);
-    m_titleError->hide();
-    auto* layout = FormWidgets::cardLayout(card);
-    layout->addWidget(
-        FormWidgets::labelled(QStringLiteral("Başlık / Açıklama"), m_titleField, card));
-    layout->addWidget(m_titleError);
-    return card;
-}
-
-QFrame* AddEditPaymentScreen::buildAmountCard() {
-    QFrame* card =
-        FormWidgets::card(m_content, QStringLiteral("Ödeme Tutarları"), QStringLiteral("payments"));
-    auto* row = new QHBoxLayout;
-    row->setSpacing(10);
-    m_oneTimeAmountField =
-        numberField(QStringLiteral("oneTimeAmountField"), QStringLiteral("1500,00"), card);
-    m_monthlyAmountField =
-        numberField(QStringLiteral("monthlyAmountField"), QStringLiteral("250,00"), card);
-    m_totalAmountField =
-        numberField(QStringLiteral("totalAmountField"), QStringLiteral("1500,00"), card);
-    connect(m_oneTimeAmountField, &QLineEdit::textEdited, this, [this](const QString& text) {
-        m_model.onOneTimeAmountChanged(text);
-        refresh();
-    });
-    connect(m_monthlyAmountField, &QLineEdit::textEdited, this, [this](const QString& text) {
-        m_model.onMonthlyAmountChanged(text);
-        refresh();
-    });
-    connect(m_totalAmountField, &QLineEdit::textEdited, this, [this](const QString& text) {
-        m_model.onTotalAmountChanged(text);
-        refresh();
-    });
-    m_currencyList = new QComboBox(card);
-    m_currencyList->setObjectName(QStringLiteral("currencyList"));
-    for (const char* code : kCurrencies)
-        m_currencyList->addItem(QString::fromLatin1(code), QString::fromLatin1(code));
-    connect(m_currencyList, &QComboBox::activated, this, [this](int index) {
-        m_model.currency = m_currencyList->itemData(index).toString();
-        refresh();
-    });
-    m_oneTimeAmountBox =
-        FormWidgets::labelled(QStringLiteral("Ödenecek Tutar (₺)"), m_oneTimeAmountField, card);
-    m_monthlyAmountBox =
-        FormWidgets::labelled(QStringLiteral("Taksit Tutarı"), m_monthlyAmountField, card);
-    m_totalAmountBox =
-        FormWidgets::labelled(QStringLiteral("Toplam Tutar"), m_totalAmountField, card);
-    m_oneTimeAmountNote = amountNote(QStringLiteral("oneTimeAmountNote"), m_oneTimeAmountBox);
-    m_monthlyAmountNote = amountNote(QStringLiteral("monthlyAmountNote"), m_monthlyAmountBox);
-    m_totalAmountNote = amountNote(QStringLiteral("totalAmountNote"), m_totalAmountBox);
-    row->addWidget(m_oneTimeAmountBox, 3);
-    row->addWidget(m_monthlyAmountBox, 3);
-    row->addWidget(m_totalAmountBox, 3);
-    row->addWidget(FormWidgets::labelled(QStringLiteral("Birim"), m_currencyList, card), 2);
-    FormWidgets::cardLayout(card)->addLayout(row);
-    return card;
-}
-
-QFrame* AddEditPaymentScreen::buildScheduleCard() {
-    QFrame* card = FormWidgets::card(m_content, QStringLiteral(" "), QStringLiteral("event"));
-    m_scheduleHeading = card->findChild<QLabel*>(QStringLiteral("cardHeading"));
-    auto* layout = FormWidgets::cardLayout(card);
-
-    m_oneTimeDateBox = new DateBox(QStringLiteral("Ödeme / Borç Hatırlatma Günü"), card);
-    m_oneTimeDateBox->setObjectName(QStringLiteral("oneTimeDateBox"));
-    connect(m_oneTimeDateBox, &DateBox::clicked, this, &AddEditPaymentScreen::pickStartDate);
-    layout->addWidget(m_oneTimeDateBox);
-
-    m_rangeBoxes = new QWidget(card);
-    auto* boxes = new QHBoxLayout(m_rangeBoxes);
-    boxes->setContentsMargins(0, 0, 0, 0);
-    boxes->setSpacing(10);
-    m_startDateBox = new DateBox(QStringLiteral("Başlangıç Tarihi"), m_rangeBoxes);
-    m_startDateBox->setObjectName(QStringLiteral("startDateBox"));
-    m_endDateBox = new DateBox(QStringLiteral("Bitiş Tarihi"), m_rangeBoxes);
-    m_endDateBox->setObjectName(QStringLiteral("endDateBox"));
-    connect(m_startDateBox, &DateBox::clicked, this, &AddEditPaymentScreen::pickStartDate);
-    connect(m_endDateBox, &DateBox::clicked, this, &AddEditPaymentScreen::pickEndDate);
-    boxes->addWidget(m_startDateBox, 1);
-    boxes->addWidget(m_endDateBox, 1);
-    layout->addWidget(m_rangeBoxes);
-
-    m_countRow = new QWidget(card);
-    auto* countRow = new QHBoxLayout(m_countRow);
-    countRow->setContentsMargins(0, 0, 0, 0);
-    countRow->setSpacing(10);
-    auto* countBox = new QWidget(m_countRow);
-    auto* countLine = new QHBoxLayout(countBox);
-    countLine->setContentsMargins(0, 0, 0, 0);
-    m_countField = numberField(QStringLiteral("countField"), QStringLiteral("6"), countBox);
-    m_countField->setInputMethodHints(Qt::ImhDigitsOnly);
-    m_countField->setAccessibleName(QStringLiteral("Taksit / Ay Sayısı"));
-    connect(m_countField, &QLineEdit::textEdited, this, [this](const QString& text) {
-        m_model.onCountTextEdited(text);
-        refresh();
-    });
-    countLine->addWidget(m_countField, 1);
-    auto* countUnit = new QLabel(QStringLiteral("Taksit"), countBox);
-    Style::setRole(countUnit, Style::Role::muted);
-    countLine->addWidget(countUnit);
-    m_dueDayList = new QComboBox(m_countRow);
-    m_dueDayList->setObjectName(QStringLiteral("dueDayList"));
-    for (int day = 1; day <= 31; ++day)
-        m_dueDayList->addItem(QStringLiteral("Her ayın %1.").arg(day), day);
-    connect(m_dueDayList, &QComboBox::activated, this, [this](int index) {
-        m_model.setDueDay(m_dueDayList->itemData(index).toInt());
-        refresh();
-    });
-    countRow->addWidget(
-        FormWidgets::labelled(QStringLiteral("Taksit / Ay Sayısı"), countBox, m_countRow), 1);
-    countRow->addWidget(
-        FormWidgets::labelled(QStringLiteral("Vade Günü"), m_dueDayList, m_countRow), 1);
-    layout->addWidget(m_countRow);
-
-    m_countChips = new QWidget(card);
-    auto* chips = new FlowLayout(m_countChips);
-    for (int count : kCountChips) {
-        QPushButton* chip = FormWidgets::chip(QStringLiteral("%1 Taksit").arg(count), m_countChips);
-        chip->setObjectName(QStringLiteral("countChip%1").arg(count));
-        connect(chip, &QPushButton::clicked, this, [this, count] {
-            m_model.onInstallmentCountChanged(count);
-            refresh();
-        });
-        chips->addWidget(chip);
-        m_countChipButtons.append(chip);
-    }
-    layout->addWidget(m_countChips);
-    return card;
-}
-
-QFrame* AddEditPaymentScreen::buildPreviewCard() {
-    auto* column = new QFrame(m_content);
-    m_previewColumn = column;
-    auto* columnLayout = new QVBoxLayout(column);
-    columnLayout->setContentsMargins(0, 0, 0, 0);
-    columnLayout->setSpacing(14);
-
-    m_previewCard = FormWidgets::card(column);
-    m_previewCard->setObjectName(QStringLiteral("previewCard"));
-    auto* layout = FormWidgets::cardLayout(m_previewCard);
-    auto* headRow = new QHBoxLayout;
-    QLabel* glyph = Icons::label(QStringLiteral("calendar_month"), 20, m_previewCard);
-    glyph->setProperty("tint", QStringLiteral("primary"));
-    headRow->addWidget(glyph);
-    auto* heading = new QLabel(QStringLiteral("Otomatik Taksit Takvimi"), m_previewCard);
-    Style::setRole(heading, Style::Role::heading);
-    heading->setWordWrap(true); // beside the badge it would not fit a phone's width
-    headRow->addWidget(heading, 1);
-    m_previewBadge = FormWidgets::badge(QString(), "info", m_previewCard);
-    m_previewBadge->setObjectName(QStringLiteral("previewBadge"));
-    headRow->addWidget(m_previewBadge);
-    layout->addLayout(headRow);
-    auto* intro = new QLabel(
-        QStringLiteral("Başlangıçtan bitişe kadar tüm taksit tarihleri otomatik sıralanır:"),
-        m_previewCard);
-    Style::setRole(intro, Style::Role::caption);
-    intro->setWordWrap(true);
-    layout->addWidget(intro);
-
-    m_previewScroll = new QScrollArea(m_previewCard);
-    m_previewScroll->setWidgetResizable(true);
-    m_previewScroll->setMaximumHeight(140);
-    m_previewScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_previewRows = new QWidget;
-    m_previewRows->setObjectName(QStringLiteral("previewRows"));
-    new QVBoxLayout(m_previewRows);
-    m_previewRows->layout()->setContentsMargins(0, 0, 6, 0);
-    m_previewRows->layout()->setSpacing(4);
-    m_previewScroll->setWidget(m_previewRows);
-    layout->addWidget(m_previewScroll);
-
-    m_customAmountSwitch = new SwitchRow(
-        QStringLiteral("Farklı Taksit Tutarları Gir"),
-        QStringLiteral("Taksit tutarları eşit değilse tek tek özelleştirin"), m_previewCard);
-    m_customAmountSwitch->setObjectName(QStringLiteral("customAmountSwitch"));
-    connect(m_customAmountSwitch, &SwitchRow::toggled, this, [this](bool on) {
-        m_model.setUseCustomAmounts(on);
-        refresh();
-    });
-    layout->addWidget(m_customAmountSwitch);
-    m_customRowsBox = new QWidget(m_previewCard);
-    m_customRowsBox->setObjectName(QStringLiteral("customAmountRows"));
-    m_customRowsLayout = new QVBoxLayout(m_customRowsBox);
-    m_customRowsLayout->setContentsMargins(0, 0, 0, 0);
-    m_customRowsLayout->setSpacing(6);
-    layout->addWidget(m_customRowsBox);
-    columnLayout->addWidget(m_previewCard);
-
-    m_autoRenewCard = FormWidgets::card(column);
-    m_autoRenewSwitch = new SwitchRow(
-        QStringLiteral("Otomatik Yenilenen Abonelik"),
-        QStringLiteral("Bitiş tarihi gelince otomatik sonraki döneme devreder"), m_autoRenewCard);
-    m_autoRenewSwitch->setObjectName(QStringLiteral("autoRenewSwitch"));
-    connect(m_autoRenewSwitch, &SwitchRow::toggled, this, [this](bool on) {
-        m_model.isAutoRenew = on;
-        refresh();
-    });
-    FormWidgets::cardLayout(m_autoRenewCard)->addWidget(m_autoRenewSwitch);
-    columnLayout->addWidget(m_autoRenewCard);
-    return column;
-}
-
-QFrame* AddEditPaymentScreen::buildReminderCard() {
-    QFrame* card = FormWidgets::card(m_content, QStringLiteral("Hatırlatıcı Bildirim Eşikleri"),
-                                     QStringLiteral("notifications_active"));
-    auto* chipBox = new QWidget(card);
-    auto* chips = new FlowLayout(chipBox);
-    for (int days : kThresholds) {
-        const QString text =
-            days == 0 ? QStringLiteral("Son Gün") : QStringLiteral("%1 Gün").arg(days);
-        QPushButton* chip = FormWidgets::chip(text, chipBox);
-        chip->setObjectName(QStringLiteral("thresholdChip%1").arg(days));
-        connect(chip, &QPushButton::toggled, this,
-                [this, days](bool on) { m_model.setThreshold(days, on); });
-        chips->addWidget(chip);
-        m_thresholdChips.append(chip);
-    }
-    FormWidgets::cardLayout(card)->addWidget(chipBox);
-    return card;
-}
-
-QFrame* AddEditPaymentScreen::buildNotesCard() {
-    QFrame* card = FormWidgets::card(m_content);
-    m_notesField = new QPlainTextEdit(card);
-    m_notesField->setObjectName(QStringLiteral("notesField"));
-    m_notesField->setPlainText(m_model.notes.value_or(QString()));
-    m_notesField->setTabChangesFocus(true);
-    const int line = m_notesField->fontMetrics().lineSpacing();
-    m_notesField->setFixedHeight(2 * line + 22);
-    FormWidgets::cardLayout(card)->addWidget(FormWidgets::labelled(
-        QStringLiteral("Notlar (Poliçe No, Hesap No, Müşteri No vb.)"), m_notesField, card));
-    return card;
 }
 
 void AddEditPaymentScreen::fillCategoryLists() {
@@ -623,68 +262,8 @@ void AddEditPaymentScreen::refreshPreview() {
         schedule.clear(); // saving reports the reason
     }
     m_previewSchedule = schedule;
-    const bool amountsKnown = m_model.amountsValid();
-    const int n = int(schedule.size());
-    m_previewBadge->setText(QStringLiteral("%1 Taksit Planlandı").arg(n));
-    QString key = QString::number(amountsKnown) + m_model.currency;
-    for (const Installment& installment : std::as_const(schedule))
-        key += QStringLiteral("|%1:%2")
-                   .arg(installment.dueDate.localDate().toJulianDay())
-                   .arg(installment.amount, 0, 'f', 2);
-    if (key == m_previewKey)
-        return;
-    m_previewKey = key;
-
-    auto* layout = qobject_cast<QVBoxLayout*>(m_previewRows->layout());
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    for (int k = 1; k <= n; ++k) {
-        const bool last = k == n && n > 1;
-        auto* row = new QWidget(m_previewRows);
-        row->setObjectName(QStringLiteral("previewRow%1").arg(k));
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 2, 0, 2);
-        line->setSpacing(8);
-        auto* number = new QLabel(QString::number(k), row);
-        number->setAlignment(Qt::AlignCenter);
-        number->setFixedSize(24, 24);
-        Style::setRole(number, Style::Role::previewNumber);
-        if (last)
-            Style::setTone(number, "success");
-        line->addWidget(number);
-        const Installment& installment = schedule[k - 1];
-        auto* date = new QLabel(
-            QStringLiteral("%1. Taksit: %2").arg(k).arg(shortDate(installment.dueDate.localDate())),
-            row);
-        date->setObjectName(QStringLiteral("previewDate"));
-        date->setWordWrap(true);
-        line->addWidget(date, 1);
-        if (last) {
-            QLabel* tag = FormWidgets::badge(QStringLiteral("Bitiş"), "success", row);
-            tag->setObjectName(QStringLiteral("endTag"));
-            line->addWidget(tag);
-        }
-        auto* value = new QLabel(
-            amountsKnown ? CurrencyFormatter::format(installment.amount, m_model.currency)
-                         : QStringLiteral("—"),
-            row);
-        value->setObjectName(QStringLiteral("previewAmount"));
-        line->addWidget(value);
-        if (last) {
-            for (QLabel* label : {date, value}) {
-                Style::setRole(label, Style::Role::strong);
-                Style::setTone(label, "success");
-            }
-        }
-        layout->addWidget(row);
-        // Shown now, not when the event loop gets to it: the height below counts only rows
-        // that are not hidden, and a new child of a shown widget starts hidden.
-        row->show();
-    }
-    // As tall as the rows need, at most 140 pixels; longer lists scroll.
-    m_previewScroll->setFixedHeight(qMin(140, layout->sizeHint().height() + 2));
+    m_previewBadge->setText(QStringLiteral("%1 Taksit Planlandı").arg(schedule.size()));
+    m_previewList->showSchedule(schedule, m_model.amountsValid(), m_model.currency);
 }
 
 void AddEditPaymentScreen::refreshCustomRows() {

@@ -10,6 +10,7 @@
 
 class DateBox;
 class PaymentRepository;
+class SchedulePreviewList;
 class ScreenHeader;
 class SwitchRow;
 class QBoxLayout;
@@ -66,6 +67,7 @@ private:
     QFrame* buildAmountCard();
     QFrame* buildScheduleCard();
     QFrame* buildPreviewCard();
+    // The sections above are built in add_edit_payment_sections.cpp.
     QFrame* buildReminderCard();
     QFrame* buildNotesCard();
 
@@ -85,7 +87,6 @@ private:
     PaymentFormModel m_model;
     bool m_twoColumn = false;
     bool m_saved = false;
-    QString m_previewKey;
     QList<Installment> m_previewSchedule;
     QString m_openedState; // formState() as the form opened
 
@@ -126,8 +127,7 @@ private:
     QFrame* m_previewColumn = nullptr;
     QFrame* m_previewCard = nullptr;
     QLabel* m_previewBadge = nullptr;
-    QScrollArea* m_previewScroll = nullptr;
-    QWidget* m_previewRows = nullptr;
+    SchedulePreviewList* m_previewList = nullptr;
     SwitchRow* m_customAmountSwitch = nullptr;
     QWidget* m_customRowsBox = nullptr;
     QVBoxLayout* m_customRowsLayout = nullptr;
