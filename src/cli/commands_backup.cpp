@@ -8,6 +8,7 @@
 #include "services/backup_service.h"
 #include "services/document_io.h"
 #include "services/document_writer.h"
+#include "services/json_reader.h"
 
 #include <QFileInfo>
 
@@ -56,8 +57,9 @@ int exportData(CliContext& context, const CliArgs&) {
 }
 
 int merge(CliContext& context, const CliArgs& args) {
-    const RowMap document =
-        document_io::parseJson(document_io::readFile(args.positional().first()));
+    // Whatever export-data writes reads back here, as with restore.
+    const RowMap document = json_reader::parse(document_io::readFile(args.positional().first()),
+                                               json_reader::documentLimits());
     if (const auto refusal = context.services().backup().mergeRefusal(document)) {
         context.err() << "kavrelctl merge: belge birleştirilemedi (" << *refusal
                       << "); veriler değişmedi\n";

@@ -265,7 +265,8 @@ QMap<QString, QString> BackupService::getDeletedPaymentIds() {
         const QString stored = m_settings.value(SettingKeys::deletedPaymentIds);
         if (stored.isEmpty())
             return map;
-        const RowMap decoded = document_io::parseJson(stored.toUtf8());
+        const RowMap decoded =
+            json_reader::parse(stored.toUtf8(), json_reader::deletionMapLimits());
         if (!decoded.is_object())
             return map;
         for (auto it = decoded.begin(); it != decoded.end(); ++it) {

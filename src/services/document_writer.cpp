@@ -1,5 +1,6 @@
 #include "services/document_writer.h"
 
+#include "core/utils/errors.h"
 #include "data/database/sqlite_helper.h"
 #include "data/models/row_map.h"
 
@@ -93,7 +94,17 @@ void writeKey(const char* key, bool first, Layout layout, const Sink& sink) {
 } // namespace
 
 void writeDocument(SqliteHelper& store, const DocumentHeader& header, Layout layout,
-                   const Sink& sink) {
+                   const Sink& output, std::size_t maxBytes) {
+    std::size_t written = 0;
+    const Sink sink = [&](std::string_view piece) {
+        written += piece.size();
+        if (written > maxBytes)
+            throw KavrelError(
+                QStringLiteral("Belge %1 MiB sınırını aşıyor; bu büyüklükte bir yedek geri "
+                               "yüklenemez.")
+                    .arg(maxBytes / (1024 * 1024)));
+        output(piece);
+    };
     writeKey("app", true, layout, sink);
     sink("\"Kavrel\"");
     writeKey("version", false, layout, sink);
@@ -115,9 +126,14 @@ void writeDocument(SqliteHelper& store, const DocumentHeader& header, Layout lay
 
     if (header.deletedIds) {
         writeKey("deletedPaymentItemIds", false, layout, sink);
+        // The map's keys are unique and sorted already: appended without the ordered
+        // object's search per key, which made a large map quadratic.
         RowMap deleted = RowMap::object();
+        auto& entries = deleted.get_ref<RowMap::object_t&>();
+        entries.reserve(std::size_t(header.deletedIds->size()));
         for (auto it = header.deletedIds->cbegin(); it != header.deletedIds->cend(); ++it)
-            deleted[row::toStd(it.key())] = row::toStd(it.value());
+            entries.RowMap::object_t::Container::emplace_back(row::toStd(it.key()),
+                                                              RowMap(row::toStd(it.value())));
         writeNested(deleted, 1, layout, sink);
     }
     sink(layout == Layout::indented ? "\n}" : "}");

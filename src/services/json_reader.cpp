@@ -35,6 +35,7 @@ struct Open {
     std::string_view listKey; // arrays: which list, when streamed
     bool insideData = false;  // arrays: the list sits in the top-level "data"
     std::unordered_map<std::string, std::size_t> keyIndex; // objects past kKeysSearchedInPlace
+    std::size_t maxKeys = 0;                               // objects
 };
 
 // Builds the value as nlohmann's own DOM builder would (the same values, the first
@@ -66,11 +67,17 @@ public:
     bool start_object(std::size_t) {
         if (!enter())
             return false;
+        // The deleted-plan map, in the top-level object or in its "data" object.
+        const std::size_t depth = m_stack.size();
+        const bool deletionMap = (depth == 1 || (depth == 2 && m_inData)) &&
+                                 m_stack.back().value->is_object() &&
+                                 m_stack.back().pendingKey == "deletedPaymentItemIds";
         RowMap* object = place(RowMap::object());
         if (!object)
             return false;
         Open open;
         open.value = object;
+        open.maxKeys = deletionMap ? m_limits.maxDeletionMapKeys : m_limits.maxObjectKeys;
         m_stack.push_back(std::move(open));
         return true;
     }
@@ -79,9 +86,8 @@ public:
         if (!checkString(value))
             return false;
         Open& open = m_stack.back();
-        if (++open.count > m_limits.maxObjectKeys)
-            return fail(QStringLiteral("bir nesnede %1 anahtardan fazlası var")
-                            .arg(m_limits.maxObjectKeys));
+        if (++open.count > open.maxKeys)
+            return fail(QStringLiteral("bir nesnede %1 anahtardan fazlası var").arg(open.maxKeys));
         open.pendingKey = std::move(value);
         return true;
     }
@@ -281,6 +287,12 @@ RowMap run(const QByteArray& text, const Limits& limits, const ElementSink* sink
 Limits documentLimits() {
     Limits limits;
     limits.maxBytes = record_limits::kMaxDocumentBytes;
+    return limits;
+}
+
+Limits deletionMapLimits() {
+    Limits limits;
+    limits.maxObjectKeys = limits.maxDeletionMapKeys;
     return limits;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <limits>
 #include <string_view>
 
 // The one JSON reader for text that comes from outside (backup files, cloud answers,
@@ -22,10 +23,16 @@ struct Limits {
     std::size_t maxStringBytes = record_limits::kMaxTextBytes; // one string or key
     std::size_t maxListLength = 1'000'000;                     // elements of one array
     std::size_t maxObjectKeys = 100'000;                       // keys of one object
+    // Keys of the deleted-plan map ("deletedPaymentItemIds" of a document): the map is never
+    // cut by count, so any fixed number would refuse a document the program wrote; the
+    // text's size bounds it.
+    std::size_t maxDeletionMapKeys = std::numeric_limits<std::size_t>::max();
 };
 
 // Limits for a backup document: any data set the program holds fits (record_limits.h).
 Limits documentLimits();
+// Limits for the deleted-plan map as the program stores it (one object of any size).
+Limits deletionMapLimits();
 
 // Throws FormatError when a string or key anywhere in `value` is longer than
 // `limits.maxStringBytes` (a value that was read under wider limits).

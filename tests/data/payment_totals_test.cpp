@@ -121,4 +121,61 @@ TEST(PaymentTotals, UpcomingListsOpenInstalmentsOverdueFirstWithFiltersAndSearch
     }
 }
 
+// The strip is the whole list cut to its first groups: the same entries in the same order,
+// ties of days broken by the items' order and then the instalments', and the whole list's
+// counts, under a filter too.
+TEST(PaymentTotals, UpcomingStripIsTheWholeListCutToItsFirstGroups) {
+    QList<PaymentItem> items;
+    const QStringList titles{"Kira", " kira ", "Aidat", "Kasko", "Aidat", "Su", "Elektrik"};
+    for (qsizetype i = 0; i < titles.size(); ++i) {
+        PaymentItem item =
+            makeItem(QStringLiteral("p%1").arg(i), 4, kToday.addDays(int((i * 37) % 11) - 5));
+        item.title = titles[i];
+        item.categoryId = i % 2 ? QStringLiteral("cat_arac") : QStringLiteral("cat_ev");
+        // Same days within an item and across items, paid and cancelled ones between.
+        item.installments[2].dueDate = item.installments[0].dueDate;
+        item.installments[1].isPaid = i % 3 == 0;
+        item.installments[3].isCancelled = i % 2 == 0;
+        items.append(item);
+    }
+    items[6].installments[0].isPaid = true;
+    items[6].installments[1].isPaid = true;
+    items[6].installments[2].isPaid = true;
+    items[6].installments[3].isPaid = true; // nothing open: no group
+    const QList<Category> categories{category("cat_arac", "Araç"), category("cat_ev", "Ev")};
+
+    for (const std::optional<QString>& filter :
+         {std::optional<QString>(), std::optional<QString>(QStringLiteral("cat_arac"))}) {
+        const QList<UpcomingEntry> whole =
+            PaymentTotals::upcomingInstallmentCards(items, categories, filter, {}, kToday);
+        QStringList groupOrder;
+        for (const UpcomingEntry& e : whole) {
+            const QString key = PaymentTotals::upcomingGroupKey(*e.item);
+            if (!groupOrder.contains(key))
+                groupOrder.append(key);
+        }
+        for (int shown : {0, 1, 2, 3, 100}) {
+            SCOPED_TRACE(QStringLiteral("%1 groups of %2")
+                             .arg(shown)
+                             .arg(filter.value_or(QStringLiteral("all")))
+                             .toStdString());
+            const UpcomingStrip strip =
+                PaymentTotals::upcomingStrip(items, categories, filter, {}, kToday, shown);
+            QStringList expected;
+            for (const UpcomingEntry& e : whole) {
+                if (groupOrder.indexOf(PaymentTotals::upcomingGroupKey(*e.item)) < shown)
+                    expected.append(e.installment.id + u'/' + e.category.id + u'/' +
+                                    QString::number(e.daysRemaining));
+            }
+            QStringList got;
+            for (const UpcomingEntry& e : strip.entries)
+                got.append(e.installment.id + u'/' + e.category.id + u'/' +
+                           QString::number(e.daysRemaining));
+            EXPECT_EQ(got, expected);
+            EXPECT_EQ(strip.entryCount, whole.size());
+            EXPECT_EQ(strip.groupCount, groupOrder.size());
+        }
+    }
+}
+
 } // namespace

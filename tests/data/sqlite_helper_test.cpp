@@ -88,6 +88,49 @@ TEST_F(Store, insertReadBackAndOrder) {
     EXPECT_EQ(db->getAllPaymentItems(true).size(), 3);
 }
 
+// Instalments and reminders are written straight from the record: the stored row is the
+// record's row map, value for value and type for type, with every optional field set or not.
+TEST_F(Store, recordsAreStoredAsTheirRowMaps) {
+    PaymentItem item = makeItem(QStringLiteral("full"), 2, QDate(2025, 4, 1));
+    Installment& full = item.installments[0];
+    full.amount = 1234.5;
+    full.isPaid = true;
+    full.paidDate = DateTime::parse(u"2025-04-02T10:11:12.345678Z");
+    full.isCancelled = true;
+    full.cancelledDate = DateTime::local(2025, 4, 3, 9);
+    full.customAlertDate = DateTime::local(2025, 3, 30, 8, 15);
+    full.isVoiceAlertEnabled = true;
+    full.alertEmail = QStringLiteral("ş@örnek.com");
+    full.isEmailAlertEnabled = true;
+    full.notes = QStringLiteral("Not \"tırnaklı\"");
+    item.installments[1].amount = 100; // whole, still stored as a real
+    item.reminders[0].isTriggered = true;
+    item.reminders[1].isCancelled = true;
+    for (int pass = 0; pass < 2; ++pass) { // inserted, then updated
+        SCOPED_TRACE(pass);
+        if (pass == 0)
+            db->insertPaymentItem(item);
+        else
+            db->updatePaymentItem(item);
+        const auto stored = [&](const char* table, const QString& id) {
+            sqlite::Statement& s =
+                db->database().prepare(std::string("SELECT * FROM ") + table + " WHERE id = ?");
+            s.bind(1, id);
+            EXPECT_TRUE(s.step());
+            RowMap row = s.row();
+            s.reset();
+            return row;
+        };
+        for (const Installment& installment : std::as_const(item.installments))
+            EXPECT_EQ(stored("installments", installment.id), installment.toMap());
+        for (const Reminder& reminder : std::as_const(item.reminders))
+            EXPECT_EQ(stored("reminders", reminder.id), reminder.toMap());
+        EXPECT_EQ(count(db.helper(), "SELECT count(*) FROM installments WHERE typeof(amount) "
+                                     "= 'real' AND typeof(installmentNumber) = 'integer'"),
+                  2);
+    }
+}
+
 TEST_F(Store, updateJournalsDroppedInstalmentsAndReminders) {
     PaymentItem item = makeItem(QStringLiteral("p"), 4, QDate(2025, 4, 1), {0});
     db->insertPaymentItem(item);

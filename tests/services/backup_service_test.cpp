@@ -3,6 +3,7 @@
 
 #include "core/utils/errors.h"
 #include "services/document_io.h"
+#include "services/document_writer.h"
 #include "support/record_builders.h"
 
 #include <QDir>
@@ -287,6 +288,25 @@ TEST_F(BackupFixture, deletedMapReadsTolerantly) {
     EXPECT_EQ(settings.getString(key), QStringLiteral(R"({"z":"t"})"));
 }
 
+// The map is never cut by count: past the reader's old key limit it must still read back, or
+// the next deletion would save it as that one id alone and other devices would bring back
+// every plan it named. The documents that carry it must read back as well.
+TEST_F(BackupFixture, deletedMapOfAnySizeSurvivesTheNextDeletionAndTheDocuments) {
+    QMap<QString, QString> many;
+    for (int i = 0; i < 100'001; ++i)
+        many.insert(QStringLiteral("id%1").arg(i, 6, 10, QLatin1Char('0')),
+                    QStringLiteral("2025-03-01T00:00:00.000Z"));
+    service.saveDeletedPaymentIds(many);
+    service.recordDeletedPaymentId(QStringLiteral("new"));
+    ASSERT_EQ(service.getDeletedPaymentIds().size(), many.size() + 1);
+
+    TempDatabase other;
+    MemorySettingsStore otherSettings;
+    BackupService merging(other.helper(), otherSettings);
+    ASSERT_TRUE(merging.smartMergeFromRemote(document_io::parseJson(service.exportDocumentJson())));
+    EXPECT_EQ(merging.getDeletedPaymentIds(), service.getDeletedPaymentIds());
+}
+
 // ---- documents and the backup file ----
 
 TEST_F(BackupFixture, exportDataMapHasTheDocumentKeysInOrder) {
@@ -410,6 +430,34 @@ TEST_F(BackupFixture, cancelledOrFailedBackup) {
 
     BackupService withoutDialogs(store(), settings);
     EXPECT_THROW(withoutDialogs.createJsonBackup(), KavrelError);
+}
+
+// A document past the size a restore reads is refused while it is written, not later when
+// the user needs it back.
+TEST_F(BackupFixture, documentPastTheReadLimitIsRefusedWhileWritten) {
+    PaymentItem item = makeItem(QStringLiteral("a"), 3, QDate(2025, 5, 1));
+    item.notes = QString(4000, QLatin1Char('n'));
+    store().insertPaymentItem(item);
+    const auto write = [this](std::size_t maxBytes) {
+        QByteArray bytes;
+        document_writer::writeDocument(
+            store(), {"1.0.0", QStringLiteral("t"), std::nullopt},
+            document_writer::Layout::indented,
+            [&bytes](std::string_view piece) {
+                bytes.append(piece.data(), qsizetype(piece.size()));
+            },
+            maxBytes);
+        return bytes;
+    };
+    const QByteArray whole = write(record_limits::kMaxDocumentBytes);
+    EXPECT_EQ(write(std::size_t(whole.size())), whole);
+    try {
+        write(std::size_t(whole.size()) - 1);
+        ADD_FAILURE() << "written";
+    } catch (const KavrelError& error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("geri yüklenemez")))
+            << error.message().toStdString();
+    }
 }
 
 // What one device writes, another reads back: by restore (stamped anew) and by merge (as is).

@@ -25,6 +25,7 @@ public:
     Statement& bind(int index, const RowMap& value); // 1-based
     Statement& bind(int index, const QString& text);
     Statement& bind(int index, qint64 value);
+    Statement& bind(int index, double value);
     Statement& bindNull(int index);
     template <typename... Args> Statement& bindAll(const Args&... args) {
         int index = 0;

@@ -206,9 +206,9 @@ void SqliteHelper::insertPaymentItem(const PaymentItem& item, bool isFromRemote)
     Scope scope(*this);
     statements::insertOrReplace(scope.db, "payment_items", item.toMap());
     for (const Installment& installment : item.installments)
-        statements::insertOrReplace(scope.db, "installments", installment.toMap());
+        statements::insertOrReplace(scope.db, installment);
     for (const Reminder& reminder : item.reminders)
-        statements::insertOrReplace(scope.db, "reminders", reminder.toMap());
+        statements::insertOrReplace(scope.db, reminder);
     if (!isFromRemote) {
         enqueue(scope.transaction(), kInsert, kItems, item.id);
         for (const Installment& installment : item.installments)
@@ -230,10 +230,10 @@ void SqliteHelper::updatePaymentItem(const PaymentItem& item, bool isFromRemote)
 
     db.prepare("DELETE FROM installments WHERE paymentItemId = ?").bindAll(item.id).run();
     for (const Installment& installment : item.installments)
-        statements::insertOrReplace(db, "installments", installment.toMap());
+        statements::insertOrReplace(db, installment);
     db.prepare("DELETE FROM reminders WHERE paymentItemId = ?").bindAll(item.id).run();
     for (const Reminder& reminder : item.reminders)
-        statements::insertOrReplace(db, "reminders", reminder.toMap());
+        statements::insertOrReplace(db, reminder);
 
     if (!isFromRemote) {
         Transaction& tx = scope.transaction();

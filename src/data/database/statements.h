@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/models/installment.h"
+#include "data/models/reminder.h"
 #include "data/models/row_map.h"
 
 namespace sqlite {
@@ -12,5 +14,11 @@ namespace statements {
 
 void insertOrReplace(sqlite::Database& db, const char* table, const RowMap& map);
 void updateById(sqlite::Database& db, const char* table, const RowMap& map);
+
+// The same rows as insertOrReplace of the record's toMap(), bound straight from the record:
+// a restore or a renewal writes hundreds of thousands of them, and a row map each cost more
+// than the write.
+void insertOrReplace(sqlite::Database& db, const Installment& installment);
+void insertOrReplace(sqlite::Database& db, const Reminder& reminder);
 
 } // namespace statements

@@ -448,15 +448,20 @@ int PaymentRepository::renewStep(RenewalPass& pass) {
     // Worked out before the store is touched: a plan whose schedule cannot be made (a count
     // past the limit) is left as it is, and the others still renew.
     QList<std::pair<PaymentItem, PaymentItem>> renewals; // renewed plan, its finished period
+    // Where each plan stands: thousands of plans renew at once, each found without a search.
+    QHash<QString, qsizetype> position;
+    position.reserve(m_items.size());
+    for (qsizetype i = 0; i < m_items.size(); ++i)
+        position.emplace(m_items[i].id, i);
     qsizetype stepRecords = 0;
     while (!pass.pending.isEmpty() && stepRecords < kRenewalStepRecords) {
         const QString id = pass.pending.constFirst();
-        const auto it = std::find_if(m_items.cbegin(), m_items.cend(),
-                                     [&](const PaymentItem& item) { return item.id == id; });
-        if (it == m_items.cend() || !needsRenewal(*it, now)) {
+        const auto found = position.constFind(id);
+        if (found == position.cend() || !needsRenewal(m_items[*found], now)) {
             pass.pending.removeFirst();
             continue;
         }
+        const auto it = m_items.cbegin() + *found;
         const qsizetype cost = record_budget::renewalRecordsOf(*it);
         if (cost > record_limits::kMaxRecordsPerPass) {
             pass.pending.removeFirst();
@@ -503,19 +508,27 @@ int PaymentRepository::renewStep(RenewalPass& pass) {
     pass.renewed += int(renewals.size());
 
     // What was written is what a reload would read: the plans change in place and each
-    // finished period follows its plan, as the newest-first order puts it.
-    for (auto& [renewed, finished] : renewals) {
-        // Named first: clang before 16 cannot capture a structured binding.
-        const QString renewedId = renewed.id;
-        const auto at = std::find_if(m_items.begin(), m_items.end(),
-                                     [&](const PaymentItem& item) { return item.id == renewedId; });
-        if (at == m_items.end())
+    // finished period follows its plan, as the newest-first order puts it. One pass over the
+    // list, not one insertion (a move of everything after it) per plan.
+    QHash<qsizetype, qsizetype> renewalAt; // plan's position -> its entry in renewals
+    renewalAt.reserve(renewals.size());
+    for (qsizetype r = 0; r < renewals.size(); ++r)
+        renewalAt.emplace(position.value(renewals[r].first.id), r);
+    QList<PaymentItem> items;
+    items.reserve(m_items.size() + renewals.size());
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        const auto renewal = renewalAt.constFind(i);
+        if (renewal == renewalAt.cend()) {
+            items.append(std::move(m_items[i]));
             continue;
+        }
+        auto& [renewed, finished] = renewals[*renewal];
         pass.changedIds.append(renewed.id);
         pass.changedIds.append(finished.id);
-        *at = std::move(renewed);
-        m_items.insert(std::next(at), std::move(finished));
+        items.append(std::move(renewed));
+        items.append(std::move(finished));
     }
+    m_items = std::move(items);
     return int(renewals.size());
 }
 
@@ -594,12 +607,9 @@ QList<UpcomingEntry> PaymentRepository::upcomingInstallmentCards() const {
                                                    m_searchQuery, Clock::today());
 }
 
-bool PaymentRepository::replaceUpcomingEntries(QList<UpcomingEntry>& cards,
-                                               qsizetype cardsItemCount,
-                                               const QString& itemId) const {
-    return PaymentTotals::replaceUpcomingEntries(cards, cardsItemCount, m_items, itemId,
-                                                 m_categories, m_selectedCategory, m_searchQuery,
-                                                 Clock::today());
+UpcomingStrip PaymentRepository::upcomingStrip(int maxGroups) const {
+    return PaymentTotals::upcomingStrip(m_items, m_categories, m_selectedCategory, m_searchQuery,
+                                        Clock::today(), maxGroups);
 }
 
 void PaymentRepository::runBackgroundUpkeep() {

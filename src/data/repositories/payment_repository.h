@@ -131,11 +131,8 @@ public:
     QList<CategoryTotal> getCategoryExpenseTotals(int year) const;
     // Every open instalment, following the category filter and the search text.
     QList<UpcomingEntry> upcomingInstallmentCards() const;
-    // Brings a list that upcomingInstallmentCards gave, when `cardsItemCount` items were
-    // loaded, in step after a write that changed the one item `itemId`; false when the list
-    // must be made afresh (see PaymentTotals::replaceUpcomingEntries).
-    bool replaceUpcomingEntries(QList<UpcomingEntry>& cards, qsizetype cardsItemCount,
-                                const QString& itemId) const;
+    // The dashboard strip's share of that list (see PaymentTotals::upcomingStrip).
+    UpcomingStrip upcomingStrip(int maxGroups) const;
 
 Q_SIGNALS:
     // Just before the changed() of a write that touched one plan only: which plan it was

@@ -5,6 +5,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -177,58 +178,91 @@ QList<UpcomingEntry> upcomingInstallmentCards(const QList<PaymentItem>& items,
     return entries;
 }
 
-bool replaceUpcomingEntries(QList<UpcomingEntry>& cards, qsizetype cardsItemCount,
-                            const QList<PaymentItem>& items, const QString& itemId,
-                            const QList<Category>& categories,
-                            const std::optional<QString>& selectedCategory,
-                            const QString& searchQuery, QDate today) {
-    if (items.size() != cardsItemCount)
-        return false;
-    const auto changed = std::find_if(items.begin(), items.end(),
-                                      [&](const PaymentItem& item) { return item.id == itemId; });
-    const Category fallback = fallbackCategory();
-    const Category* category =
-        changed == items.end() ? nullptr
-                               : upcomingCategory(*changed, categories, fallback, selectedCategory,
-                                                  turkishFold(searchQuery.trimmed()));
-    QList<UpcomingEntry> fresh;
-    if (category) {
-        const auto item = std::make_shared<const PaymentItem>(*changed);
-        for (const Installment& installment : item->installments) {
-            if (!installment.isPaid && !installment.isCancelled)
-                fresh.append({item, installment, *category, installment.daysRemainingFrom(today)});
-        }
-        std::stable_sort(fresh.begin(), fresh.end(),
-                         [](const UpcomingEntry& a, const UpcomingEntry& b) {
-                             return a.daysRemaining < b.daysRemaining;
-                         });
-    }
-    QHash<QString, qsizetype> order;
-    if (!fresh.isEmpty()) {
-        order.reserve(items.size());
-        for (qsizetype i = 0; i < items.size(); ++i)
-            order.insert(items[i].id, i);
-    }
-    const qsizetype position = changed - items.begin();
+QString upcomingGroupKey(const PaymentItem& item) {
+    return item.title.trimmed().toLower();
+}
 
-    // One merge: the item's old entries drop out, its new ones go where a fresh list has them
-    // (by days remaining, then by the items' order, then by the item's instalment order).
-    QList<UpcomingEntry> merged;
-    merged.reserve(cards.size() + fresh.size());
-    qsizetype next = 0;
-    for (UpcomingEntry& entry : cards) {
-        if (entry.item->id == itemId)
+UpcomingStrip upcomingStrip(const QList<PaymentItem>& items, const QList<Category>& categories,
+                            const std::optional<QString>& selectedCategory,
+                            const QString& searchQuery, QDate today, int maxGroups) {
+    const QString query = turkishFold(searchQuery.trimmed());
+    const Category fallback = fallbackCategory();
+    // Where an entry stands in the whole list: by days remaining, then the items' order,
+    // then the item's instalment order (the whole list's stable sort).
+    struct Place {
+        int days;
+        qsizetype item;
+        qsizetype installment;
+        bool operator<(const Place& other) const {
+            return std::tie(days, item, installment) <
+                   std::tie(other.days, other.item, other.installment);
+        }
+    };
+    struct Group {
+        Place first;
+        std::vector<qsizetype> items;
+    };
+    std::vector<const Category*> categoryOf(std::size_t(items.size()), nullptr);
+    std::vector<Group> groups;
+    QHash<QString, std::size_t> groupOfKey;
+    UpcomingStrip strip;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const PaymentItem& item = items[i];
+        std::optional<Place> first;
+        qsizetype open = 0;
+        for (qsizetype n = 0; n < item.installments.size(); ++n) {
+            const Installment& installment = item.installments[n];
+            if (installment.isPaid || installment.isCancelled)
+                continue;
+            ++open;
+            const Place place{installment.daysRemainingFrom(today), i, n};
+            if (!first || place < *first)
+                first = place;
+        }
+        if (!first)
             continue;
-        while (next < fresh.size() && (fresh[next].daysRemaining < entry.daysRemaining ||
-                                       (fresh[next].daysRemaining == entry.daysRemaining &&
-                                        position < order.value(entry.item->id))))
-            merged.append(std::move(fresh[next++]));
-        merged.append(std::move(entry));
+        const Category* category =
+            upcomingCategory(item, categories, fallback, selectedCategory, query);
+        if (!category)
+            continue;
+        categoryOf[std::size_t(i)] = category;
+        strip.entryCount += open;
+        const QString key = upcomingGroupKey(item);
+        auto at = groupOfKey.constFind(key);
+        if (at == groupOfKey.cend()) {
+            at = groupOfKey.insert(key, groups.size());
+            groups.push_back({*first, {}});
+        }
+        Group& group = groups[*at];
+        group.first = std::min(group.first, *first);
+        group.items.push_back(i);
     }
-    while (next < fresh.size())
-        merged.append(std::move(fresh[next++]));
-    cards = std::move(merged);
-    return true;
+    strip.groupCount = qsizetype(groups.size());
+
+    const auto shown = std::min(groups.size(), std::size_t(std::max(maxGroups, 0)));
+    std::partial_sort(groups.begin(), groups.begin() + std::ptrdiff_t(shown), groups.end(),
+                      [](const Group& a, const Group& b) { return a.first < b.first; });
+    std::vector<Place> places;
+    for (std::size_t g = 0; g < shown; ++g) {
+        for (const qsizetype i : groups[g].items) {
+            const QList<Installment>& installments = items[i].installments;
+            for (qsizetype n = 0; n < installments.size(); ++n) {
+                if (!installments[n].isPaid && !installments[n].isCancelled)
+                    places.push_back({installments[n].daysRemainingFrom(today), i, n});
+            }
+        }
+    }
+    std::sort(places.begin(), places.end());
+    std::vector<std::shared_ptr<const PaymentItem>> shared(std::size_t(items.size()));
+    strip.entries.reserve(qsizetype(places.size()));
+    for (const Place& place : places) {
+        auto& item = shared[std::size_t(place.item)];
+        if (!item)
+            item = std::make_shared<const PaymentItem>(items[place.item]);
+        strip.entries.append({item, item->installments[place.installment],
+                              *categoryOf[std::size_t(place.item)], place.days});
+    }
+    return strip;
 }
 
 } // namespace PaymentTotals

@@ -25,6 +25,13 @@ struct UpcomingEntry {
     int daysRemaining = 0;
 };
 
+// The part of the upcoming list that the dashboard's strip shows (PaymentTotals::upcomingStrip).
+struct UpcomingStrip {
+    QList<UpcomingEntry> entries;
+    qsizetype entryCount = 0; // of the whole list
+    qsizetype groupCount = 0; // of the whole list
+};
+
 // This year's figures of the totals strip, gathered in one pass over the instalments.
 struct YearTotals {
     double paidInTRY = 0;
@@ -66,14 +73,15 @@ QList<UpcomingEntry> upcomingInstallmentCards(const QList<PaymentItem>& items,
                                               const QList<Category>& categories,
                                               const std::optional<QString>& selectedCategory,
                                               const QString& searchQuery, QDate today);
-// After a write that changed the one item `itemId` (the loaded list otherwise as it was when
-// `cards` was made by upcomingInstallmentCards with the same filter, search and day): puts
-// that item's current entries where a fresh list would have them. False, with `cards` left
-// as it was, when the loaded list has another length.
-bool replaceUpcomingEntries(QList<UpcomingEntry>& cards, qsizetype cardsItemCount,
-                            const QList<PaymentItem>& items, const QString& itemId,
-                            const QList<Category>& categories,
+// What the dashboard's strip shows of that list: the entries grouped by title
+// (upcomingGroupKey), groups in the order of their soonest entry; the entries of the first
+// `maxGroups` groups, in the order upcomingInstallmentCards gives them, and how many entries
+// and groups the whole list holds. Made in one pass over the instalments without building
+// the whole list, which with thousands of plans is most of a redraw.
+UpcomingStrip upcomingStrip(const QList<PaymentItem>& items, const QList<Category>& categories,
                             const std::optional<QString>& selectedCategory,
-                            const QString& searchQuery, QDate today);
+                            const QString& searchQuery, QDate today, int maxGroups);
+// The strip's group of an item: its title trimmed, in lower case.
+QString upcomingGroupKey(const PaymentItem& item);
 
 } // namespace PaymentTotals

@@ -188,8 +188,9 @@ bool DashboardBody::isShowingProgress() const {
 }
 
 void DashboardBody::onItemChanged(const QString& itemId) {
-    if (!m_changedItems.contains(itemId))
-        m_changedItems.append(itemId);
+    // Past the limit everything is redrawn anyway: a renewal of thousands of plans stops here.
+    if (m_changedItems.size() <= kMaxSinglePlanUpdates)
+        m_changedItems.insert(itemId);
     m_itemChangeAnnounced = true;
 }
 
@@ -224,37 +225,22 @@ void DashboardBody::refreshPending() {
 
 void DashboardBody::updateChangedItems() {
     m_refreshPending = false;
-    const QStringList ids = std::exchange(m_changedItems, {});
-    bool stripFresh = false;
+    const QSet<QString> ids = std::exchange(m_changedItems, {});
     for (const QString& id : ids) {
         if (!m_list->updateItem(id)) {
             refreshNow();
             return;
         }
-        // The strip shows the plan's open instalments, or showed them before.
-        const std::optional<PaymentItem> item = m_repository.findItem(id);
-        const bool touched =
-            m_upcoming->showsItem(id) || (item && item->nextPendingInstallment().has_value());
-        if (!touched || stripFresh)
-            continue;
-        const bool moved =
-            m_upcomingDay == Clock::today() &&
-            m_upcoming->editCards([&](QList<UpcomingEntry>& cards) {
-                return m_repository.replaceUpcomingEntries(cards, m_upcomingItemCount, id);
-            });
-        if (!moved) {
-            refreshUpcoming();
-            stripFresh = true;
-        }
     }
+    // The strip is made from the shown groups only, so making it again costs one pass over
+    // the instalments; its counts take in every plan.
+    refreshUpcoming();
     m_totals->refresh(int(m_list->visibleItems().size()));
     onSelectionChanged();
 }
 
 void DashboardBody::refreshUpcoming() {
-    m_upcoming->setCards(m_repository.upcomingInstallmentCards());
-    m_upcomingItemCount = m_repository.items().size();
-    m_upcomingDay = Clock::today();
+    m_upcoming->setStrip(m_repository.upcomingStrip(UpcomingSection::kMaxTiles));
 }
 
 void DashboardBody::refreshNow() {

@@ -6,6 +6,7 @@
 #include <QCoroTask>
 #include <QDate>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <functional>
@@ -26,8 +27,8 @@ class QStackedWidget;
 // upcoming strip and the grouped list, a progress indicator while the repository loads and its
 // load error with a retry. Holds the list state (status filter, expanded groups, multi-select)
 // and the bulk actions. Repository changes are gathered and redrawn once per event-loop turn:
-// after writes that touched single plans only those plans' rows, the totals and (when they
-// show one of them) the upcoming strip are brought up to date; any other change redraws all.
+// after writes that touched single plans only those plans' rows, the totals and the upcoming
+// strip are brought up to date; any other change redraws all.
 class DashboardBody : public QWidget {
     Q_OBJECT
 
@@ -101,13 +102,10 @@ private:
     Confirm m_confirm;
     bool m_refreshPending = false;
     // Plans changed one by one since the last redraw, and whether anything else changed.
-    QStringList m_changedItems;
+    QSet<QString> m_changedItems;
     bool m_fullRefreshPending = false;
     // An itemChanged() came; the changed() that follows it belongs to it.
     bool m_itemChangeAnnounced = false;
-    // What the upcoming strip was made from: the number of loaded items and the day.
-    qsizetype m_upcomingItemCount = -1;
-    QDate m_upcomingDay;
     bool m_wasMultiSelect = false;
 
     QStackedWidget* m_pages = nullptr;

@@ -156,7 +156,7 @@ QList<UpcomingSection::Group> UpcomingSection::groupEntries(const QList<Upcoming
         const PaymentItem* item = cards[i].item.get();
         auto found = groupOfItem.constFind(item);
         if (found == groupOfItem.constEnd()) {
-            const QString key = item->title.trimmed().toLower();
+            const QString key = PaymentTotals::upcomingGroupKey(*item);
             auto byKey = groupOfKey.constFind(key);
             if (byKey == groupOfKey.constEnd()) {
                 byKey = groupOfKey.insert(key, groups.size());
@@ -238,16 +238,15 @@ UpcomingSection::UpcomingSection(ThemeProvider& theme, QWidget* parent)
 
 void UpcomingSection::setCards(const QList<UpcomingEntry>& cards) {
     m_cards = cards;
+    m_entryCount = -1;
     showCards();
 }
 
-bool UpcomingSection::editCards(const std::function<bool(QList<UpcomingEntry>&)>& edit) {
-    QList<UpcomingEntry> cards = std::exchange(m_cards, {});
-    const bool edited = edit(cards);
-    m_cards = std::move(cards);
-    if (edited)
-        showCards();
-    return edited;
+void UpcomingSection::setStrip(UpcomingStrip strip) {
+    m_cards = std::move(strip.entries);
+    m_entryCount = strip.entryCount;
+    m_groupCount = strip.groupCount;
+    showCards();
 }
 
 void UpcomingSection::showCards() {
@@ -256,8 +255,13 @@ void UpcomingSection::showCards() {
         hide();
         return;
     }
-    m_count->setText(QString::number(m_cards.size()) + QStringLiteral(" taksit (") +
-                     QString::number(m_groups.size()) + QStringLiteral(" grup)"));
+    // Whole lists count themselves.
+    if (m_entryCount < 0) {
+        m_entryCount = m_cards.size();
+        m_groupCount = m_groups.size();
+    }
+    m_count->setText(QString::number(m_entryCount) + QStringLiteral(" taksit (") +
+                     QString::number(m_groupCount) + QStringLiteral(" grup)"));
     const int shown = int(std::min<qsizetype>(m_groups.size(), kMaxTiles));
     m_rows = shown > 2 ? 2 : 1;
     const int columns = (shown + m_rows - 1) / m_rows;
@@ -279,11 +283,6 @@ void UpcomingSection::showCards() {
                           m_rows * size.height() + (m_rows - 1) * kRowGap);
     updateStripHeight();
     show();
-}
-
-bool UpcomingSection::showsItem(const QString& itemId) const {
-    return std::any_of(m_cards.begin(), m_cards.end(),
-                       [&](const UpcomingEntry& entry) { return entry.item->id == itemId; });
 }
 
 QPoint UpcomingSection::tileCell(int index) const {

@@ -43,13 +43,10 @@ public:
 
     // `cards` ordered by days remaining (the repository's upcoming list).
     void setCards(const QList<UpcomingEntry>& cards);
-    // Changes the cards in place (no copy of the list); nothing happens when `edit` returns
-    // false.
-    bool editCards(const std::function<bool(QList<UpcomingEntry>&)>& edit);
+    // The strip's share of the list (the first kMaxTiles groups) with the whole list's counts.
+    void setStrip(UpcomingStrip strip);
 
     const QList<Group>& groups() const { return m_groups; }
-    // Whether an open instalment of that item is among the cards.
-    bool showsItem(const QString& itemId) const;
     QList<UpcomingEntry> entriesOf(const Group& group) const;
     int tileCount() const;
     int rowCount() const { return m_rows; }
@@ -80,6 +77,9 @@ private:
     ThemeProvider& m_theme;
     QList<UpcomingEntry> m_cards;
     QList<Group> m_groups;
+    // The whole list's entries and groups (the cards may hold only the shown groups').
+    qsizetype m_entryCount = 0;
+    qsizetype m_groupCount = 0;
     int m_rows = 1;
     QLabel* m_bell = nullptr;
     QLabel* m_count = nullptr;
