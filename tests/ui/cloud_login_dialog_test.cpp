@@ -102,10 +102,13 @@ TEST_F(CloudLoginDialogTest, SuccessfulLoginClosesReloadsAndReportsTheFirstSync)
          QStringLiteral("Tebrikler! Android verileriniz Windows ile başarıyla eşitlendi.")},
         {"sync fails", true, QStringLiteral("Giriş başarılı, veriler eşitleniyor...")},
     };
+    // The program's sync also runs by itself (after a local change while logged in), so a
+    // failing case (the last) fails every listing, not just the next one, and each case starts
+    // logged out, as the dialog is only offered then.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.syncFails)
-            server.addFault({"GET", "/records", 500, {}, "application/json", 0ms, 1});
+            server.addFault({"GET", "/records", 500, {}, "application/json", 0ms, -1});
         // Only the reload after the login brings this item into the repository.
         const QString itemId = QStringLiteral("yeni-") + QString::fromLatin1(c.name);
         db.insertPaymentItem(makeItem(itemId, 2, QDate(2025, 4, 1)));
@@ -122,6 +125,7 @@ TEST_F(CloudLoginDialogTest, SuccessfulLoginClosesReloadsAndReportsTheFirstSync)
         ASSERT_NE(snack(), nullptr);
         EXPECT_EQ(snack()->text(), c.message);
         EXPECT_EQ(snack()->property("snackColor").value<QColor>(), AppColors::success);
+        QCoro::waitFor(auth->logout());
     }
 }
 

@@ -4,7 +4,8 @@
 
 #include <QTimer>
 
-#include <QCoroSignal>
+#include <coroutine>
+#include <memory>
 
 namespace {
 
@@ -23,6 +24,54 @@ ActionConfirmDialog* makeDialog(QWidget* parent, const ConfirmDialog::Texts& tex
     dialog->setObjectName(QStringLiteral("confirmDialog"));
     return dialog;
 }
+
+// Opens the dialog and waits for its answer. An answer resumes the waiting flow at once, inside
+// the click, as a plain slot would run. A dialog that goes with its parent before an answer
+// resumes it on the next turn of the event loop, when the parent is gone for good, with "no".
+class DialogAnswer {
+public:
+    explicit DialogAnswer(ActionConfirmDialog* dialog)
+        : m_state(std::make_shared<State>()) {
+        m_state->dialog = dialog;
+        m_state->relay.setSingleShot(true);
+    }
+
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> waiter) {
+        State* state = m_state.get();
+        state->waiter = waiter;
+        QObject::connect(
+            state->dialog, &QDialog::finished, state->dialog,
+            [held = m_state](int result) { answer(*held, result == QDialog::Accepted); });
+        QObject::connect(state->dialog, &QObject::destroyed, &state->relay, [state] {
+            if (!state->answered)
+                state->relay.start(0);
+        });
+        QObject::connect(&state->relay, &QTimer::timeout, &state->relay,
+                         [state] { answer(*state, false); });
+        state->dialog->open();
+    }
+    bool await_resume() const noexcept { return m_state->accepted; }
+
+private:
+    struct State {
+        ActionConfirmDialog* dialog = nullptr;
+        QTimer relay;
+        std::coroutine_handle<> waiter;
+        bool answered = false;
+        bool accepted = false;
+    };
+
+    static void answer(State& state, bool accepted) {
+        if (state.answered)
+            return;
+        state.answered = true;
+        state.accepted = accepted;
+        state.waiter.resume(); // may end the flow: nothing after this
+    }
+
+    std::shared_ptr<State> m_state;
+};
 
 } // namespace
 
@@ -47,17 +96,8 @@ QCoro::Task<bool> confirm(QWidget* parent, Texts texts, QString objectName) {
     ActionConfirmDialog* dialog = makeDialog(parent, texts);
     if (!objectName.isEmpty())
         dialog->setObjectName(objectName);
-    bool confirmed = false;
-    QObject::connect(dialog, &QDialog::finished, dialog,
-                     [&confirmed](int result) { confirmed = result == QDialog::Accepted; });
-    // The dialog deletes itself on close, and also goes with its parent; either way the question
-    // ends. The relay lives in this frame, so it still resumes when the dialog is gone.
-    QTimer relay;
-    relay.setSingleShot(true);
-    QObject::connect(dialog, &QObject::destroyed, &relay, [&relay] { relay.start(0); });
-    dialog->open();
-    co_await qCoro(&relay, &QTimer::timeout);
-    co_return confirmed;
+    DialogAnswer answer(dialog);
+    co_return co_await answer;
 }
 
 } // namespace ConfirmDialog
