@@ -250,8 +250,13 @@ build_qcoro() {
 
 build_qtkeychain() {
   # The Windows back end is the Credential Manager (CredWrite/CredRead).
-  cmake_build "$(debian_orig q/qtkeychain/qtkeychain_0.15.0.orig.tar.gz \
-    f4254dc8f0933b06d90672d683eab08ef770acd8336e44dfa030ce041dc2ca22)" qtkeychain \
+  local dir
+  dir=$(debian_orig q/qtkeychain/qtkeychain_0.15.0.orig.tar.gz \
+    f4254dc8f0933b06d90672d683eab08ef770acd8336e44dfa030ce041dc2ca22)
+  # Its Windows flags are MSVC's: GCC reads /utf-8 as a file name (and reads UTF-8 anyway).
+  sed -i 's|add_definitions( /utf-8 -DUNICODE )|add_definitions( -DUNICODE )|' \
+    "$dir/qtkeychain/CMakeLists.txt"
+  cmake_build "$dir" qtkeychain \
     -DBUILD_WITH_QT6=ON -DBUILD_SHARED_LIBS=ON -DBUILD_TRANSLATIONS=OFF -DBUILD_TEST_APPLICATION=OFF
 }
 
