@@ -9,9 +9,9 @@
 #include "core/utils/settings_store.h"
 #include "data/database/sqlite_helper.h"
 #include "data/repositories/payment_repository.h"
+#include "ui/analytics/analytics_screen.h"
+#include "ui/calendar/calendar_timeline_screen.h"
 #include "ui/charts/expense_charts.h"
-#include "ui/screens/analytics_screen.h"
-#include "ui/screens/calendar_timeline_screen.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -9,9 +9,9 @@
 #include "core/utils/settings_store.h"
 #include "data/database/sqlite_helper.h"
 #include "data/repositories/payment_repository.h"
-#include "ui/screens/dashboard_body.h"
-#include "ui/screens/payment_list_section.h"
-#include "ui/screens/payment_list_view.h"
+#include "ui/dashboard/dashboard_body.h"
+#include "ui/dashboard/payment_list_section.h"
+#include "ui/dashboard/payment_list_view.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

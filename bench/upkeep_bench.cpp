@@ -13,7 +13,7 @@
 #include "platform/notifier.h"
 #include "platform/platform_services.h"
 #include "services/app_services.h"
-#include "ui/screens/dashboard_body.h"
+#include "ui/dashboard/dashboard_body.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -2,7 +2,8 @@
 # Builds with AddressSanitizer and UndefinedBehaviorSanitizer and runs the tests under them.
 # The screens' tests (tests_ui, tests_app) stay out: they exercise Qt's widgets far more than
 # our code and would double the run; every other test executable runs, the credential-store
-# test in its own D-Bus session as always.
+# test in its own D-Bus session as always. None of those links the screens (their test support
+# has no widgets), so this build compiles nothing of src/ui/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh

@@ -114,7 +114,7 @@ kavrelctl_scenario() {
   ctl "$data" list --json >"$work/list.json"
   json '[p["title"] for p in d if p["id"]=="'"$plan"'"][0]' <"$work/list.json" | grep -qx "Kira Ödemesi"
   installment=$(ctl "$data" upcoming --json |
-    json '[i["id"] for i in d if i["paymentItemId"]=="'"$plan"'"][0]')
+    json '[i["installment"]["id"] for i in d if i["paymentItemId"]=="'"$plan"'"][0]')
   ctl "$data" pay "$installment"
   ctl "$data" backup "$(winpath "$backup")"
   [[ -s "$backup" ]]
@@ -145,7 +145,7 @@ dashboard() {
   local folder="$work/Pano Verisi" window
   mkdir -p "$folder"
   # The licence agreement was accepted: the screenshot is of the dashboard.
-  printf '[General]\neula_accepted_v1=true\n' >"$folder/kavrel-settings.ini"
+  printf '[General]\neula_accepted_v1=b:1\n' >"$folder/kavrel-settings.ini"
   (cd "$deploy" && KAVREL_DATA_DIR=$(winpath "$folder") exec "$wine" kavrel.exe) \
     >"$logs/kavrel.exe.log" 2>&1 &
   program=$!
@@ -177,7 +177,7 @@ installer() {
   # The installed program's first start registers the daily reminder task.
   local folder="$work/Kurulu Veri"
   mkdir -p "$folder"
-  printf '[General]\neula_accepted_v1=true\n' >"$folder/kavrel-settings.ini"
+  printf '[General]\neula_accepted_v1=b:1\n' >"$folder/kavrel-settings.ini"
   KAVREL_DATA_DIR=$(winpath "$folder") "$wine" "$installed\\kavrel.exe" >"$logs/installed.log" 2>&1 &
   program=$!
   local registered=

@@ -137,7 +137,14 @@ build_qtbase() {
   # the dynamic GL context. The Debian tarball has no bundled SQLite, wintab or iaccessible2,
   # and Qt's SQL, print, XML and Concurrent modules are not used. The Direct2D platform plug-in
   # and JPEG are not needed either; FreeType is, by the offscreen plug-in on Windows.
-  cmake_build "$(source_of qt6-base=6.4.2+dfsg-10)" qtbase \
+  local dir
+  dir=$(source_of qt6-base=6.4.2+dfsg-10)
+  # Qt Gui builds its DirectWrite font database only with Direct2D, but the Windows platform
+  # plug-in asks for it whenever DirectWrite 3 is there. It is an opt-in font back end
+  # (-platform windows:fontengine=directwrite); the default GDI one stays.
+  sed -i 's/^#if QT_CONFIG(directwrite3)$/#if QT_CONFIG(directwrite3) \&\& QT_CONFIG(direct2d)/' \
+    "$dir/src/plugins/platforms/windows/qwindowsintegration.cpp"
+  cmake_build "$dir" qtbase \
     -DBUILD_SHARED_LIBS=ON -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DFEATURE_opengl=OFF -DFEATURE_dynamicgl=OFF -DFEATURE_dbus=OFF -DFEATURE_sql=OFF \
@@ -243,8 +250,13 @@ build_qcoro() {
 
 build_qtkeychain() {
   # The Windows back end is the Credential Manager (CredWrite/CredRead).
-  cmake_build "$(debian_orig q/qtkeychain/qtkeychain_0.15.0.orig.tar.gz \
-    f4254dc8f0933b06d90672d683eab08ef770acd8336e44dfa030ce041dc2ca22)" qtkeychain \
+  local dir
+  dir=$(debian_orig q/qtkeychain/qtkeychain_0.15.0.orig.tar.gz \
+    f4254dc8f0933b06d90672d683eab08ef770acd8336e44dfa030ce041dc2ca22)
+  # Its Windows flags are MSVC's: GCC reads /utf-8 as a file name (and reads UTF-8 anyway).
+  sed -i 's|add_definitions( /utf-8 -DUNICODE )|add_definitions( -DUNICODE )|' \
+    "$dir/qtkeychain/CMakeLists.txt"
+  cmake_build "$dir" qtkeychain \
     -DBUILD_WITH_QT6=ON -DBUILD_SHARED_LIBS=ON -DBUILD_TRANSLATIONS=OFF -DBUILD_TEST_APPLICATION=OFF
 }
 

@@ -1,7 +1,7 @@
 #include "app/auth_lock.h"
 
 #include "services/auth_service.h"
-#include "ui/screens/auth_screen.h"
+#include "ui/lock/auth_screen.h"
 
 QCoro::Task<bool> AuthLock::isSecurityRequired() {
     const bool required = m_auth.isSecurityRequired();

@@ -4,7 +4,7 @@
 #include "core/theme/theme_provider.h"
 #include "data/repositories/payment_repository.h"
 #include "platform/system_appearance.h"
-#include "ui/screens/home_dashboard_screen.h"
+#include "ui/main_window/home_dashboard_screen.h"
 #include "ui/style/snack.h"
 #include "ui/style/theme_applier.h"
 #include "ui/widgets/screen_stack.h"

@@ -4,7 +4,7 @@
 #include "core/config/setting_keys.h"
 #include "core/utils/settings_store.h"
 #include "services/notification_service.h"
-#include "ui/screens/home_dashboard_screen.h"
+#include "ui/main_window/home_dashboard_screen.h"
 
 NotificationPrivacy::NotificationPrivacy(NotificationService& notifications,
                                          SettingsStore& settings)

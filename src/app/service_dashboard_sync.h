@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/screens/dashboard_sync.h"
+#include "ui/dashboard/dashboard_sync.h"
 
 class SyncService;
 class TessarCloudAuthService;

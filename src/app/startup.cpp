@@ -26,11 +26,11 @@
 #include "services/reminder_timer_service.h"
 #include "services/sync_service.h"
 #include "services/update_service.h"
-#include "ui/screens/dashboard_body.h"
-#include "ui/screens/home_dashboard_screen.h"
-#include "ui/screens/settings_backup_screen.h"
-#include "ui/screens/transfer_commands.h"
-#include "ui/screens/update_presenter.h"
+#include "ui/dashboard/dashboard_body.h"
+#include "ui/main_window/home_dashboard_screen.h"
+#include "ui/settings/settings_backup_screen.h"
+#include "ui/transfer/transfer_commands.h"
+#include "ui/update/update_presenter.h"
 #include "ui/widgets/qt_file_dialogs.h"
 
 #include <QApplication>

@@ -132,3 +132,14 @@ const QList<CliCommand>& cliCommands() {
 void printJson(CliContext& context, const std::string& json) {
     context.out() << QString::fromStdString(json) << '\n';
 }
+
+int yearOption(const CliArgs& args, std::optional<int> fallback) {
+    const std::optional<QString> text = args.value(QStringLiteral("year"));
+    if (!text && fallback)
+        return *fallback;
+    bool ok = false;
+    const int year = text.value_or(QString()).toInt(&ok);
+    if (!ok || year < 1 || year > 9999)
+        throw CliUsageError{QStringLiteral("--year 1 ile 9999 arasında bir yıl olmalı")};
+    return year;
+}

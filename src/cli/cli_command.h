@@ -73,6 +73,10 @@ private:
     QString m_error;
 };
 
+// The year of "--year" (1 to 9999); `fallback` when the option is not given, which without a
+// fallback is bad usage, as is a value that is no such year.
+int yearOption(const CliArgs& args, std::optional<int> fallback = std::nullopt);
+
 // Exit codes of kavrelctl.
 enum CliExit { kExitOk = 0, kExitFailure = 1, kExitUsage = 2 };
 

@@ -74,10 +74,7 @@ int merge(CliContext& context, const CliArgs& args) {
 }
 
 int exportReport(CliContext& context, const CliArgs& args) {
-    bool ok = false;
-    const int year = args.value(QStringLiteral("year")).value_or(QString()).toInt(&ok);
-    if (!ok || year < 1 || year > 9999)
-        throw CliUsageError{QStringLiteral("--year 1 ile 9999 arasında bir yıl olmalı")};
+    const int year = yearOption(args);
     const auto csv = args.value(QStringLiteral("csv"));
     const auto xlsx = args.value(QStringLiteral("xlsx"));
     if (bool(csv) == bool(xlsx))

@@ -142,13 +142,7 @@ int show(CliContext& context, const CliArgs& args) {
 }
 
 int history(CliContext& context, const CliArgs& args) {
-    int year = Clock::today().year();
-    if (const auto text = args.value(QStringLiteral("year"))) {
-        bool ok = false;
-        year = text->toInt(&ok);
-        if (!ok || year < 1 || year > 9999)
-            throw CliUsageError{QStringLiteral("--year 1 ile 9999 arasında bir yıl olmalı")};
-    }
+    const int year = yearOption(args, Clock::today().year());
     SqliteHelper& store = context.services().store();
     // As on the history tab: archived plans are left out.
     const QList<PaidHistoryEntry> entries =

@@ -10,7 +10,7 @@
 #include "platform/system_appearance.h"
 #include "support/test_services.h"
 #include "support/waits.h"
-#include "ui/screens/home_dashboard_screen.h"
+#include "ui/main_window/home_dashboard_screen.h"
 #include "ui/widgets/eula_dialog.h"
 #include "ui/widgets/screen_stack.h"
 

@@ -10,8 +10,8 @@
 #include "platform/system_appearance.h"
 #include "support/record_builders.h"
 #include "support/test_services.h"
-#include "ui/screens/home_dashboard_screen.h"
-#include "ui/screens/payment_detail_screen.h"
+#include "ui/main_window/home_dashboard_screen.h"
+#include "ui/payment/detail/payment_detail_screen.h"
 #include "ui/style/snack.h"
 #include "ui/widgets/screen_stack.h"
 

@@ -1,7 +1,12 @@
 // Shared main of the test executables: a fixed time zone and an application object for Qt,
-// then GoogleTest.
+// then GoogleTest. Built twice: with widgets for the screens' tests, and without for the rest,
+// which then need no display and load no widget library.
 
+#ifdef KAVREL_TEST_WIDGETS
 #include <QApplication>
+#else
+#include <QCoreApplication>
+#endif
 
 #include <ctime>
 
@@ -11,12 +16,16 @@ int main(int argc, char** argv) {
     // Europe/Istanbul has no daylight-saving time; tests that need one switch zones themselves.
     qputenv("TZ", "Europe/Istanbul");
     tzset();
+#ifdef KAVREL_TEST_WIDGETS
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The chart module is built beside the program, not beside the tests.
     if (qEnvironmentVariableIsEmpty("KAVREL_PLUGIN_DIR"))
         qputenv("KAVREL_PLUGIN_DIR", KAVREL_PLUGIN_BUILD_DIR);
     QApplication app(argc, argv);
+#else
+    QCoreApplication app(argc, argv);
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -8,7 +8,6 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
-#include <QWidget>
 
 #include <chrono>
 #include <utility>

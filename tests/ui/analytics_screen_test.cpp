@@ -2,7 +2,7 @@
 #include "core/theme/theme_provider.h"
 #include "core/utils/settings_store.h"
 #include "support/record_builders.h"
-#include "ui/screens/analytics_screen.h"
+#include "ui/analytics/analytics_screen.h"
 #include "ui/ui_fixture.h"
 
 #include <QComboBox>

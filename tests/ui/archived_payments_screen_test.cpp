@@ -1,6 +1,6 @@
 #include "data/database/sqlite.h"
 #include "support/record_builders.h"
-#include "ui/screens/archived_payments_screen.h"
+#include "ui/settings/archived_payments_screen.h"
 #include "ui/widgets/confirm_dialog.h"
 
 #include "ui_fixture.h"

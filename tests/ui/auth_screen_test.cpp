@@ -1,5 +1,5 @@
 #include "core/config/setting_keys.h"
-#include "ui/screens/auth_screen.h"
+#include "ui/lock/auth_screen.h"
 
 #include "core/utils/settings_store.h"
 #include "services/auth_service.h"

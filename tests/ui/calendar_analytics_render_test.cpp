@@ -5,8 +5,8 @@
 #include "core/utils/settings_store.h"
 #include "services/default_data_service.h"
 #include "support/waits.h"
-#include "ui/screens/analytics_screen.h"
-#include "ui/screens/calendar_timeline_screen.h"
+#include "ui/analytics/analytics_screen.h"
+#include "ui/calendar/calendar_timeline_screen.h"
 #include "ui/style/theme_applier.h"
 #include "ui/ui_fixture.h"
 

@@ -1,8 +1,8 @@
 #include "core/theme/theme_provider.h"
 #include "core/utils/settings_store.h"
 #include "support/record_builders.h"
-#include "ui/screens/calendar_list.h"
-#include "ui/screens/calendar_timeline_screen.h"
+#include "ui/calendar/calendar_list.h"
+#include "ui/calendar/calendar_timeline_screen.h"
 #include "ui/ui_fixture.h"
 #include "ui/widgets/month_grid.h"
 

@@ -1,13 +1,13 @@
 #include "core/utils/diagnostic_log.h"
-#include "core/utils/settings_store.h"
 #include "services/sync_service.h"
 #include "services/tessar_cloud_auth_service.h"
 #include "support/cloud_doubles.h"
 #include "support/pocketbase_test_server.h"
 #include "support/record_builders.h"
-#include "ui/screens/cloud_login_dialog.h"
+#include "support/test_cloud.h"
 #include "ui/style/colors.h"
 #include "ui/style/snack.h"
+#include "ui/transfer/cloud_login_dialog.h"
 
 #include "ui_fixture.h"
 
@@ -23,20 +23,12 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString kEmail = QStringLiteral("ayse@example.com");
-const QString kPassword = QStringLiteral("parola-123");
-
-class CloudLoginDialogTest : public UiFixture {
+// The dialog over the program's services (TestServices) pointed at the in-process PocketBase
+// server, with an in-memory credential store.
+class CloudLoginDialogTest : protected TestCloud, public UiFixture {
 protected:
-    CloudLoginDialogTest() {
-        server.addUser(kEmail.toStdString(), kPassword.toStdString(), "Ayşe");
-        config.serverUrl = server.url();
-        config.loginTimeout = 3s;
-        config.refreshTimeout = 3s;
-        config.listTimeout = 3s;
-        config.writeTimeout = 3s;
-        auth = std::make_unique<TessarCloudAuthService>(settings, credentials, config);
-        sync = std::make_unique<SyncService>(documents, db, *auth, settings, connectivity);
+    CloudLoginDialogTest()
+        : UiFixture(config, platform()) {
         QCoro::waitFor(sync->initialize());
         screen->resize(800, 600);
         screen->show();
@@ -54,16 +46,18 @@ protected:
     bool dialogClosed() const { return dialog.isNull() || !dialog->isVisible(); }
     QLabel* snack() { return Snack::current(screen.get()); }
 
-    PocketBaseTestServer server;
-    SyncConfig config;
-    MemorySettingsStore settings;
-    MemoryCredentialStore credentials;
-    FakeConnectivityMonitor connectivity;
-    FakeDocumentStore documents;
-    std::unique_ptr<TessarCloudAuthService> auth;
-    std::unique_ptr<SyncService> sync;
+    TessarCloudAuthService* auth = &services->cloudAuth();
+    SyncService* sync = &services->sync();
     std::unique_ptr<QWidget> screen = std::make_unique<QWidget>();
     QPointer<CloudLoginDialog> dialog;
+
+private:
+    static PlatformServices platform() {
+        PlatformServices made = Platform::unavailable();
+        made.credentials = std::make_unique<MemoryCredentialStore>();
+        made.connectivity = std::make_unique<FakeConnectivityMonitor>();
+        return made;
+    }
 };
 
 TEST_F(CloudLoginDialogTest, OpensWithTheAccountAddressOrEmptyAndAHiddenEmptyPassword) {
@@ -108,10 +102,13 @@ TEST_F(CloudLoginDialogTest, SuccessfulLoginClosesReloadsAndReportsTheFirstSync)
          QStringLiteral("Tebrikler! Android verileriniz Windows ile başarıyla eşitlendi.")},
         {"sync fails", true, QStringLiteral("Giriş başarılı, veriler eşitleniyor...")},
     };
+    // The program's sync also runs by itself (after a local change while logged in), so a
+    // failing case (the last) fails every listing, not just the next one, and each case starts
+    // logged out, as the dialog is only offered then.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.syncFails)
-            server.addFault({"GET", "/records", 500, {}, "application/json", 0ms, 1});
+            server.addFault({"GET", "/records", 500, {}, "application/json", 0ms, -1});
         // Only the reload after the login brings this item into the repository.
         const QString itemId = QStringLiteral("yeni-") + QString::fromLatin1(c.name);
         db.insertPaymentItem(makeItem(itemId, 2, QDate(2025, 4, 1)));
@@ -128,6 +125,7 @@ TEST_F(CloudLoginDialogTest, SuccessfulLoginClosesReloadsAndReportsTheFirstSync)
         ASSERT_NE(snack(), nullptr);
         EXPECT_EQ(snack()->text(), c.message);
         EXPECT_EQ(snack()->property("snackColor").value<QColor>(), AppColors::success);
+        QCoro::waitFor(auth->logout());
     }
 }
 

@@ -1,5 +1,5 @@
 #include "support/waits.h"
-#include "ui/screens/dashboard_sync.h"
+#include "ui/dashboard/dashboard_sync.h"
 #include "ui/style/snack.h"
 #include "ui/widgets/bottom_sheet.h"
 

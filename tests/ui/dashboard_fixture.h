@@ -6,9 +6,9 @@
 #include "support/clock_fixture.h"
 #include "support/record_builders.h"
 #include "support/test_services.h"
-#include "ui/screens/dashboard_body.h"
-#include "ui/screens/payment_list_section.h"
-#include "ui/screens/payment_list_view.h"
+#include "ui/dashboard/dashboard_body.h"
+#include "ui/dashboard/payment_list_section.h"
+#include "ui/dashboard/payment_list_view.h"
 
 #include <QApplication>
 #include <QTest>

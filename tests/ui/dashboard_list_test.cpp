@@ -1,6 +1,6 @@
-#include "ui/screens/multi_select_header.h"
-#include "ui/screens/payment_list_model.h"
-#include "ui/screens/totals_strip.h"
+#include "ui/dashboard/multi_select_header.h"
+#include "ui/dashboard/payment_list_model.h"
+#include "ui/dashboard/totals_strip.h"
 #include "ui/style/snack.h"
 
 #include "dashboard_fixture.h"

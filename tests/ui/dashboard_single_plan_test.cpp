@@ -2,8 +2,8 @@
 // must equal a dashboard built afresh over the same data, whatever the filters, search, sort
 // order, open groups and selection.
 
-#include "ui/screens/payment_list_model.h"
-#include "ui/screens/totals_strip.h"
+#include "ui/dashboard/payment_list_model.h"
+#include "ui/dashboard/totals_strip.h"
 #include "ui/widgets/upcoming_section.h"
 
 #include "dashboard_fixture.h"

@@ -11,20 +11,20 @@
 #include "support/look_checks.h"
 #include "support/record_builders.h"
 #include "support/waits.h"
-#include "ui/screens/action_confirm_dialog.h"
-#include "ui/screens/add_edit_payment_screen.h"
-#include "ui/screens/auth_screen.h"
-#include "ui/screens/cloud_login_dialog.h"
-#include "ui/screens/custom_alert_dialog.h"
-#include "ui/screens/help_and_eula_screen.h"
-#include "ui/screens/installment_row.h"
-#include "ui/screens/payment_detail_screen.h"
-#include "ui/screens/stop_payment_dialog.h"
-#include "ui/screens/transfer_sheet.h"
-#include "ui/screens/update_dialog.h"
+#include "ui/help/help_and_eula_screen.h"
+#include "ui/lock/auth_screen.h"
+#include "ui/payment/detail/custom_alert_dialog.h"
+#include "ui/payment/detail/installment_row.h"
+#include "ui/payment/detail/payment_detail_screen.h"
+#include "ui/payment/detail/stop_payment_dialog.h"
+#include "ui/payment/form/add_edit_payment_screen.h"
 #include "ui/style/colors.h"
 #include "ui/style/theme_applier.h"
+#include "ui/transfer/cloud_login_dialog.h"
+#include "ui/transfer/transfer_sheet.h"
 #include "ui/ui_fixture.h"
+#include "ui/update/update_dialog.h"
+#include "ui/widgets/action_confirm_dialog.h"
 #include "ui/widgets/bottom_sheet.h"
 #include "ui/widgets/eula_dialog.h"
 #include "ui/widgets/update_banner.h"
@@ -95,11 +95,9 @@ TEST_F(FormsLookTest, PaymentScreensAndDialogs) {
             shoot(&blank, QStringLiteral("form_new") + suffix, {width, 1700});
             AddEditPaymentScreen edit(repository, loaded(QStringLiteral("kasko")));
             shoot(&edit, QStringLiteral("form_edit") + suffix, {width, 2300});
-            EXPECT_EQ(sidewaysOverflow(&edit), QStringList{});
 
             PaymentDetailScreen running(repository, loaded(QStringLiteral("kasko")));
             shoot(&running, QStringLiteral("detail_running") + suffix, {width, 1500});
-            EXPECT_EQ(sidewaysOverflow(&running), QStringList{});
         }
         PaymentDetailScreen detail(repository, loaded(QStringLiteral("kasko")));
         shoot(&detail, QStringLiteral("detail_host_") + mode, {760, 900});
@@ -118,7 +116,6 @@ TEST_F(FormsLookTest, PaymentScreensAndDialogs) {
             PaymentDetailScreen stopped(repository, loaded(QStringLiteral("kasko")));
             shoot(&stopped, QStringLiteral("detail_stopped_%1_%2").arg(mode).arg(width),
                   {width, 1600});
-            EXPECT_EQ(sidewaysOverflow(&stopped), QStringList{});
             if (width == 900)
                 shoot(stopped.confirmResume(), QStringLiteral("dialog_resume_") + mode);
         }

@@ -1,6 +1,6 @@
 #include "support/record_builders.h"
-#include "ui/screens/history_archive_screen.h"
-#include "ui/screens/payment_detail_screen.h"
+#include "ui/payment/detail/payment_detail_screen.h"
+#include "ui/payment/history/history_archive_screen.h"
 #include "ui/ui_fixture.h"
 
 #include <QListView>

@@ -9,12 +9,12 @@
 #include "services/default_data_service.h"
 #include "support/look_checks.h"
 #include "support/record_builders.h"
-#include "ui/screens/add_edit_payment_screen.h"
-#include "ui/screens/custom_alert_dialog.h"
-#include "ui/screens/dashboard_body.h"
-#include "ui/screens/home_dashboard_screen.h"
-#include "ui/screens/payment_detail_screen.h"
-#include "ui/screens/payment_list_section.h"
+#include "ui/dashboard/dashboard_body.h"
+#include "ui/dashboard/payment_list_section.h"
+#include "ui/main_window/home_dashboard_screen.h"
+#include "ui/payment/detail/custom_alert_dialog.h"
+#include "ui/payment/detail/payment_detail_screen.h"
+#include "ui/payment/form/add_edit_payment_screen.h"
 #include "ui/style/theme_applier.h"
 #include "ui/ui_fixture.h"
 
@@ -28,6 +28,8 @@
 #include <QTimeEdit>
 #include <QTimer>
 #include <QToolButton>
+
+#include <memory>
 
 namespace {
 
@@ -59,28 +61,75 @@ protected:
     ThemeApplier applier{theme};
 };
 
-TEST_F(LayoutFitLookTest, FormAndDetailFitPhoneWidthsWithoutSidewaysScrolling) {
-    store(richPlan());
-    repository.toggleInstallmentPaid(QStringLiteral("kasko-i1"), true);
-    for (int width : {380, 400, 420}) {
-        SCOPED_TRACE(width);
-        AddEditPaymentScreen form(repository, loaded(QStringLiteral("kasko")));
-        form.resize(width, 900);
-        form.show();
-        settle();
-        EXPECT_EQ(form.width(), width);
-        EXPECT_EQ(sidewaysOverflow(&form), QStringList{});
-        saveScreenshot(&form, QStringLiteral("form_edit_%1").arg(width));
+// The payment screens at every width they were seen at: nothing scrolls sideways and nothing
+// ends past the right edge.
+enum class FitScreen { newForm, newFormWithSchedule, editForm, runningDetail, stoppedDetail };
 
-        PaymentDetailScreen detail(repository, loaded(QStringLiteral("kasko")));
-        detail.resize(width, 900);
-        detail.show();
-        settle();
-        EXPECT_EQ(detail.width(), width);
-        EXPECT_EQ(sidewaysOverflow(&detail), QStringList{});
-        saveScreenshot(&detail, QStringLiteral("detail_%1").arg(width));
+struct FitCase {
+    const char* name;
+    FitScreen screen;
+    QSize size;
+};
+
+const FitCase kFitCases[] = {
+    {"newForm480", FitScreen::newForm, {480, 1700}},
+    {"newFormWithSchedule1100", FitScreen::newFormWithSchedule, {1100, 1050}},
+    {"editForm380", FitScreen::editForm, {380, 900}},
+    {"editForm400", FitScreen::editForm, {400, 900}},
+    {"editForm420", FitScreen::editForm, {420, 900}},
+    {"editForm560", FitScreen::editForm, {560, 2300}},
+    {"editForm1100", FitScreen::editForm, {1100, 1250}},
+    {"runningDetail380", FitScreen::runningDetail, {380, 900}},
+    {"runningDetail400", FitScreen::runningDetail, {400, 900}},
+    {"runningDetail420", FitScreen::runningDetail, {420, 900}},
+    {"runningDetail1100", FitScreen::runningDetail, {1100, 1500}},
+    {"stoppedDetail380", FitScreen::stoppedDetail, {380, 1800}},
+    {"stoppedDetail900", FitScreen::stoppedDetail, {900, 1600}},
+};
+
+class PaymentScreensFitTest : public LayoutFitLookTest,
+                              public ::testing::WithParamInterface<FitCase> {
+protected:
+    std::unique_ptr<QWidget> makeScreen(FitScreen screen) {
+        if (screen == FitScreen::newForm || screen == FitScreen::newFormWithSchedule) {
+            auto form = std::make_unique<AddEditPaymentScreen>(repository);
+            if (screen == FitScreen::newFormWithSchedule) {
+                form->findChild<QPushButton*>(QStringLiteral("countChip6"))->click();
+                auto* monthly = form->findChild<QLineEdit*>(QStringLiteral("monthlyAmountField"));
+                monthly->setText(QStringLiteral("250"));
+                Q_EMIT monthly->textEdited(monthly->text());
+            }
+            return form;
+        }
+        store(richPlan());
+        repository.toggleInstallmentPaid(QStringLiteral("kasko-i1"), true);
+        if (screen == FitScreen::editForm)
+            return std::make_unique<AddEditPaymentScreen>(repository,
+                                                          loaded(QStringLiteral("kasko")));
+        if (screen == FitScreen::stoppedDetail) {
+            repository.cancelInstallment(QStringLiteral("kasko-i4"));
+            clock.advanceSecs(86400);
+            repository.stopInstallmentsFromNumber(QStringLiteral("kasko"), 5);
+        }
+        return std::make_unique<PaymentDetailScreen>(repository, loaded(QStringLiteral("kasko")));
     }
+};
+
+TEST_P(PaymentScreensFitTest, WithoutSidewaysScrolling) {
+    const FitCase& fit = GetParam();
+    std::unique_ptr<QWidget> screen = makeScreen(fit.screen);
+    screen->resize(fit.size);
+    screen->show();
+    settle();
+    EXPECT_EQ(screen->width(), fit.size.width());
+    EXPECT_EQ(sidewaysOverflow(screen.get()), QStringList{});
+    saveScreenshot(screen.get(), QStringLiteral("fit_") + QString::fromLatin1(fit.name));
 }
+
+INSTANTIATE_TEST_SUITE_P(PaymentScreens, PaymentScreensFitTest, ::testing::ValuesIn(kFitCases),
+                         [](const ::testing::TestParamInfo<FitCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(LayoutFitLookTest, ShortDashboardListKeepsItsGapsAndDoesNotJump) {
     settings.setBool(SettingKeys::eulaAccepted.key(), true);

@@ -1,23 +1,22 @@
 // Renders the payment screens with the program's theme. The pictures go to the folder named by
-// KAVREL_RENDER_DIR (none are written without it); the checks hold either way.
+// KAVREL_RENDER_DIR (none are written without it); the checks hold either way. That the
+// screens fit without sideways scrolling is checked in layout_fit_look_test.cpp.
 
 #include "core/theme/theme_provider.h"
 #include "core/utils/settings_store.h"
 #include "support/record_builders.h"
-#include "ui/screens/action_confirm_dialog.h"
-#include "ui/screens/add_edit_payment_screen.h"
-#include "ui/screens/custom_alert_dialog.h"
-#include "ui/screens/history_archive_screen.h"
-#include "ui/screens/payment_detail_screen.h"
-#include "ui/screens/stop_payment_dialog.h"
+#include "ui/payment/detail/custom_alert_dialog.h"
+#include "ui/payment/detail/payment_detail_screen.h"
+#include "ui/payment/detail/stop_payment_dialog.h"
+#include "ui/payment/form/add_edit_payment_screen.h"
+#include "ui/payment/history/history_archive_screen.h"
 #include "ui/style/theme_applier.h"
 #include "ui/ui_fixture.h"
+#include "ui/widgets/action_confirm_dialog.h"
 
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 
 namespace {
 
@@ -40,16 +39,6 @@ protected:
                 widget->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
         }
     }
-    // No part of the form may need sideways scrolling.
-    static void expectNoSidewaysScroll(QWidget* screen) {
-        for (QScrollArea* area : screen->findChildren<QScrollArea*>()) {
-            if (area->isVisible()) {
-                EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0)
-                    << area->objectName().toStdString();
-            }
-        }
-    }
-
     MemorySettingsStore settings;
     ThemeProvider theme{settings};
     ThemeApplier applier{theme};
@@ -59,7 +48,6 @@ TEST_F(PaymentScreensRenderTest, Form) {
     AddEditPaymentScreen narrow(repository);
     render(&narrow, QStringLiteral("form_new_narrow"), {480, 1700});
     EXPECT_FALSE(narrow.isTwoColumn());
-    expectNoSidewaysScroll(&narrow);
     narrow.findChild<QPushButton*>(QStringLiteral("typeOneTime"))->click();
     render(&narrow, QStringLiteral("form_onetime_narrow"), {480, 1200});
 
@@ -70,15 +58,12 @@ TEST_F(PaymentScreensRenderTest, Form) {
     Q_EMIT monthly->textEdited(monthly->text());
     render(&wide, QStringLiteral("form_new_wide"), {1100, 1050});
     EXPECT_TRUE(wide.isTwoColumn());
-    expectNoSidewaysScroll(&wide);
 
     store(makeRichPlan());
     repository.toggleInstallmentPaid(QStringLiteral("kasko-i1"), true);
     AddEditPaymentScreen edit(repository, loaded(QStringLiteral("kasko")));
     render(&edit, QStringLiteral("form_edit_wide"), {1100, 1250});
-    expectNoSidewaysScroll(&edit);
     render(&edit, QStringLiteral("form_edit_narrow"), {560, 2300});
-    expectNoSidewaysScroll(&edit);
 }
 
 TEST_F(PaymentScreensRenderTest, DetailAndDialogs) {
@@ -105,7 +90,6 @@ TEST_F(PaymentScreensRenderTest, DetailAndDialogs) {
     render(&stopped, QStringLiteral("detail_stopped"), {760, 1500});
     render(stopped.confirmResume(), QStringLiteral("dialog_resume"));
     render(&stopped, QStringLiteral("detail_stopped_narrow"), {380, 1800});
-    expectNoSidewaysScroll(&stopped);
 }
 
 TEST_F(PaymentScreensRenderTest, History) {

@@ -13,7 +13,7 @@
 #include "support/pocketbase_test_server.h"
 #include "support/recording_notifier.h"
 #include "support/test_cloud.h"
-#include "ui/screens/settings_backup_screen.h"
+#include "ui/settings/settings_backup_screen.h"
 #include "ui/style/snack.h"
 #include "ui/ui_fixture.h"
 

@@ -3,11 +3,11 @@
 
 #include "support/look_checks.h"
 #include "support/record_builders.h"
-#include "ui/screens/archived_payments_screen.h"
-#include "ui/screens/categories_screen.h"
-#include "ui/screens/settings_cloud_card.h"
-#include "ui/screens/settings_security_card.h"
-#include "ui/screens/ui_settings_screen.h"
+#include "ui/settings/archived_payments_screen.h"
+#include "ui/settings/categories_screen.h"
+#include "ui/settings/settings_cloud_card.h"
+#include "ui/settings/settings_security_card.h"
+#include "ui/settings/ui_settings_screen.h"
 #include "ui/style/theme_applier.h"
 
 #include "settings_fixture.h"

@@ -1,6 +1,6 @@
 #include "core/theme/theme_provider.h"
 #include "core/utils/settings_store.h"
-#include "ui/screens/help_and_eula_screen.h"
+#include "ui/help/help_and_eula_screen.h"
 #include "ui/style/colors.h"
 #include "ui/style/icons.h"
 #include "ui/style/snack.h"

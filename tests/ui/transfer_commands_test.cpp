@@ -7,11 +7,11 @@
 #include "support/look_checks.h"
 #include "support/record_builders.h"
 #include "support/test_services.h"
-#include "ui/screens/action_confirm_dialog.h"
-#include "ui/screens/cloud_login_dialog.h"
-#include "ui/screens/transfer_commands.h"
 #include "ui/style/colors.h"
 #include "ui/style/snack.h"
+#include "ui/transfer/cloud_login_dialog.h"
+#include "ui/transfer/transfer_commands.h"
+#include "ui/widgets/action_confirm_dialog.h"
 
 #include "ui_fixture.h"
 

@@ -10,10 +10,10 @@
 #include "support/look_checks.h"
 #include "support/pocketbase_test_server.h"
 #include "support/waits.h"
-#include "ui/screens/cloud_login_dialog.h"
-#include "ui/screens/home_dashboard_screen.h"
-#include "ui/screens/transfer_commands.h"
+#include "ui/main_window/home_dashboard_screen.h"
 #include "ui/style/theme_applier.h"
+#include "ui/transfer/cloud_login_dialog.h"
+#include "ui/transfer/transfer_commands.h"
 #include "ui/widgets/bottom_sheet.h"
 #include "ui/widgets/eula_dialog.h"
 
