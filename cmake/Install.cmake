@@ -6,9 +6,10 @@ include(GNUInstallDirs)
 install(TARGETS kavrel kavrelctl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The analytics chart module, loaded on first use from beside the program (Windows) or from
 # <prefix>/${KAVREL_PLUGIN_INSTALL_DIR}, the folder the program looks in next to its own.
-if(WIN32)
+# A Qt without Charts (the Windows SDK) builds no module.
+if(TARGET kavrel_charts AND WIN32)
     install(TARGETS kavrel_charts LIBRARY DESTINATION ${CMAKE_INSTALL_BINDIR})
-else()
+elseif(TARGET kavrel_charts)
     install(TARGETS kavrel_charts LIBRARY DESTINATION ${KAVREL_PLUGIN_INSTALL_DIR})
 endif()
 
