@@ -197,8 +197,10 @@ build_openssl() {
 }
 
 build_xlsxwriter() {
+  # Its bundled MD5 (used only to spot an image inserted twice; reports insert none) has the
+  # same symbol names as the static libcrypto's, and both link into one program.
   cmake_build "$(source_of libxlsxwriter=1.1.4-2)" xlsxwriter -DBUILD_SHARED_LIBS=OFF \
-    -DUSE_SYSTEM_MINIZIP=OFF -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF
+    -DUSE_SYSTEM_MINIZIP=OFF -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF -DUSE_NO_MD5=ON
 }
 
 build_nlohmann() {
