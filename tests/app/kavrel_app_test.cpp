@@ -90,7 +90,7 @@ TEST(Startup, backgroundWorkWaitsForTheFirstFrameAndASeedFailureStillLoads) {
     EXPECT_TRUE(steps.isEmpty()) << "nothing before the window is painted";
 
     window.show();
-    EXPECT_TRUE(QTest::qWaitFor([&steps] { return steps.size() == 3; }, 5000));
+    EXPECT_TRUE(waits::until([&steps] { return steps.size() == 3; }));
     EXPECT_EQ(steps, (QStringList{QStringLiteral("load"), QStringLiteral("watchers"),
                                   QStringLiteral("sync")}));
     // A paint after the start runs nothing again: what a paint starts runs on the next turn.

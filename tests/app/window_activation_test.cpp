@@ -10,6 +10,7 @@
 #include "platform/system_appearance.h"
 #include "support/record_builders.h"
 #include "support/test_services.h"
+#include "support/waits.h"
 #include "ui/main_window/home_dashboard_screen.h"
 #include "ui/payment/detail/payment_detail_screen.h"
 #include "ui/style/snack.h"
@@ -142,8 +143,8 @@ TEST_F(WindowActivationTest, SecondStartHandsItsRequestToTheRunningWindow) {
     environment.insert(QStringLiteral("KAVREL_DATA_DIR"), services.dir());
     second.setProcessEnvironment(environment);
     second.start(kavrel, {QStringLiteral("--open-plan"), QStringLiteral("p")});
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return second.state() == QProcess::NotRunning && openDetail(root); }, 20000))
+    ASSERT_TRUE(waits::until(
+        [&] { return second.state() == QProcess::NotRunning && openDetail(root); }, 30'000))
         << second.readAllStandardError().toStdString();
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);

@@ -1,6 +1,7 @@
 #include "core/utils/diagnostic_log.h"
 #include "core/utils/stable_hash.h"
 #include "data/repositories/payment_repository.h"
+#include "data/repositories/record_budget.h"
 #include "data/repositories/repository_hooks.h"
 #include "services/payment_reports.h"
 #include "support/clock_fixture.h"
@@ -628,17 +629,20 @@ TEST_F(PaymentRepositoryTest, RenewalPassesStopAtTheirBudget) {
     for (int i = 0; i < 10; ++i) {
         PaymentItem plan = makeItem(QStringLiteral("big%1").arg(i), 1, {2024, 1, 1});
         plan.isAutoRenew = true;
-        plan.installmentCount = 1200;
+        plan.installmentCount = 24;
         plan.reminderThresholds = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
         plan.installments[0].isPaid = true;
         plan.reminders.clear();
         store(plan);
     }
     load();
+    // Room for nine and a half renewals: the tenth waits for the next pass.
+    const qsizetype cost = record_budget::renewalRecordsOf(repository.findItem("big0").value());
+    repository.setRenewalPassBudget(cost * 9 + cost / 2);
     QSignalSpy changes(&repository, &PaymentRepository::changed);
     EXPECT_EQ(repository.checkAndRenewAutoSubscriptions(), 9);
     EXPECT_EQ(changes.count(), 1) << "one notice for the pass";
-    EXPECT_EQ(db->recordCount(), 9 * (1200 * 17 + 1) + 1);
+    EXPECT_EQ(db->recordCount(), 9 * (24 * 17 + 1) + 1);
     EXPECT_EQ(repository.checkAndRenewAutoSubscriptions(), 1);
     EXPECT_EQ(repository.checkAndRenewAutoSubscriptions(), 0);
 }

@@ -5,6 +5,7 @@
 #include "support/pocketbase_test_server.h"
 #include "support/record_builders.h"
 #include "support/test_cloud.h"
+#include "support/waits.h"
 #include "ui/style/colors.h"
 #include "ui/style/snack.h"
 #include "ui/transfer/cloud_login_dialog.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -145,7 +147,7 @@ TEST_F(CloudLoginDialogTest, BusyWhileLoggingInAndUsableAgainAfterARefusal) {
     QTest::keyClick(dialog, Qt::Key_Escape); // the running login keeps the dialog
     EXPECT_FALSE(dialogClosed());
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog && !dialog->isBusy(); }, 5000));
+    ASSERT_TRUE(waits::until([&] { return dialog && !dialog->isBusy(); }));
     EXPECT_TRUE(dialog->loginButton()->isEnabled());
     EXPECT_TRUE(dialog->cancelButton()->isEnabled());
     EXPECT_FALSE(dialog->isSpinnerShown());
@@ -170,10 +172,14 @@ TEST_F(CloudLoginDialogTest, ScreenClosedDuringTheLoginTakesTheOutcomeQuietly) {
     openDialog();
     fill(kEmail, QStringLiteral("yanlis"));
     dialog->loginButton()->click();
+    QSignalSpy answered(&auth->network(), &QNetworkAccessManager::finished);
     screen.reset(); // the dialog goes with it
     EXPECT_TRUE(dialog.isNull());
-    QTest::qWait(600);
+    // The login's coroutine resumes on the answer; it must find its screen gone and stop there.
+    ASSERT_TRUE(waits::until([&] { return answered.count() == 1; }));
+    QApplication::processEvents();
     EXPECT_FALSE(auth->isLoggedIn());
+    EXPECT_NE(sync->status(), SyncStatus::syncing);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "services/document_io.h"
 #include "services/reminder_timer_service.h"
 #include "support/record_builders.h"
+#include "support/waits.h"
 #include "ui/lock/pin_dialogs.h"
 #include "ui/settings/settings_cloud_card.h"
 #include "ui/settings/settings_security_card.h"
@@ -361,7 +362,7 @@ TEST_F(SettingsBackupScreenTest, ManualSyncButtonIsDisabledWhileSyncing) {
     server.addFault(
         {"GET", "/records", 0, {}, "application/json", std::chrono::milliseconds(300), 1});
     auto running = cloud->syncNow();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return sync->status() == SyncStatus::syncing; }, 2000));
+    EXPECT_TRUE(waits::until([&] { return sync->status() == SyncStatus::syncing; }));
     EXPECT_EQ(cloud->syncButton()->text(), QStringLiteral("SENKRONİZE EDİLİYOR..."));
     EXPECT_FALSE(cloud->syncButton()->isEnabled());
     EXPECT_EQ(cloud->badgeText(), QStringLiteral("Eşitleniyor..."));
@@ -475,12 +476,12 @@ TEST_F(SettingsBackupScreenTest,
     EXPECT_TRUE(row->isChecked());
 
     row->toggle()->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !timer.isEnabled(); }, 2000));
+    EXPECT_TRUE(waits::until([&] { return !timer.isEnabled(); }));
 
     row->toggle()->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return timer.isEnabled(); }, 2000));
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return snackText(screen.get()).contains(QStringLiteral("program açıkken")); }, 2000));
+    EXPECT_TRUE(waits::until([&] { return timer.isEnabled(); }));
+    EXPECT_TRUE(waits::until(
+        [&] { return snackText(screen.get()).contains(QStringLiteral("program açıkken")); }));
 
     EXPECT_EQ(makeScreen()->findChild<SwitchRow*>(QStringLiteral("remindWhileClosedSwitch")),
               nullptr);

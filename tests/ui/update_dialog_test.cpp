@@ -11,6 +11,7 @@
 #include "support/test_services.h"
 #include "support/test_signing_key.h"
 #include "support/update_site_test_server.h"
+#include "support/waits.h"
 #include "ui/main_window/home_dashboard_screen.h"
 #include "ui/style/snack.h"
 #include "ui/style/theme_applier.h"
@@ -111,8 +112,7 @@ TEST_F(UpdateDialogTest, FirstFrameStartsTheCheckThatOpensTheDialogAndTheBanner)
     HomeDashboardScreen& home = openScreen(updates);
 
     QDialog* dialog = nullptr;
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return (dialog = topLevel<QDialog>("updateDialog")); }, 5000));
+    ASSERT_TRUE(waits::until([&] { return (dialog = topLevel<QDialog>("updateDialog")); }));
     EXPECT_TRUE(updates.isPeriodicCheckRunning());
     EXPECT_TRUE(home.updateBanner()->isVisible());
     EXPECT_EQ(home.updateBanner()->findChild<QLabel*>(QStringLiteral("updateBannerTitle"))->text(),
@@ -149,24 +149,21 @@ TEST_F(UpdateDialogTest, TheCheckWaitsUntilTheAgreementIsAccepted) {
     UpdateService updates(*verifier, installer, config);
     openScreen(updates);
     EulaDialog* agreement = nullptr;
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return (agreement = topLevel<EulaDialog>("eulaDialog")); }, 5000));
+    ASSERT_TRUE(waits::until([&] { return (agreement = topLevel<EulaDialog>("eulaDialog")); }));
     EXPECT_FALSE(updates.isPeriodicCheckRunning());
     EXPECT_TRUE(site.requests().empty());
 
     agreement->checkBox()->setChecked(true);
     QTest::mouseClick(agreement->acceptButton(), Qt::LeftButton);
     EXPECT_TRUE(updates.isPeriodicCheckRunning());
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return topLevel<QDialog>("updateDialog") != nullptr; }, 5000));
+    EXPECT_TRUE(waits::until([&] { return topLevel<QDialog>("updateDialog") != nullptr; }));
 }
 
 TEST_F(UpdateDialogTest, UpdateNowDownloadsVerifiesAndOffersTheInstallCommand) {
     UpdateService updates(*verifier, installer, config);
     HomeDashboardScreen& home = openScreen(updates);
     QDialog* dialog = nullptr;
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return (dialog = topLevel<QDialog>("updateDialog")); }, 5000));
+    ASSERT_TRUE(waits::until([&] { return (dialog = topLevel<QDialog>("updateDialog")); }));
 
     QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("updateNowButton")),
                       Qt::LeftButton);
@@ -178,8 +175,8 @@ TEST_F(UpdateDialogTest, UpdateNowDownloadsVerifiesAndOffersTheInstallCommand) {
     EXPECT_TRUE(progress->isVisible());
 
     QDialog* manual = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return (manual = topLevel<QDialog>("updateManualInstallDialog")); }, 10000));
+    ASSERT_TRUE(
+        waits::until([&] { return (manual = topLevel<QDialog>("updateManualInstallDialog")); }));
     EXPECT_EQ(topLevel<UpdateProgressDialog>("updateProgressDialog"), nullptr);
     const QString package = QDir(folder.path()).filePath(QStringLiteral("kavrel-update.deb"));
     EXPECT_EQ(installer.installed, QStringList{package});
@@ -196,7 +193,7 @@ TEST_F(UpdateDialogTest, AFailedDownloadClosesTheProgressAndShowsTheReason) {
     QTest::qWait(1);
 
     performInPlaceUpdate(&home, updates, site.url("/indir/kavrel.deb"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Snack::current(&home) != nullptr; }, 10000));
+    ASSERT_TRUE(waits::until([&] { return Snack::current(&home) != nullptr; }));
     EXPECT_TRUE(Snack::current(&home)->text().startsWith(
         QStringLiteral("Güncelleme indirilemedi: Paketin imzası")))
         << Snack::current(&home)->text().toStdString();
@@ -209,8 +206,7 @@ TEST_F(UpdateDialogTest, NarrowWindowKeepsTheBannerAndTheDialogInside) {
     UpdateService updates(*verifier, installer, config);
     HomeDashboardScreen& home = openScreen(updates, 380);
     QDialog* dialog = nullptr;
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return (dialog = topLevel<QDialog>("updateDialog")); }, 5000));
+    ASSERT_TRUE(waits::until([&] { return (dialog = topLevel<QDialog>("updateDialog")); }));
     EXPECT_LE(dialog->width(), home.width()) << home.width();
     EXPECT_EQ(home.width(), 380);
     auto* install = home.findChild<QPushButton*>(QStringLiteral("updateBannerInstall"));

@@ -3,6 +3,7 @@
 #include "core/utils/currency_formatter.h"
 #include "data/models/category.h"
 #include "data/models/payment_item.h"
+#include "data/models/record_limits.h"
 #include "data/repositories/payment_order.h"
 #include "data/repositories/payment_totals.h"
 #include "data/repositories/schedule_generation.h"
@@ -119,6 +120,8 @@ public:
     // record_limits.h; the number renewed. Each finished period stays as a plan of its own
     // (finishedPeriodItem). A step that fails to save keeps nothing of itself and is rethrown.
     int checkAndRenewAutoSubscriptions();
+    // What one renewal pass may write; record_limits' budget unless set smaller.
+    void setRenewalPassBudget(qsizetype records) { m_renewalPassBudget = records; }
 
     // Totals of a calendar year over the loaded items (see payment_totals.h).
     // The four figures below at once (the totals strip).
@@ -190,5 +193,6 @@ private:
     QString m_loadError;
     bool m_syncListenerRegistered = false;
     QTimer m_backgroundTimer;
+    qsizetype m_renewalPassBudget = record_limits::kMaxRecordsPerPass;
     std::unique_ptr<BackgroundLoad> m_load;
 };
