@@ -30,6 +30,20 @@ void setRemindersCancelled(Database& db, const QString& installmentId, bool canc
         .run();
 }
 
+// The instalment and its reminders, cancelled or back in force.
+void setInstallmentCancelled(Database& db, const QString& installmentId, bool cancelled,
+                             const QString& now) {
+    Statement& update = db.prepare("UPDATE installments SET isCancelled = ?, cancelledDate = ?, "
+                                   "updatedAt = ? WHERE id = ?");
+    update.bind(1, qint64(cancelled ? 1 : 0));
+    if (cancelled)
+        update.bind(2, now);
+    else
+        update.bindNull(2);
+    update.bind(3, now).bind(4, installmentId).run();
+    setRemindersCancelled(db, installmentId, cancelled, now);
+}
+
 } // namespace
 
 void SqliteHelper::touchItemAndJournal(Transaction& tx, const QString& installmentId,
@@ -63,12 +77,7 @@ void SqliteHelper::updateInstallmentPaidStatus(const QString& installmentId, boo
 void SqliteHelper::cancelInstallment(const QString& installmentId) {
     Scope scope(*this);
     const QString now = nowStamp();
-    scope.db
-        .prepare("UPDATE installments SET isCancelled = 1, cancelledDate = ?, updatedAt = ? "
-                 "WHERE id = ?")
-        .bindAll(now, now, installmentId)
-        .run();
-    setRemindersCancelled(scope.db, installmentId, true, now);
+    setInstallmentCancelled(scope.db, installmentId, true, now);
     touchItemAndJournal(scope.transaction(), installmentId, now);
     scope.commit();
 }
@@ -115,11 +124,7 @@ void SqliteHelper::stopInstallmentsFromNumber(const QString& itemId, int number)
     while (select.step())
         ids.append(select.text(0));
     for (const QString& id : ids) {
-        db.prepare("UPDATE installments SET isCancelled = 1, cancelledDate = ?, updatedAt = ? "
-                   "WHERE id = ?")
-            .bindAll(now, now, id)
-            .run();
-        setRemindersCancelled(db, id, true, now);
+        setInstallmentCancelled(db, id, true, now);
         enqueue(scope.transaction(), kUpdate, kInstallments, id, itemId);
     }
     enqueue(scope.transaction(), kUpdate, kItems, itemId);
@@ -139,11 +144,7 @@ void SqliteHelper::resumePaymentItem(const QString& itemId) {
                                       "isCancelled = 1 AND isPaid = 0",
                                       itemId);
     for (const QString& id : ids) {
-        db.prepare("UPDATE installments SET isCancelled = 0, cancelledDate = NULL, updatedAt = ? "
-                   "WHERE id = ?")
-            .bindAll(now, id)
-            .run();
-        setRemindersCancelled(db, id, false, now);
+        setInstallmentCancelled(db, id, false, now);
         enqueue(scope.transaction(), kUpdate, kInstallments, id, itemId);
     }
     enqueue(scope.transaction(), kUpdate, kItems, itemId);

@@ -15,6 +15,21 @@
 
 namespace {
 
+// Both dialogs' frame: the title, the margins, the heading it starts with.
+QVBoxLayout* dialogFrame(QDialog* dialog, const QString& title) {
+    dialog->setWindowTitle(title);
+    dialog->setMinimumWidth(340);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(22, 18, 22, 16);
+    layout->setSpacing(12);
+    auto* heading = new QLabel(title, dialog);
+    heading->setObjectName(QStringLiteral("dialogTitle"));
+    heading->setWordWrap(true);
+    Style::setRole(heading, Style::Role::title);
+    layout->addWidget(heading);
+    return layout;
+}
+
 // The shade names say what each colour is for screen readers and tooltips.
 const QList<QPair<QString, QString>>& colorNames() {
     static const QList<QPair<QString, QString>> names{
@@ -100,15 +115,7 @@ CategoryDialog::CategoryDialog(const std::optional<Category>& category, QWidget*
     const QString title =
         editing ? QStringLiteral("Kategori Düzenle") : QStringLiteral("Yeni Özel Kategori");
     setObjectName(QStringLiteral("categoryDialog"));
-    setWindowTitle(title);
-    setMinimumWidth(340);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(22, 18, 22, 16);
-    layout->setSpacing(12);
-    auto* heading = new QLabel(title, this);
-    heading->setObjectName(QStringLiteral("dialogTitle"));
-    Style::setRole(heading, Style::Role::title);
-    layout->addWidget(heading);
+    QVBoxLayout* layout = dialogFrame(this, title);
 
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("categoryName"));
@@ -209,16 +216,7 @@ TemplateDialog::TemplateDialog(const QString& categoryName, QWidget* parent)
     : QDialog(parent) {
     const QString title = categoryName + QStringLiteral(" Kategorisine Şablon Ekle");
     setObjectName(QStringLiteral("templateDialog"));
-    setWindowTitle(title);
-    setMinimumWidth(340);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(22, 18, 22, 16);
-    layout->setSpacing(12);
-    auto* heading = new QLabel(title, this);
-    heading->setObjectName(QStringLiteral("dialogTitle"));
-    heading->setWordWrap(true);
-    Style::setRole(heading, Style::Role::title);
-    layout->addWidget(heading);
+    QVBoxLayout* layout = dialogFrame(this, title);
     layout->addWidget(caption(QStringLiteral("Şablon / Kalem Adı"), this));
     m_field = new QLineEdit(this);
     m_field->setObjectName(QStringLiteral("templateName"));
