@@ -19,7 +19,8 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
+#include <filesystem>
+#include <system_error>
 
 using namespace calendar_export;
 
@@ -214,8 +215,9 @@ TEST(CalendarFile, RewrittenAfterChangesAtomicallyAndForItsOwnerOnly) {
     // The rewrite replaces the file as a whole (a temporary file renamed over it): a second
     // name of the old file still holds the old calendar, never a half-written one.
     const QString oldName = folder.filePath(QStringLiteral("old.ics"));
-    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(oldName).constData()),
-              0);
+    std::error_code linkError;
+    std::filesystem::create_hard_link(path.toStdU16String(), oldName.toStdU16String(), linkError);
+    ASSERT_FALSE(linkError) << linkError.message();
     repository.toggleInstallmentPaid(QStringLiteral("a-i1"), true);
     calendar.flush();
     EXPECT_EQ(written.count(), 2);
