@@ -190,7 +190,8 @@ TEST_F(UpdateDialogTest, AFailedDownloadClosesTheProgressAndShowsTheReason) {
     site.put("/indir/kavrel.deb.sig", key.sign("başka bir paket").toBase64());
     UpdateService updates(*verifier, installer, config);
     HomeDashboardScreen& home = openScreen(updates);
-    QTest::qWait(1);
+    // The first frame starts the periodic check; the download below comes after it.
+    ASSERT_TRUE(waits::until([&] { return updates.isPeriodicCheckRunning(); }));
 
     performInPlaceUpdate(&home, updates, site.url("/indir/kavrel.deb"));
     ASSERT_TRUE(waits::until([&] { return Snack::current(&home) != nullptr; }));
