@@ -422,6 +422,12 @@ TEST_F(SettingsBackupScreenTest, LocalRestoreAsksFirstThenReplacesTheDataAndRelo
 
 TEST_F(SettingsBackupScreenTest, FullResetAsksWithCancelAsDefaultAndThenWipes) {
     store(makeItem(QStringLiteral("plan"), 2, QDate(2025, 4, 1)));
+    Category own;
+    own.id = QStringLiteral("own");
+    own.name = QStringLiteral("Kira");
+    own.iconKey = QStringLiteral("home");
+    own.colorHex = QStringLiteral("1E88E5");
+    repository.addCategory(own);
     auto screen = makeScreen();
     ConfirmDialog::setNextAnswer(false);
     QCoro::waitFor(screen->wipeAllData());
@@ -431,6 +437,14 @@ TEST_F(SettingsBackupScreenTest, FullResetAsksWithCancelAsDefaultAndThenWipes) {
     QCoro::waitFor(screen->wipeAllData());
     EXPECT_TRUE(repository.items().isEmpty());
     EXPECT_TRUE(db.getAllPaymentItems(true).isEmpty());
+    // The categories are the defaults again, on screen as in the store.
+    QStringList shown, stored;
+    for (const Category& category : repository.categories())
+        shown.append(category.id);
+    for (const Category& category : db.getCategories())
+        stored.append(category.id);
+    EXPECT_FALSE(shown.contains(QStringLiteral("own")));
+    EXPECT_EQ(shown, stored);
     // No account: only this device was cleared, and that is all the message says.
     EXPECT_EQ(snackText(screen.get()),
               QStringLiteral("Bu cihazdaki tüm veriler kalıcı olarak temizlendi. Bulut hesabı "

@@ -303,11 +303,8 @@ QCoro::Task<> BackupController::wipeAllData(QWidget* screen) {
     const bool wiped = co_await s.sync.wipeAllDataLocallyAndOnCloud();
     // The cloud part ran only with an account signed in (the wipe renews the session first).
     const bool cloudWiped = wiped && s.auth.isLoggedIn();
-    try {
-        s.repository.fetchPaymentItems();
-    } catch (const std::exception& error) {
-        logDiagnostic(QStringLiteral("PaymentRepository reload error"), errorText(error));
-    }
+    // Categories too: the wipe put the default ones back.
+    reloadLogged(s.repository);
     closeBusy(busy);
     if (!target)
         co_return;
