@@ -67,9 +67,13 @@ winpath() { local p=${1//\//\\}; echo "Z:$p"; }
 passed=0
 failed=0
 check() { # name, command...
-  local name=$1
+  local name=$1 status=0
   shift
-  if "$@" >"$logs/$name.log" 2>&1; then
+  # In the background, so that set -e holds in there: inside an `if` or before `||` bash
+  # ignores it, and a failed step in the middle would go unnoticed.
+  (set -e; "$@") >"$logs/$name.log" 2>&1 &
+  wait $! || status=$?
+  if ((status == 0)); then
     passed=$((passed + 1))
     echo "ok    $name"
   else
@@ -84,9 +88,11 @@ check() { # name, command...
 
 # --- 1. test programs ----------------------------------------------------------------------
 # The DLLs and plug-ins of the deployable folder serve the test programs too.
+# Qt Test, which the program does not ship, comes from the SDK.
+sdk=$(scripts/windows-sdk.sh --path)
 run_tests() {
   (cd "$build/cmake/tests" &&
-    WINEPATH=$(winpath "$deploy") QT_PLUGIN_PATH=$(winpath "$deploy/plugins") \
+    WINEPATH="$(winpath "$deploy");$(winpath "$sdk/bin")" QT_PLUGIN_PATH=$(winpath "$deploy/plugins") \
       QT_QPA_PLATFORM=offscreen "$wine" "./$1.exe" --gtest_color=no)
 }
 for t in tests_core tests_data tests_services tests_cli; do

@@ -18,5 +18,12 @@ void pinLocalTimeZone() {
         return;
     qputenv("TZ", id);
     tzset();
+#elif defined(Q_OS_WIN)
+    // The C runtime reads TZ only as rules like "TRT-3"; a zone name such as Europe/Istanbul
+    // (from a Unix-like shell, or Wine) it takes for UTC with the United States' summer time.
+    if (qgetenv("TZ").contains('/')) {
+        qunsetenv("TZ");
+        _tzset();
+    }
 #endif
 }

@@ -34,7 +34,7 @@ protected:
         return runKavrelctl(args,
                             {{QStringLiteral("KAVREL_DATA_DIR"), m_data.path()},
                              {QStringLiteral("KAVREL_NOW"), QStringLiteral("2025-03-15T10:00:00")},
-                             {QStringLiteral("TZ"), QStringLiteral("Europe/Istanbul")}});
+                             {QStringLiteral("TZ"), kTestZone}});
     }
 
     Json json(const QStringList& args) {

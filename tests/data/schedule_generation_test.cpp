@@ -436,6 +436,9 @@ TEST(Generation, RefusesCountsPastTheLimitBeforeAllocating) {
 class BerlinTime : public ::testing::Test {
 protected:
     void SetUp() override {
+#ifdef Q_OS_WIN
+        GTEST_SKIP() << "the C runtime's TZ knows only the United States' summer-time dates";
+#endif
         m_previous = qgetenv("TZ");
         qputenv("TZ", "Europe/Berlin");
         tzset();

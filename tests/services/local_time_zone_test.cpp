@@ -36,6 +36,22 @@ TEST(LocalTimeZone, namesTheSystemZoneOnlyWhenTzIsUnset) {
     // Whatever it chose, local time is the system's as before.
     EXPECT_EQ(QDateTime::fromSecsSinceEpoch(1751328000).offsetFromUtc(), offsetBefore);
 }
+#elif defined(Q_OS_WIN)
+TEST(LocalTimeZone, dropsAZoneNameTheCRuntimeWouldMisread) {
+    TzGuard guard;
+    qunsetenv("TZ");
+    tzset();
+    const qint64 system = QDateTime::fromSecsSinceEpoch(1751328000).offsetFromUtc();
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    pinLocalTimeZone();
+    EXPECT_FALSE(qEnvironmentVariableIsSet("TZ"));
+    EXPECT_EQ(QDateTime::fromSecsSinceEpoch(1751328000).offsetFromUtc(), system);
+
+    qputenv("TZ", "TRT-3");
+    pinLocalTimeZone();
+    EXPECT_EQ(qgetenv("TZ"), QByteArray("TRT-3"));
+}
 #endif
 
 } // namespace

@@ -5,7 +5,11 @@
 #include <QProcessEnvironment>
 
 QString kavrelctlPath() {
+#ifdef Q_OS_WIN
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/../src/kavrelctl.exe");
+#else
     return QCoreApplication::applicationDirPath() + QStringLiteral("/../src/kavrelctl");
+#endif
 }
 
 CliRun runKavrelctl(const QStringList& args, const QMap<QString, QString>& env,

@@ -14,8 +14,15 @@
 
 int main(int argc, char** argv) {
     // Europe/Istanbul has no daylight-saving time; tests that need one switch zones themselves.
+#ifdef Q_OS_WIN
+    // The C runtime reads TZ in a form of its own; the system's zone serves (the Wine run gives
+    // it Istanbul's offset).
+    qunsetenv("TZ");
+    _tzset();
+#else
     qputenv("TZ", "Europe/Istanbul");
     tzset();
+#endif
 #ifdef KAVREL_TEST_WIDGETS
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
