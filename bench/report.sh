@@ -4,8 +4,9 @@
 # Ratios are taken against their reference in the same run; whole commands are timed as CPU
 # time (user + system) or as the best wall time of several runs where the reference is tiny.
 #
-#   bench/report.sh [-l] [-q] [-n RUNS] [-k]
+#   bench/report.sh [-l] [-q] [-r] [-n RUNS] [-k]
 #     -l        also the 20,000-plan rows (several minutes, ~2 GiB of memory, ~0.5 GB of disk)
+#     -r        the restore and merge rows alone
 #     -q        quick start-up row: 1 round of 4 counted runs per program (default 2 x 8)
 #     -n RUNS   runs of each whole command (default 5)
 #     -k        keep the work folder (data sets, backups, logs) and print its path
@@ -14,10 +15,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-large=0 quick=0 runs=5 keep=0
-while getopts 'lqn:kh' opt; do
+large=0 quick=0 only_restore=0 runs=5 keep=0
+while getopts 'lqrn:kh' opt; do
   case $opt in
-    l) large=1 ;; q) quick=1 ;; n) runs=$OPTARG ;; k) keep=1 ;;
+    l) large=1 ;; q) quick=1 ;; r) only_restore=1 ;; n) runs=$OPTARG ;; k) keep=1 ;;
     *) sed -n '2,/^set -e/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 2 ;;
   esac
 done
@@ -25,8 +26,9 @@ done
 build=build/release
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 cmake --preset release >/dev/null
-cmake --build --preset release --target kavrel kavrelctl bare_qt_window gen_dataset \
-  dashboard_bench upkeep_bench >/dev/null
+if [[ $only_restore = 1 ]]; then targets=(kavrelctl gen_dataset); else
+  targets=(kavrel kavrelctl bare_qt_window gen_dataset dashboard_bench upkeep_bench); fi
+cmake --build --preset release --target "${targets[@]}" >/dev/null
 
 work=$(mktemp -d /tmp/kavrel-report.XXXXXX)
 [[ $keep = 1 ]] || trap 'rm -rf "$work"' EXIT
@@ -74,6 +76,7 @@ dataset 2000 "$work/d2000"
 dataset 2000 "$work/other2000" 7
 dataset 6 "$work/d6"
 
+if [[ $only_restore = 0 ]]; then
 echo "Start-up (bench/startup.sh)..." >&2
 if [[ $quick = 1 ]]; then startup_args=(-n 4 -r 1); else startup_args=(); fi
 bench/startup.sh "${startup_args[@]}" >"$work/startup.txt" 2>&1 || true
@@ -144,6 +147,7 @@ pay_write=$(counter payOneInstalment/2000 write_median_ms <"$work/pay.json")
 row "pay one instalment at 2,000 plans (median)" "<= 15 ms" \
   "$pay ms (write $pay_write, dashboard update $pay_update)" "$(verdict "$pay" 15)"
 
+fi # only_restore
 echo "Restore and merge, whole commands..." >&2
 KAVREL_DATA_DIR="$work/d2000" "$ctl" backup "$work/b2000.json" >/dev/null
 KAVREL_DATA_DIR="$work/other2000" "$ctl" export-data >"$work/other2000.json"
@@ -161,6 +165,7 @@ row "kavrelctl restore of a 2,000-plan backup (CPU)" "<= 0.8 s" "$restore_s s" \
 row "kavrelctl merge of 2,000 plans into 2,000 others (CPU)" "<= 0.8 s" "$merge_s s" \
   "$(verdict "$merge_s" 0.8)"
 
+if [[ $only_restore = 0 ]]; then
 echo "list --json against sqlite3 (bench/list_json_vs_sqlite.sh)..." >&2
 list_sizes=(2000)
 [[ $large = 0 ]] || list_sizes+=(20000)
@@ -212,6 +217,7 @@ kill "$dunst_pid" "$bus_pid" "$xvfb_pid" 2>/dev/null || true
 row "kavrelctl remind with nothing due (6 plans) / sqlite3, best wall time" "<= 2x" \
   "$remind_figure" "$(verdict "$remind_ratio" 2)"
 
+fi # only_restore
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 echo
 echo "Kavrel performance report, $(date -u +%F\ %H:%M) UTC, $(git rev-parse --short HEAD), $(nproc) cores"
@@ -220,5 +226,5 @@ printf '%s\n' "${rows[@]}" | awk -F'\t' '
   { w[NR] = $1; t[NR] = $2; f[NR] = $3; v[NR] = $4; if (length($1) > m) m = length($1) }
   END { printf "%-*s | %-10s | %-7s | %s\n", m, "what", "target", "verdict", "figure"
         for (i = 1; i <= NR; i++) printf "%-*s | %-10s | %-7s | %s\n", m, w[i], t[i], v[i], f[i] }'
-[[ $large = 1 ]] || echo "(20,000-plan rows: bench/report.sh -l)"
+[[ $large = 1 || $only_restore = 1 ]] || echo "(20,000-plan rows: bench/report.sh -l)"
 [[ $keep = 0 ]] || echo "Work folder: $work"

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -227,8 +228,21 @@ private:
         }
         // Appended without the ordered map's own search, which is what made reading
         // quadratic in the number of keys.
-        object.Object::Container::emplace_back(std::move(key), std::move(value));
-        return &object.back().second;
+        Object::Container& members = object;
+        if (members.size() == members.capacity())
+            grow(members);
+        members.emplace_back(std::move(key), std::move(value));
+        return &members.back().second;
+    }
+
+    // The members' keys are constant, so the vector's own growth copies every member, nested
+    // values and all; here the values move and only the keys, mostly short, are copied.
+    static void grow(Object::Container& members) {
+        Object::Container grown;
+        grown.reserve(std::max<std::size_t>(4, members.capacity() * 2));
+        for (auto& [name, value] : members)
+            grown.emplace_back(name, std::move(value));
+        members.swap(grown);
     }
 
     void leave() {

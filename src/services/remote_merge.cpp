@@ -213,6 +213,22 @@ void checkBudget(SqliteHelper& store, const QList<PaymentItem>& remoteItems) {
     record_budget::check(need);
 }
 
+// Writing many records into indexed tables costs more than building the indexes once
+// afterwards, as a restore does; a few plans go in with the indexes kept.
+void insertAdded(SqliteHelper& store, const QList<const PaymentItem*>& added) {
+    qsizetype records = 0;
+    for (const PaymentItem* item : added)
+        records += record_budget::recordsOf(*item);
+    const auto insertAll = [&] {
+        for (const PaymentItem* item : added)
+            store.insertPaymentItem(*item, true);
+    };
+    if (records > 0 && records >= store.recordCount())
+        store.runBulkLoad(insertAll);
+    else
+        insertAll();
+}
+
 } // namespace
 
 std::optional<DateTime> wipeTime(const RowMap& document) {
@@ -271,6 +287,8 @@ Outcome apply(SqliteHelper& store, const RowMap& document, const Tombstones& loc
         localItems.emplace(item.id, std::move(item));
     }
 
+    // Plans new to this store are written after the rest, in the document's order.
+    QList<const PaymentItem*> added;
     for (const PaymentItem& theirs : remoteItems) {
         const auto tombstone = tombstones.constFind(theirs.id);
         if (tombstone != tombstones.cend()) {
@@ -280,7 +298,7 @@ Outcome apply(SqliteHelper& store, const RowMap& document, const Tombstones& loc
         }
         const auto ours = localItems.constFind(theirs.id);
         if (ours == localItems.cend()) {
-            store.insertPaymentItem(theirs, true);
+            added.append(&theirs);
             continue;
         }
         const bool remoteWins = ours->updatedAt < theirs.updatedAt;
@@ -298,6 +316,7 @@ Outcome apply(SqliteHelper& store, const RowMap& document, const Tombstones& loc
         merged.installments = std::move(installments);
         store.updatePaymentItem(merged, true);
     }
+    insertAdded(store, added);
 
     if (wipedAt) {
         removeWipedCategories(store, remoteCategoryIds, *wipedAt);

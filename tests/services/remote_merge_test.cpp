@@ -140,6 +140,33 @@ TEST_F(Merge, instalmentsFollowTheNewerVersionButPaymentsAreNeverDropped) {
     }
 }
 
+// New plans go in after the other changes: many of them under indexes built again afterwards,
+// a few into the indexes as they stand. Either way the store ends the same and indexed.
+TEST_F(Merge, newPlansAreWrittenWithTheIndexesKeptOrRebuilt) {
+    struct Case {
+        const char* name;
+        int localInstalments;
+        int newPlans;
+    };
+    for (const Case& c : {Case{"many new records", 1, 3}, Case{"few new records", 40, 1}}) {
+        SCOPED_TRACE(c.name);
+        store().clearAllData();
+        store().insertPaymentItem(itemAt(QStringLiteral("p"), c.localInstalments, at(5)));
+        PaymentItem changed = itemAt(QStringLiteral("p"), 2, at(9));
+        changed.title = QStringLiteral("Değişti");
+        QList<PaymentItem> remote{changed};
+        for (int i = 0; i < c.newPlans; ++i)
+            remote.append(itemAt(QStringLiteral("n%1").arg(i), 4, at(3)));
+
+        ASSERT_TRUE(service.smartMergeFromRemote(documentWith(remote)));
+        for (const PaymentItem& item : std::as_const(remote))
+            EXPECT_EQ(stored(item.id), item) << item.id.toStdString();
+        EXPECT_EQ(count("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND "
+                        "name LIKE 'idx_%'"),
+                  7);
+    }
+}
+
 TEST_F(Merge, tombstonesCarryDeletionsBothWays) {
     store().insertPaymentItem(itemAt(QStringLiteral("deletedThere"), 1, at(1)));
     store().insertPaymentItem(itemAt(QStringLiteral("changedHere"), 1, at(10)));
@@ -306,6 +333,9 @@ TEST_F(Merge, failuresRollBackEverything) {
         EXPECT_EQ(store().getAllPaymentItems(true), before);
         EXPECT_EQ(categoryIds().size(), 4);
         EXPECT_EQ(service.getDeletedPaymentIds(), (QMap<QString, QString>{{"old", at(1).toIso()}}));
+        EXPECT_EQ(count("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND "
+                        "name LIKE 'idx_%'"),
+                  7);
     }
 }
 

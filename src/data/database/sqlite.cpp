@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <array>
+
 #ifndef _WIN32
 #include <sys/stat.h>
 #endif
@@ -54,6 +56,21 @@ Statement& Statement::bind(int index, const RowMap& value) {
 }
 
 Statement& Statement::bind(int index, const QString& text) {
+    // Ids and times, most of what a restore binds, are ASCII: their UTF-8 is one byte a
+    // character, copied without a conversion buffer on the heap.
+    std::array<char, 64> ascii;
+    if (text.size() <= qsizetype(ascii.size())) {
+        const QChar* units = text.constData();
+        qsizetype i = 0;
+        for (; i < text.size() && units[i].unicode() < 0x80; ++i)
+            ascii[std::size_t(i)] = char(units[i].unicode());
+        if (i == text.size()) {
+            if (sqlite3_bind_text(m_stmt, index, ascii.data(), int(i), SQLITE_TRANSIENT) !=
+                SQLITE_OK)
+                fail(m_db);
+            return *this;
+        }
+    }
     const QByteArray utf8 = text.toUtf8();
     if (sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) !=
         SQLITE_OK)

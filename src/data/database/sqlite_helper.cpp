@@ -140,7 +140,7 @@ void SqliteHelper::enqueue(Transaction& transaction, const QString& action,
 
 void SqliteHelper::insertPaymentItem(const PaymentItem& item, bool isFromRemote) {
     Scope scope(*this);
-    statements::insertOrReplace(scope.db, "payment_items", item.toMap());
+    statements::insertOrReplace(scope.db, item);
     for (const Installment& installment : item.installments)
         statements::insertOrReplace(scope.db, installment);
     for (const Reminder& reminder : item.reminders)

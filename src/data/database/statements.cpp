@@ -96,4 +96,37 @@ void insertOrReplace(sqlite::Database& db, const Reminder& r) {
     statement.run();
 }
 
+void insertOrReplace(sqlite::Database& db, const PaymentItem& p) {
+    sqlite::Statement& statement = db.prepare(
+        "INSERT OR REPLACE INTO payment_items (id, title, categoryId, subCategory, totalAmount, "
+        "currency, period, installmentCount, installmentMonths, dueDayOfMonth, isAutoRenew, "
+        "startDate, endDate, notes, colorHex, iconKey, reminderThresholds, isArchived, isStopped, "
+        "stoppedDate, createdAt, updatedAt) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    statement.bindAll(p.id, p.title, p.categoryId);
+    bindText(statement, 4, p.subCategory);
+    if (p.totalAmount)
+        statement.bind(5, *p.totalAmount);
+    else
+        statement.bindNull(5);
+    statement.bind(6, p.currency);
+    statement.bind(7, paymentPeriodName(p.period));
+    statement.bind(8, qint64(p.installmentCount));
+    statement.bind(9, row::joinInts(p.installmentMonths));
+    statement.bind(10, qint64(p.dueDayOfMonth));
+    statement.bind(11, flag(p.isAutoRenew));
+    bindDate(statement, 12, p.startDate);
+    bindDate(statement, 13, p.endDate);
+    bindText(statement, 14, p.notes);
+    bindText(statement, 15, p.colorHex);
+    bindText(statement, 16, p.iconKey);
+    statement.bind(17, row::joinInts(p.reminderThresholds));
+    statement.bind(18, flag(p.isArchived));
+    statement.bind(19, flag(p.isStopped));
+    bindDate(statement, 20, p.stoppedDate);
+    statement.bind(21, p.createdAt.toUtc().toIso());
+    statement.bind(22, p.updatedAt.toUtc().toIso());
+    statement.run();
+}
+
 } // namespace statements

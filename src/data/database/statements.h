@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/models/installment.h"
+#include "data/models/payment_item.h"
 #include "data/models/reminder.h"
 #include "data/models/row_map.h"
 
@@ -20,5 +21,7 @@ void updateById(sqlite::Database& db, const char* table, const RowMap& map);
 // than the write.
 void insertOrReplace(sqlite::Database& db, const Installment& installment);
 void insertOrReplace(sqlite::Database& db, const Reminder& reminder);
+// The plan's own row, without its instalments and reminders.
+void insertOrReplace(sqlite::Database& db, const PaymentItem& item);
 
 } // namespace statements

@@ -4,6 +4,8 @@
 #include "core/utils/errors.h"
 #include "core/utils/number_text.h"
 
+#include <string_view>
+
 namespace row {
 
 RowMap objectWithRoom(std::size_t keys) {
@@ -33,10 +35,16 @@ std::string toStd(const QString& text) {
 }
 
 const RowMap* find(const RowMap& map, const char* key) {
-    const auto it = map.find(key);
-    if (it == map.end() || it->is_null())
+    if (!map.is_object())
         return nullptr;
-    return &*it;
+    // The ordered map's own search measures `key` again for every member it passes; records
+    // are read by the hundred thousand, a dozen keys each.
+    const std::string_view wanted(key);
+    for (const auto& [name, value] : map.get_ref<const RowMap::object_t&>()) {
+        if (name == wanted)
+            return value.is_null() ? nullptr : &value;
+    }
+    return nullptr;
 }
 
 static QString textOfValue(const RowMap& value) {
