@@ -99,6 +99,9 @@ protected:
 };
 
 TEST_F(Completion, OffersCommandsOptionsAndPlanIds) {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "bash completion; Windows has no bash";
+#endif
     EXPECT_EQ(complete(QStringLiteral("kavrelctl hi")), QStringList{QStringLiteral("history")});
     EXPECT_EQ(complete(QStringLiteral("kavrelctl --ver")),
               QStringList{QStringLiteral("--version")});

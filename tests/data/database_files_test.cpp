@@ -13,6 +13,9 @@
 
 namespace {
 
+// POSIX drops a process's locks when any descriptor of the file closes; Windows locks belong to
+// their handle, and the Windows build has no sqlite3 shell to be the other process.
+#ifndef Q_OS_WIN
 // Another process (the sqlite3 shell) opens the database, counts its plans and closes it.
 int plansSeenByAnotherProcess(const QString& path) {
     QProcess shell;
@@ -33,6 +36,8 @@ void touchOutsideSqlite(const QString& path) {
     }
 }
 
+#endif
+
 int plansIn(SqliteHelper& helper) {
     sqlite::Statement& s = helper.database().prepare("SELECT count(*) FROM payment_items");
     const int n = s.step() ? int(s.integer(0)) : -1;
@@ -42,6 +47,7 @@ int plansIn(SqliteHelper& helper) {
 
 } // namespace
 
+#ifndef Q_OS_WIN
 TEST(DatabaseFiles, writesReachOtherProcessesAfterTheLocksWereDropped) {
     TempDatabase db;
     db->insertPaymentItem(makeItem(QStringLiteral("first"), 2, QDate(2026, 1, 5)));
@@ -70,6 +76,8 @@ TEST(DatabaseFiles, reopensOnceAndMovesTheDataVersionSoWatchersReload) {
     EXPECT_NE(db->dataVersion(), before);
 }
 
+#endif
+
 TEST(DatabaseMove, movesTheDatabaseWithWhatItsWalHolds) {
     QTemporaryDir dir;
     const QString from = dir.filePath(QStringLiteral("Documents/kavrel.db"));
@@ -85,7 +93,9 @@ TEST(DatabaseMove, movesTheDatabaseWithWhatItsWalHolds) {
     EXPECT_EQ(database_move::moveDatabase(from, to), database_move::Outcome::moved);
     for (const char* suffix : {"", "-wal", "-shm"})
         EXPECT_FALSE(QFileInfo::exists(from + QLatin1String(suffix))) << suffix;
+#ifndef Q_OS_WIN // no owner, group and others there
     EXPECT_EQ(QFileInfo(to).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
+#endif
     SqliteHelper moved(to);
     EXPECT_EQ(plansIn(moved), 2);
     EXPECT_EQ(moved.getPaymentItem(QStringLiteral("a"))->installments.size(), 3);

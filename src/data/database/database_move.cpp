@@ -78,9 +78,15 @@ Outcome moveDatabase(const QString& from, const QString& to) {
         return Outcome::failed;
     }
     // Still under the exclusive lock; closing must then neither checkpoint nor delete by name.
-    removeWithCompanions(from);
     int ignored = 0;
     sqlite3_db_config(source.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, &ignored);
+    removeWithCompanions(from);
+    if (QFileInfo::exists(from)) {
+        // Windows deletes no file that is open: closed first, then removed.
+        sqlite3_close(source.db);
+        source.db = nullptr;
+        removeWithCompanions(from);
+    }
     logDiagnostic(context, QStringLiteral("%1 moved to %2").arg(from, to));
     return Outcome::moved;
 }
