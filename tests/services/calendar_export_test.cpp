@@ -184,10 +184,12 @@ TEST(CalendarFile, RewrittenAfterChangesAtomicallyAndForItsOwnerOnly) {
     EXPECT_EQ(calendar.filePath(), path);
     EXPECT_EQ(services->settings().value(SettingKeys::calendarFileFolder), folder.path());
     ASSERT_TRUE(QFileInfo::exists(path));
+#ifndef Q_OS_WIN // no owner, group and others there
     const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
                                             QFileDevice::ExeGroup | QFileDevice::ReadOther |
                                             QFileDevice::WriteOther | QFileDevice::ExeOther;
     EXPECT_EQ(QFileInfo(path).permissions() & others, QFileDevice::Permissions());
+#endif
     EXPECT_TRUE(QFileInfo(path).permissions() & QFileDevice::WriteOwner);
 
     QSignalSpy written(&calendar, &CalendarFileService::fileWritten);

@@ -169,8 +169,9 @@ TEST(SafeRequest, ATooLargeAnswerIsRefusedWithoutReadingItAll) {
     const SafeRequestLimits megabyte{.maxAnswerBytes = 1024 * 1024, .timeout = 10s};
     EXPECT_EQ(failureOf(server.url("/endless"), megabyte), SafeRequestFailure::tooLarge);
     EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
-    // What was sent before the refusal is the limit plus what the sockets buffer, not more.
-    EXPECT_LT(server.sent, 32LL * 1024 * 1024);
+    // What was sent before the refusal is the limit plus what the sockets buffer (tens of
+    // megabytes on some systems), not the endless rest.
+    EXPECT_LT(server.sent, 64LL * 1024 * 1024);
     EXPECT_EQ(send(server.url("/fits"), limits).body.size(), 1000);
 }
 
