@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -51,6 +52,27 @@ bool moreUrgent(const ReminderTarget& a, const ReminderTarget& b) {
     if (a.dueDate.isValid() != b.dueDate.isValid())
         return a.dueDate.isValid();
     return a.dueDate < b.dueDate;
+}
+
+// Visits the plans that are neither stopped nor archived and lets the event loop run after
+// every kItemsPerTurn of them. False when the owner of `alive` was torn down meanwhile:
+// nothing of it may be touched then.
+QCoro::Task<bool> forEachActivePlan(const QList<PaymentItem>& items,
+                                    std::function<void(const PaymentItem&)> visit,
+                                    std::weak_ptr<int> alive) {
+    int sinceTurn = 0;
+    for (const PaymentItem& item : items) {
+        if (item.isStopped || item.isArchived)
+            continue;
+        if (++sinceTurn > kItemsPerTurn) {
+            sinceTurn = 0;
+            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+            if (alive.expired())
+                co_return false;
+        }
+        visit(item);
+    }
+    co_return true;
 }
 
 QCoro::Task<> awaitAll(std::vector<QCoro::Task<>> started) {
@@ -287,30 +309,25 @@ QCoro::Task<int> ReminderNotifications::rescheduleAll(QList<PaymentItem> items) 
         QStringList kept;
         QList<ReminderTarget> due;
         int firstDays = 0;
-        int sinceTurn = 0;
-        for (const PaymentItem& item : items) {
-            if (item.isStopped || item.isArchived)
-                continue;
-            if (++sinceTurn > kItemsPerTurn) {
-                sinceTurn = 0;
-                const std::weak_ptr<int> alive = m_alive;
-                co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-                if (alive.expired())
-                    co_return 0; // torn down meanwhile: nothing of this object may be touched
-            }
-            startItem(item, snoozes, started, &kept);
-            for (const Installment& installment : item.installments) {
-                if (installment.isPaid || installment.isCancelled)
-                    continue;
-                const int days = installment.daysRemaining();
-                if (days > kSummaryHorizonDays)
-                    continue;
-                if (count == 0)
-                    firstDays = days;
-                due.append(targetOf(item, installment));
-                ++count;
-            }
-        }
+        const bool alive = co_await forEachActivePlan(
+            items,
+            [&](const PaymentItem& item) {
+                startItem(item, snoozes, started, &kept);
+                for (const Installment& installment : item.installments) {
+                    if (installment.isPaid || installment.isCancelled)
+                        continue;
+                    const int days = installment.daysRemaining();
+                    if (days > kSummaryHorizonDays)
+                        continue;
+                    if (count == 0)
+                        firstDays = days;
+                    due.append(targetOf(item, installment));
+                    ++count;
+                }
+            },
+            m_alive);
+        if (!alive)
+            co_return 0;
         // Snoozes of plans that are gone, stopped or archived never come.
         QStringList ended = snoozes.keys();
         ended.removeIf([&](const QString& id) { return kept.contains(id); });
@@ -338,26 +355,21 @@ QCoro::Task<> ReminderNotifications::extendHorizon(QList<PaymentItem> items) {
         co_return;
     passedUntil(days.last);
     std::vector<QCoro::Task<>> started;
-    int sinceTurn = 0;
-    for (const PaymentItem& item : items) {
-        if (item.isStopped || item.isArchived)
-            continue;
-        if (++sinceTurn > kItemsPerTurn) {
-            sinceTurn = 0;
-            const std::weak_ptr<int> alive = m_alive;
-            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-            if (alive.expired())
-                co_return;
-        }
-        for (const Reminder& reminder : item.reminders) {
-            if (!days.contains(reminder.scheduledDate.localDate()))
-                continue;
-            const std::optional<Installment> installment =
-                findInstallment(item, reminder.installmentId);
-            if (isActive(reminder, installment))
-                startReminder(item, reminder, installment, started);
-        }
-    }
+    const bool alive = co_await forEachActivePlan(
+        items,
+        [&](const PaymentItem& item) {
+            for (const Reminder& reminder : item.reminders) {
+                if (!days.contains(reminder.scheduledDate.localDate()))
+                    continue;
+                const std::optional<Installment> installment =
+                    findInstallment(item, reminder.installmentId);
+                if (isActive(reminder, installment))
+                    startReminder(item, reminder, installment, started);
+            }
+        },
+        m_alive);
+    if (!alive)
+        co_return;
     co_await awaitAll(std::move(started));
 }
 
@@ -474,7 +486,17 @@ void ReminderNotifications::cancelNotifications(const QList<int>& numbers) {
 }
 
 void ReminderNotifications::rescheduleAllAndCheckDueNotifications(const QList<PaymentItem>& items) {
-    rescheduleAll(items);
+    rescheduleAllNextTurn(items);
+}
+
+QCoro::Task<> ReminderNotifications::rescheduleAllNextTurn(QList<PaymentItem> items) {
+    // The start-up renewal calls this at the end of its turn and the full redraw it causes
+    // takes the next one: the pass starts in a turn of its own.
+    const std::weak_ptr<int> alive = m_alive;
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    if (alive.expired())
+        co_return;
+    co_await rescheduleAll(std::move(items));
 }
 
 void ReminderNotifications::updateVoiceAlert(const QString& installmentId, const DateTime& at,

@@ -109,6 +109,8 @@ private:
     // `kept` collects the snoozes that were scheduled.
     void startItem(const PaymentItem& item, const QHash<QString, DateTime>& snoozes,
                    std::vector<QCoro::Task<>>& started, QStringList* kept);
+    // rescheduleAll from the next turn of the event loop on.
+    QCoro::Task<> rescheduleAllNextTurn(QList<PaymentItem> items);
     // Starts the schedule of one active reminder.
     void startReminder(const PaymentItem& item, const Reminder& reminder,
                        const std::optional<Installment>& installment,

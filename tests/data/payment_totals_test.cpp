@@ -1,7 +1,11 @@
 #include "data/repositories/payment_totals.h"
+#include "data/repositories/payment_totals_cache.h"
 #include "support/record_builders.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -175,6 +179,87 @@ TEST(PaymentTotals, UpcomingStripIsTheWholeListCutToItsFirstGroups) {
             EXPECT_EQ(strip.entryCount, whole.size());
             EXPECT_EQ(strip.groupCount, groupOrder.size());
         }
+    }
+}
+
+// What the cache answers after each kind of single-plan change equals the whole computation
+// over the changed list: totals, and the strip entry for entry.
+TEST(PaymentTotals, CacheUpdatedPerPlanAnswersAsTheWholeComputation) {
+    const QList<Category> categories{category("cat_arac", "Araç"), category("cat_ev", "Ev")};
+    QList<PaymentItem> items;
+    for (int i = 0; i < 8; ++i) {
+        PaymentItem item = makeItem(QStringLiteral("p%1").arg(i), 5, kToday.addDays(i * 9 - 30));
+        item.title = QStringLiteral("Plan %1").arg(i % 5); // some groups of two plans
+        item.categoryId = i % 3 ? QStringLiteral("cat_arac") : QStringLiteral("cat_ev");
+        item.currency = i == 4 ? QStringLiteral("USD") : QStringLiteral("TRY");
+        items.append(item);
+    }
+    const auto paid = [](PaymentItem& item) { item.installments[2].isPaid = true; };
+    const auto overdueUnpaid = [](PaymentItem& item) { item.installments[0].isPaid = false; };
+    const auto otherGroup = [](PaymentItem& item) { item.title = QStringLiteral("plan 1 "); };
+    const auto otherCategory = [](PaymentItem& item) { item.categoryId = QStringLiteral("gone"); };
+    const auto allSettled = [](PaymentItem& item) {
+        for (Installment& installment : item.installments)
+            installment.isCancelled = true;
+    };
+    struct Change {
+        const char* what;
+        std::function<void(QList<PaymentItem>&)> apply;
+        QString id;
+    };
+    const std::vector<Change> changes{
+        {"paid", [&](auto& list) { paid(list[3]); }, QStringLiteral("p3")},
+        {"unpaid", [&](auto& list) { overdueUnpaid(list[0]); }, QStringLiteral("p0")},
+        {"regrouped", [&](auto& list) { otherGroup(list[6]); }, QStringLiteral("p6")},
+        {"unknown category", [&](auto& list) { otherCategory(list[5]); }, QStringLiteral("p5")},
+        {"nothing open", [&](auto& list) { allSettled(list[4]); }, QStringLiteral("p4")},
+        {"removed", [](auto& list) { list.removeAt(2); }, QStringLiteral("p2")},
+        {"added first",
+         [](auto& list) {
+             PaymentItem added = makeItem(QStringLiteral("new"), 3, kToday.addDays(-60));
+             added.title = QStringLiteral("Plan 2");
+             list.prepend(added);
+         },
+         QStringLiteral("new")},
+    };
+    const auto entries = [](const UpcomingStrip& strip) {
+        QStringList out;
+        for (const UpcomingEntry& e : strip.entries)
+            out.append(e.installment.id + u'/' + e.category.id + u'/' +
+                       QString::number(e.daysRemaining));
+        return out;
+    };
+    for (const std::optional<QString>& filter :
+         {std::optional<QString>(), std::optional<QString>(QStringLiteral("cat_arac"))}) {
+        const PaymentTotalsCache::Scope scope{categories, filter, QStringLiteral(" plan "), kToday};
+        QList<PaymentItem> list = items;
+        PaymentTotalsCache cache;
+        cache.rebuild(list, scope);
+        for (const Change& change : changes) {
+            SCOPED_TRACE(std::string(change.what) + " " +
+                         filter.value_or(QStringLiteral("all")).toStdString());
+            change.apply(list);
+            ASSERT_TRUE(cache.update(list, scope, {change.id}));
+            const YearTotals whole = PaymentTotals::yearTotals(list, kToday.year(), kToday);
+            const YearTotals kept = cache.yearTotals(list);
+            EXPECT_EQ(kept.paidInTRY, whole.paidInTRY);
+            EXPECT_EQ(kept.pendingInTRY, whole.pendingInTRY);
+            EXPECT_EQ(kept.overdueInTRY, whole.overdueInTRY);
+            EXPECT_EQ(kept.overdueCount, whole.overdueCount);
+            EXPECT_EQ(kept.byCurrency, whole.byCurrency);
+            for (int shown : {1, 3, 24}) {
+                const UpcomingStrip expected = PaymentTotals::upcomingStrip(
+                    list, categories, filter, scope.searchQuery, kToday, shown);
+                const UpcomingStrip got = cache.upcomingStrip(list, shown);
+                EXPECT_EQ(entries(got), entries(expected));
+                EXPECT_EQ(got.entryCount, expected.entryCount);
+                EXPECT_EQ(got.groupCount, expected.groupCount);
+            }
+        }
+        // Another day or filter is no update: every plan's figures change.
+        PaymentTotalsCache::Scope tomorrow = scope;
+        tomorrow.today = kToday.addDays(1);
+        EXPECT_FALSE(cache.update(list, tomorrow, {}));
     }
 }
 

@@ -31,35 +31,48 @@ Category fallbackCategory() {
     return category;
 }
 
+YearShare yearShareOf(const PaymentItem& item, int year, QDate today) {
+    YearShare share;
+    const double rate = CurrencyFormatter::rateToTRY(item.currency);
+    double paid = 0;
+    double pending = 0;
+    for (const Installment& installment : item.installments) {
+        if (installment.isCancelled)
+            continue;
+        const QDate due = installment.dueDate.localDate();
+        if (due.year() != year)
+            continue;
+        if (share.currency.isEmpty())
+            share.currency = item.currency.toUpper();
+        share.inCurrency += installment.amount;
+        if (installment.isPaid) {
+            paid += installment.amount;
+            continue;
+        }
+        pending += installment.amount;
+        if (today.isValid() && due < today) {
+            share.overdueInTRY += installment.amount * rate;
+            ++share.overdueCount;
+        }
+    }
+    share.paidInTRY = paid * rate;
+    share.pendingInTRY = pending * rate;
+    return share;
+}
+
+void addYearShare(YearTotals& totals, const YearShare& share) {
+    if (!share.currency.isEmpty())
+        totals.byCurrency.amountFor(share.currency) += share.inCurrency;
+    totals.paidInTRY += share.paidInTRY;
+    totals.pendingInTRY += share.pendingInTRY;
+    totals.overdueInTRY += share.overdueInTRY;
+    totals.overdueCount += share.overdueCount;
+}
+
 YearTotals yearTotals(const QList<PaymentItem>& items, int year, QDate today) {
     YearTotals totals;
-    for (const PaymentItem& item : items) {
-        const double rate = CurrencyFormatter::rateToTRY(item.currency);
-        double* inCurrency = nullptr;
-        double paid = 0;
-        double pending = 0;
-        for (const Installment& installment : item.installments) {
-            if (installment.isCancelled)
-                continue;
-            const QDate due = installment.dueDate.localDate();
-            if (due.year() != year)
-                continue;
-            if (!inCurrency)
-                inCurrency = &totals.byCurrency.amountFor(item.currency.toUpper());
-            *inCurrency += installment.amount;
-            if (installment.isPaid) {
-                paid += installment.amount;
-                continue;
-            }
-            pending += installment.amount;
-            if (today.isValid() && due < today) {
-                totals.overdueInTRY += installment.amount * rate;
-                ++totals.overdueCount;
-            }
-        }
-        totals.paidInTRY += paid * rate;
-        totals.pendingInTRY += pending * rate;
-    }
+    for (const PaymentItem& item : items)
+        addYearShare(totals, yearShareOf(item, year, today));
     return totals;
 }
 
@@ -182,11 +195,37 @@ QString upcomingGroupKey(const PaymentItem& item) {
     return item.title.trimmed().toLower();
 }
 
-UpcomingStrip upcomingStrip(const QList<PaymentItem>& items, const QList<Category>& categories,
-                            const std::optional<QString>& selectedCategory,
-                            const QString& searchQuery, QDate today, int maxGroups) {
-    const QString query = turkishFold(searchQuery.trimmed());
+UpcomingShare upcomingShareOf(const PaymentItem& item, const QList<Category>& categories,
+                              const std::optional<QString>& selectedCategory,
+                              const QString& foldedQuery, QDate today) {
+    UpcomingShare share;
+    for (qsizetype n = 0; n < item.installments.size(); ++n) {
+        const Installment& installment = item.installments[n];
+        if (installment.isPaid || installment.isCancelled)
+            continue;
+        const int days = installment.daysRemainingFrom(today);
+        if (share.open == 0 || days < share.firstDays) {
+            share.firstDays = days;
+            share.firstInstallment = n;
+        }
+        ++share.open;
+    }
+    if (share.open == 0)
+        return share;
     const Category fallback = fallbackCategory();
+    const Category* category =
+        upcomingCategory(item, categories, fallback, selectedCategory, foldedQuery);
+    if (!category)
+        return share;
+    share.listed = true;
+    share.category = category == &fallback ? -1 : category - categories.constData();
+    share.groupKey = upcomingGroupKey(item);
+    return share;
+}
+
+UpcomingStrip stripOfShares(const QList<PaymentItem>& items,
+                            const std::vector<const UpcomingShare*>& shares,
+                            const QList<Category>& categories, QDate today, int maxGroups) {
     // Where an entry stands in the whole list: by days remaining, then the items' order,
     // then the item's instalment order (the whole list's stable sort).
     struct Place {
@@ -198,71 +237,76 @@ UpcomingStrip upcomingStrip(const QList<PaymentItem>& items, const QList<Categor
                    std::tie(other.days, other.item, other.installment);
         }
     };
-    struct Group {
-        Place first;
-        std::vector<qsizetype> items;
-    };
-    std::vector<const Category*> categoryOf(std::size_t(items.size()), nullptr);
-    std::vector<Group> groups;
+    constexpr std::size_t kUnlisted = std::size_t(-1);
+    std::vector<Place> groupFirst; // each group's soonest entry
+    std::vector<std::size_t> groupOf(std::size_t(items.size()), kUnlisted);
     QHash<QString, std::size_t> groupOfKey;
+    groupOfKey.reserve(items.size());
     UpcomingStrip strip;
     for (qsizetype i = 0; i < items.size(); ++i) {
-        const PaymentItem& item = items[i];
-        std::optional<Place> first;
-        qsizetype open = 0;
-        for (qsizetype n = 0; n < item.installments.size(); ++n) {
-            const Installment& installment = item.installments[n];
-            if (installment.isPaid || installment.isCancelled)
-                continue;
-            ++open;
-            const Place place{installment.daysRemainingFrom(today), i, n};
-            if (!first || place < *first)
-                first = place;
-        }
-        if (!first)
+        const UpcomingShare& share = *shares[std::size_t(i)];
+        if (!share.listed)
             continue;
-        const Category* category =
-            upcomingCategory(item, categories, fallback, selectedCategory, query);
-        if (!category)
-            continue;
-        categoryOf[std::size_t(i)] = category;
-        strip.entryCount += open;
-        const QString key = upcomingGroupKey(item);
-        auto at = groupOfKey.constFind(key);
+        strip.entryCount += share.open;
+        const Place first{share.firstDays, i, share.firstInstallment};
+        auto at = groupOfKey.constFind(share.groupKey);
         if (at == groupOfKey.cend()) {
-            at = groupOfKey.insert(key, groups.size());
-            groups.push_back({*first, {}});
+            at = groupOfKey.insert(share.groupKey, groupFirst.size());
+            groupFirst.push_back(first);
         }
-        Group& group = groups[*at];
-        group.first = std::min(group.first, *first);
-        group.items.push_back(i);
+        groupFirst[*at] = std::min(groupFirst[*at], first);
+        groupOf[std::size_t(i)] = *at;
     }
-    strip.groupCount = qsizetype(groups.size());
+    strip.groupCount = qsizetype(groupFirst.size());
 
-    const auto shown = std::min(groups.size(), std::size_t(std::max(maxGroups, 0)));
-    std::partial_sort(groups.begin(), groups.begin() + std::ptrdiff_t(shown), groups.end(),
-                      [](const Group& a, const Group& b) { return a.first < b.first; });
+    std::vector<std::size_t> order(groupFirst.size());
+    for (std::size_t g = 0; g < order.size(); ++g)
+        order[g] = g;
+    const auto shown = std::min(order.size(), std::size_t(std::max(maxGroups, 0)));
+    std::partial_sort(order.begin(), order.begin() + std::ptrdiff_t(shown), order.end(),
+                      [&](std::size_t a, std::size_t b) { return groupFirst[a] < groupFirst[b]; });
+    std::vector<bool> isShown(groupFirst.size(), false);
+    for (std::size_t g = 0; g < shown; ++g)
+        isShown[order[g]] = true;
     std::vector<Place> places;
-    for (std::size_t g = 0; g < shown; ++g) {
-        for (const qsizetype i : groups[g].items) {
-            const QList<Installment>& installments = items[i].installments;
-            for (qsizetype n = 0; n < installments.size(); ++n) {
-                if (!installments[n].isPaid && !installments[n].isCancelled)
-                    places.push_back({installments[n].daysRemainingFrom(today), i, n});
-            }
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const std::size_t group = groupOf[std::size_t(i)];
+        if (group == kUnlisted || !isShown[group])
+            continue;
+        const QList<Installment>& installments = items[i].installments;
+        for (qsizetype n = 0; n < installments.size(); ++n) {
+            if (!installments[n].isPaid && !installments[n].isCancelled)
+                places.push_back({installments[n].daysRemainingFrom(today), i, n});
         }
     }
     std::sort(places.begin(), places.end());
+    const Category fallback = fallbackCategory();
     std::vector<std::shared_ptr<const PaymentItem>> shared(std::size_t(items.size()));
     strip.entries.reserve(qsizetype(places.size()));
     for (const Place& place : places) {
         auto& item = shared[std::size_t(place.item)];
         if (!item)
             item = std::make_shared<const PaymentItem>(items[place.item]);
+        const qsizetype category = shares[std::size_t(place.item)]->category;
         strip.entries.append({item, item->installments[place.installment],
-                              *categoryOf[std::size_t(place.item)], place.days});
+                              category < 0 ? fallback : categories[category], place.days});
     }
     return strip;
+}
+
+UpcomingStrip upcomingStrip(const QList<PaymentItem>& items, const QList<Category>& categories,
+                            const std::optional<QString>& selectedCategory,
+                            const QString& searchQuery, QDate today, int maxGroups) {
+    const QString query = turkishFold(searchQuery.trimmed());
+    std::vector<UpcomingShare> shares;
+    shares.reserve(std::size_t(items.size()));
+    std::vector<const UpcomingShare*> ofItem;
+    ofItem.reserve(std::size_t(items.size()));
+    for (const PaymentItem& item : items) {
+        shares.push_back(upcomingShareOf(item, categories, selectedCategory, query, today));
+        ofItem.push_back(&shares.back());
+    }
+    return stripOfShares(items, ofItem, categories, today, maxGroups);
 }
 
 } // namespace PaymentTotals

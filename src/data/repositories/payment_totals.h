@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 // Totals and the upcoming list over a list of items (the repository's loaded, non-archived
 // items). An instalment belongs to year Y when its due date's local calendar year is Y.
@@ -42,6 +43,28 @@ struct YearTotals {
     CurrencyAmounts byCurrency;
 
     double estimatedInTRY() const;
+};
+
+// One plan's part of YearTotals: yearTotals adds the parts up in the items' order, so that a
+// sum kept per plan (PaymentTotalsCache) comes out the same to the last digit.
+struct YearShare {
+    QString currency; // upper-cased; empty when no instalment of the year counts
+    double inCurrency = 0;
+    double paidInTRY = 0;
+    double pendingInTRY = 0;
+    double overdueInTRY = 0;
+    int overdueCount = 0;
+};
+
+// One plan's place in the upcoming list: whether it is listed at all, how many open instalments
+// it adds and its soonest one, and the strip group it belongs to.
+struct UpcomingShare {
+    bool listed = false;
+    qsizetype category = -1; // in the categories given; -1: the fallback category
+    qsizetype open = 0;
+    int firstDays = 0;
+    qsizetype firstInstallment = 0;
+    QString groupKey;
 };
 
 struct CategoryTotal {
@@ -83,5 +106,16 @@ UpcomingStrip upcomingStrip(const QList<PaymentItem>& items, const QList<Categor
                             const QString& searchQuery, QDate today, int maxGroups);
 // The strip's group of an item: its title trimmed, in lower case.
 QString upcomingGroupKey(const PaymentItem& item);
+
+YearShare yearShareOf(const PaymentItem& item, int year, QDate today);
+void addYearShare(YearTotals& totals, const YearShare& share);
+// `foldedQuery`: the trimmed search folded with turkishFold.
+UpcomingShare upcomingShareOf(const PaymentItem& item, const QList<Category>& categories,
+                              const std::optional<QString>& selectedCategory,
+                              const QString& foldedQuery, QDate today);
+// The strip from the items and their shares (one per item, in the same order).
+UpcomingStrip stripOfShares(const QList<PaymentItem>& items,
+                            const std::vector<const UpcomingShare*>& shares,
+                            const QList<Category>& categories, QDate today, int maxGroups);
 
 } // namespace PaymentTotals

@@ -232,15 +232,36 @@ void DashboardBody::updateChangedItems() {
             return;
         }
     }
-    // The strip is made from the shown groups only, so making it again costs one pass over
-    // the instalments; its counts take in every plan.
+    // Another day, filter or category list: every plan's figures change.
+    if (!m_figures.update(m_repository.items(), figureScope(), ids))
+        m_figures.rebuild(m_repository.items(), figureScope());
     refreshUpcoming();
-    m_totals->refresh(int(m_list->visibleItems().size()));
-    onSelectionChanged();
+    showTotals();
+    // The selection is as it was (changed rows repaint themselves); its counts may not be.
+    m_multiHeader->setCounts(int(m_state.selectedItemIds().size()), m_list->filteredCount());
+}
+
+PaymentTotalsCache::Scope DashboardBody::figureScope() const {
+    return {m_repository.categories(), m_repository.selectedCategory(), m_repository.searchQuery(),
+            Clock::today()};
 }
 
 void DashboardBody::refreshUpcoming() {
-    m_upcoming->setStrip(m_repository.upcomingStrip(UpcomingSection::kMaxTiles));
+    m_upcoming->setStrip(m_figures.upcomingStrip(m_repository.items(), UpcomingSection::kMaxTiles));
+}
+
+void DashboardBody::showTotals() {
+    const int count = int(m_list->visibleItems().size());
+    // Changes not taken in yet (a filter redraw in the same turn as a write): the cache is
+    // behind, the redraw that is on its way brings it up to date.
+    if (m_refreshPending) {
+        m_totals->refresh(count);
+        return;
+    }
+    const PaymentTotalsCache::Scope scope = figureScope();
+    if (!m_figures.update(m_repository.items(), scope, {}))
+        m_figures.rebuild(m_repository.items(), scope);
+    m_totals->setTotals(scope.today.year(), m_figures.yearTotals(m_repository.items()), count);
 }
 
 void DashboardBody::refreshNow() {
@@ -257,6 +278,7 @@ void DashboardBody::refreshNow() {
         return;
     }
     m_pages->setCurrentWidget(m_scroll);
+    m_figures.rebuild(m_repository.items(), figureScope());
     refreshUpcoming();
     refreshList();
     onSelectionChanged();
@@ -264,7 +286,7 @@ void DashboardBody::refreshNow() {
 
 void DashboardBody::refreshList() {
     m_list->refresh();
-    m_totals->refresh(int(m_list->visibleItems().size()));
+    showTotals();
 }
 
 void DashboardBody::onSelectionChanged() {

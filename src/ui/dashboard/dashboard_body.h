@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/repositories/payment_totals_cache.h"
 #include "ui/dashboard/dashboard_list_state.h"
 #include "ui/transfer/transfer_sheet.h"
 
@@ -28,7 +29,8 @@ class QStackedWidget;
 // load error with a retry. Holds the list state (status filter, expanded groups, multi-select)
 // and the bulk actions. Repository changes are gathered and redrawn once per event-loop turn:
 // after writes that touched single plans only those plans' rows, the totals and the upcoming
-// strip are brought up to date; any other change redraws all.
+// strip are brought up to date, their figures worked out again for those plans alone (kept per
+// plan in a PaymentTotalsCache); any other change redraws all.
 class DashboardBody : public QWidget {
     Q_OBJECT
 
@@ -90,6 +92,8 @@ private:
     void updateChangedItems();
     void refreshUpcoming();
     void refreshList();
+    void showTotals();
+    PaymentTotalsCache::Scope figureScope() const;
     void onSelectionChanged();
     void retryLoad();
     void showTransferSheet();
@@ -107,6 +111,8 @@ private:
     // An itemChanged() came; the changed() that follows it belongs to it.
     bool m_itemChangeAnnounced = false;
     bool m_wasMultiSelect = false;
+    // This year's totals and the upcoming strip, per plan.
+    PaymentTotalsCache m_figures;
 
     QStackedWidget* m_pages = nullptr;
     QWidget* m_progressPage = nullptr;

@@ -289,21 +289,24 @@ void PaymentListModel::updateItem(const QString& itemId, const QList<PaymentItem
     }
 
     // 5. Headers follow their group's count and sum; the last row of each group closes its
-    // frame.
+    // frame. Only the plan's group can have the same count and another sum: a group it
+    // joined or left has another count.
     qsizetype groupIndex = 0;
     for (qsizetype r = 0; r < m_rows.size(); ++r) {
         Row& current = m_rows[r];
         bool changed = false;
         if (current.kind == Kind::groupHeader) {
             const GroupPlan& group = groups[size_t(groupIndex++)];
-            CurrencyAmounts sums;
-            for (qsizetype m : group.members)
-                sums.add(visible[m].currency.toUpper(), visible[m].totalAmount.value_or(0));
-            const QString sumText = sumTextOf(sums);
             const int count = int(group.members.size());
-            changed = count != current.itemCount || sumText != current.sumText;
-            current.itemCount = count;
-            current.sumText = sumText;
+            if (&group == target || count != current.itemCount) {
+                CurrencyAmounts sums;
+                for (qsizetype m : group.members)
+                    sums.add(visible[m].currency.toUpper(), visible[m].totalAmount.value_or(0));
+                const QString sumText = sumTextOf(sums);
+                changed = count != current.itemCount || sumText != current.sumText;
+                current.itemCount = count;
+                current.sumText = sumText;
+            }
         }
         const bool last = r + 1 == m_rows.size() || m_rows[r + 1].kind == Kind::groupHeader;
         changed = changed || last != current.lastInGroup;

@@ -87,7 +87,10 @@ QWidget* TotalsStrip::makeBox(const QString& name, const QString& icon, QLabel*&
 
 void TotalsStrip::refresh(int visibleCount) {
     const int year = Clock::today().year();
-    const YearTotals totals = m_repository.getYearTotals(year);
+    setTotals(year, m_repository.getYearTotals(year), visibleCount);
+}
+
+void TotalsStrip::setTotals(int year, const YearTotals& totals, int visibleCount) {
     m_planned->setText(QString::number(year) + QStringLiteral(" Toplam Planlanan: ") +
                        tildeAmount(totals.estimatedInTRY()));
     m_badge->setText(QString::number(visibleCount) + QStringLiteral(" Kalem"));

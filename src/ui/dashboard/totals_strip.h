@@ -4,6 +4,7 @@
 
 class PaymentRepository;
 class QLabel;
+struct YearTotals;
 
 // This year's totals in lira over every loaded item (not the filters): planned, paid, remaining
 // and overdue, and a badge with the number of items in the visible list.
@@ -17,6 +18,8 @@ public:
 
     // Reads the totals of the current year again; `visibleCount` goes into the badge.
     void refresh(int visibleCount);
+    // Shows totals worked out elsewhere (the dashboard keeps them per plan).
+    void setTotals(int year, const YearTotals& totals, int visibleCount);
 
     QLabel* plannedLabel() const { return m_planned; }
     QLabel* paidLabel() const { return m_paid; }

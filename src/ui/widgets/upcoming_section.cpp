@@ -40,9 +40,17 @@ public:
     }
 
     void set(const UpcomingEntry& entry, int extra) {
+        QString amount = CurrencyFormatter::format(entry.installment.amount, entry.item->currency);
+        // A payment elsewhere redraws the strip: a tile that looks the same is not painted again.
+        const bool same = m_entry.item && m_entry.item->title == entry.item->title &&
+                          m_entry.daysRemaining == entry.daysRemaining &&
+                          m_entry.category == entry.category && m_extra == extra &&
+                          m_amount == amount;
         m_entry = entry;
+        if (same)
+            return;
         m_extra = extra;
-        m_amount = CurrencyFormatter::format(entry.installment.amount, entry.item->currency);
+        m_amount = std::move(amount);
         m_day = UpcomingSection::tileDayText(entry.daysRemaining);
         setProperty("titleText", entry.item->title);
         setProperty("dayText", m_day);
