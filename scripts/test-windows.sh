@@ -20,6 +20,8 @@ deploy=$build/deploy
 version=$(sed -n 's/^project(kavrel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 setup=$build/Kavrel-Setup-$version.exe
 started=$(date +%s)
+# Qt Test, which the program does not ship, comes from the SDK (found before HOME moves below).
+sdk=$(scripts/windows-sdk.sh --path)
 
 scripts/install-deps.sh --windows
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
@@ -88,8 +90,6 @@ check() { # name, command...
 
 # --- 1. test programs ----------------------------------------------------------------------
 # The DLLs and plug-ins of the deployable folder serve the test programs too.
-# Qt Test, which the program does not ship, comes from the SDK.
-sdk=$(scripts/windows-sdk.sh --path)
 run_tests() {
   (cd "$build/cmake/tests" &&
     WINEPATH="$(winpath "$deploy");$(winpath "$sdk/bin")" QT_PLUGIN_PATH=$(winpath "$deploy/plugins") \
@@ -155,7 +155,7 @@ dashboard() {
   (cd "$deploy" && KAVREL_DATA_DIR=$(winpath "$folder") exec "$wine" kavrel.exe) \
     >"$logs/kavrel.exe.log" 2>&1 &
   program=$!
-  window=$(wait_for_window "Tessar Orvanta Pro" 120)
+  window=$(wait_for_window "^kavrel$" 120)
   # The first frame shows the loading page; the plans follow once read.
   sleep 8
   import -window root "$build/screenshots/dashboard.png"

@@ -145,8 +145,8 @@ Q_SIGNALS:
 
 private:
     // Instalments and reminders one renewal step rewrites at most (each also journaled), so
-    // that it holds the store and the event loop briefly.
-    static constexpr qsizetype kRenewalStepRows = 2'000;
+    // that it holds the store and the event loop briefly (about 60 ms at 2,000 plans).
+    static constexpr qsizetype kRenewalStepRows = 400;
     struct RenewalPass {
         QStringList pending; // plans due for renewal when the pass started
         qsizetype storedRecords = 0;

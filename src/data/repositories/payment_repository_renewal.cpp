@@ -152,8 +152,9 @@ void PaymentRepository::renewInSteps(std::shared_ptr<RenewalPass> pass,
         done();
         return;
     }
-    // Back to the event loop between steps: the window paints and answers meanwhile.
-    QTimer::singleShot(0, this, [this, pass = std::move(pass), done = std::move(done)]() mutable {
+    // Back to the event loop between steps: the window paints and answers meanwhile. A timer
+    // that falls due, not a posted call, which the loop may run before it paints.
+    QTimer::singleShot(1, this, [this, pass = std::move(pass), done = std::move(done)]() mutable {
         renewInSteps(std::move(pass), std::move(done));
     });
 }
