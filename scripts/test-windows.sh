@@ -155,7 +155,12 @@ dashboard() {
   (cd "$deploy" && KAVREL_DATA_DIR=$(winpath "$folder") exec "$wine" kavrel.exe) \
     >"$logs/kavrel.exe.log" 2>&1 &
   program=$!
-  window=$(wait_for_window "^kavrel$" 120)
+  # Qt adds the application's display name: "kavrel - Kavrel".
+  window=$(wait_for_window "^kavrel" 120) || {
+    kill "$program" 2>/dev/null || true
+    "$wineserver" -k || true
+    return 1
+  }
   # The first frame shows the loading page; the plans follow once read.
   sleep 8
   import -window root "$build/screenshots/dashboard.png"
