@@ -5,6 +5,7 @@
 #include "services/auth_service.h"
 #include "ui/style/snack.h"
 #include "ui/style/theme_style.h"
+#include "ui/widgets/dialog_frame.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,18 +29,8 @@ QLineEdit* makePinField(const QString& label, const char* name, QWidget* parent)
 
 QVBoxLayout* frame(QDialog* dialog, const QString& title, const char* name) {
     dialog->setObjectName(QString::fromLatin1(name));
-    dialog->setWindowTitle(title);
     dialog->setModal(true);
-    dialog->setMinimumWidth(340);
-    auto* layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(22, 18, 22, 16);
-    layout->setSpacing(10);
-    auto* heading = new QLabel(title, dialog);
-    heading->setObjectName(QStringLiteral("dialogTitle"));
-    heading->setWordWrap(true);
-    Style::setRole(heading, Style::Role::title);
-    layout->addWidget(heading);
-    return layout;
+    return dialogFrame(dialog, title, 10);
 }
 
 QLabel* caption(const QString& text, QWidget* parent) {

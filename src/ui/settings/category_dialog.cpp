@@ -5,6 +5,7 @@
 #include "ui/style/icons.h"
 #include "ui/style/theme_style.h"
 #include "ui/widgets/choice_tile.h"
+#include "ui/widgets/dialog_frame.h"
 #include "ui/widgets/flow_layout.h"
 
 #include <QHBoxLayout>
@@ -14,21 +15,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// Both dialogs' frame: the title, the margins, the heading it starts with.
-QVBoxLayout* dialogFrame(QDialog* dialog, const QString& title) {
-    dialog->setWindowTitle(title);
-    dialog->setMinimumWidth(340);
-    auto* layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(22, 18, 22, 16);
-    layout->setSpacing(12);
-    auto* heading = new QLabel(title, dialog);
-    heading->setObjectName(QStringLiteral("dialogTitle"));
-    heading->setWordWrap(true);
-    Style::setRole(heading, Style::Role::title);
-    layout->addWidget(heading);
-    return layout;
-}
 
 // The shade names say what each colour is for screen readers and tooltips.
 const QList<QPair<QString, QString>>& colorNames() {
