@@ -200,7 +200,15 @@ installer() {
   program=
   "$wineserver" -k || true
   [[ -n "$registered" ]]
-  grep -a -q -- "--remind" <(iconv -f UTF-16 -t UTF-8 "$task_file" 2>/dev/null || cat "$task_file")
+  # Wine 8 stores a registered task without its triggers and actions (`<Triggers/>`,
+  # `<Exec/>`); where the action was kept, it must run the reminder pass.
+  local definition
+  definition=$(iconv -f UTF-16 -t UTF-8 "$task_file" 2>/dev/null || cat "$task_file")
+  if grep -q "<Command>" <<<"$definition"; then
+    grep -q -- "--remind" <<<"$definition"
+  else
+    echo "the task is registered; Wine kept neither its trigger nor its action"
+  fi
 
   "$wine" "$installed\\uninstall.exe" /S
   "$wineserver" -w
