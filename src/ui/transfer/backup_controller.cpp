@@ -303,8 +303,13 @@ QCoro::Task<> BackupController::wipeAllData(QWidget* screen) {
     const bool wiped = co_await s.sync.wipeAllDataLocallyAndOnCloud();
     // The cloud part ran only with an account signed in (the wipe renews the session first).
     const bool cloudWiped = wiped && s.auth.isLoggedIn();
-    // Categories too: the wipe put the default ones back.
-    reloadLogged(s.repository);
+    // Plans and categories (the wipe put the default ones back), without starting the load's
+    // upkeep and sync again.
+    try {
+        s.repository.reloadAfterSync();
+    } catch (const std::exception& error) {
+        logDiagnostic(QStringLiteral("PaymentRepository reload error"), errorText(error));
+    }
     closeBusy(busy);
     if (!target)
         co_return;
