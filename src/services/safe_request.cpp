@@ -69,9 +69,6 @@ QCoro::Task<Hop> sendOnce(QNetworkAccessManager& network, QNetworkRequest reques
         body ? network.sendCustomRequest(request, verb, *body)
              : network.sendCustomRequest(request, verb));
     QNetworkReply* const raw = reply.get();
-    // Qt's network thread stops reading the socket once this much waits unread, so an endless
-    // answer cannot fill memory however late its readyRead comes.
-    raw->setReadBufferSize(std::min<qint64>(limits.maxAnswerBytes + 1, qint64(1) << 20));
     Exchange exchange;
     const auto fail = [raw, &exchange](SafeRequestFailure failure, QString message) {
         if (exchange.failure)
