@@ -1,6 +1,6 @@
 #include "services/safe_request.h"
 
-#include <QCoroNetworkReply>
+#include <QCoroSignal>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTimer>
@@ -69,14 +69,22 @@ QCoro::Task<Hop> sendOnce(QNetworkAccessManager& network, QNetworkRequest reques
         body ? network.sendCustomRequest(request, verb, *body)
              : network.sendCustomRequest(request, verb));
     QNetworkReply* const raw = reply.get();
+    // Qt's network thread stops reading the socket once this much waits unread, so an endless
+    // answer cannot fill memory however late its readyRead comes.
+    raw->setReadBufferSize(std::min<qint64>(limits.maxAnswerBytes + 1, qint64(1) << 20));
+    // The coroutine resumes from a timer of its own, never from inside the reply's signals:
+    // abort() goes on using the reply after it emits finished, and a caller may delete the
+    // network manager (and the reply with it) as soon as the exchange is over. A refused reply
+    // is not aborted here; deleting it stops the transfer.
+    auto* const wake = new QTimer(raw);
+    wake->setSingleShot(true);
+    QObject::connect(raw, &QNetworkReply::finished, wake, [wake] { wake->start(0); });
     Exchange exchange;
-    const auto fail = [raw, &exchange](SafeRequestFailure failure, QString message) {
+    const auto fail = [wake, &exchange](SafeRequestFailure failure, QString message) {
         if (exchange.failure)
             return;
         exchange.failure = SafeRequestError{failure, std::move(message)};
-        // Queued: the finished signal resumes this coroutine at once, which must not happen
-        // inside a handler whose captures live in the coroutine's frame.
-        QMetaObject::invokeMethod(raw, &QNetworkReply::abort, Qt::QueuedConnection);
+        wake->start(0);
     };
     const auto redirecting = [raw] {
         return isRedirect(raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
@@ -113,7 +121,7 @@ QCoro::Task<Hop> sendOnce(QNetworkAccessManager& network, QNetworkRequest reques
     deadline.start(remaining);
 
     if (!raw->isFinished())
-        co_await raw;
+        co_await qCoro(wake, &QTimer::timeout);
     deadline.stop();
     take();
     QObject::disconnect(raw, nullptr, raw, nullptr);

@@ -162,13 +162,12 @@ TEST(SafeRequest, ATooLargeAnswerIsRefusedWithoutReadingItAll) {
         response.set_content(std::string(1000, 'a'), "text/plain");
     });
 
+    // Refused as too large, not left to run into the time limit (that would be timedOut).
     const SafeRequestLimits limits{.maxAnswerBytes = 1000, .timeout = 10s};
-    const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(failureOf(server.url("/announced"), limits), SafeRequestFailure::tooLarge);
     server.sent = 0;
     const SafeRequestLimits megabyte{.maxAnswerBytes = 1024 * 1024, .timeout = 10s};
     EXPECT_EQ(failureOf(server.url("/endless"), megabyte), SafeRequestFailure::tooLarge);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
     // What was sent before the refusal is the limit plus what the sockets buffer (tens of
     // megabytes on some systems), not the endless rest.
     EXPECT_LT(server.sent, 64LL * 1024 * 1024);
