@@ -1,6 +1,6 @@
 #include "services/safe_request.h"
 
-#include <QCoroSignal>
+#include <QCoroTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTimer>
@@ -75,7 +75,8 @@ QCoro::Task<Hop> sendOnce(QNetworkAccessManager& network, QNetworkRequest reques
     // The coroutine resumes from a timer of its own, never from inside the reply's signals:
     // abort() goes on using the reply after it emits finished, and a caller may delete the
     // network manager (and the reply with it) as soon as the exchange is over. A refused reply
-    // is not aborted here; deleting it stops the transfer.
+    // is not aborted here; deleting it stops the transfer. Until something happens the timer
+    // runs to the deadline: the transfer time-out only counts idle time.
     auto* const wake = new QTimer(raw);
     wake->setSingleShot(true);
     QObject::connect(raw, &QNetworkReply::finished, wake, [wake] { wake->start(0); });
@@ -113,16 +114,12 @@ QCoro::Task<Hop> sendOnce(QNetworkAccessManager& network, QNetworkRequest reques
     };
     QObject::connect(raw, &QNetworkReply::readyRead, raw, take);
 
-    // The transfer time-out only counts idle time; this bounds the whole exchange.
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, raw,
-                     [&] { fail(SafeRequestFailure::timedOut, timeoutMessage(limits.timeout)); });
-    deadline.start(remaining);
-
+    wake->start(remaining);
     if (!raw->isFinished())
-        co_await qCoro(wake, &QTimer::timeout);
-    deadline.stop();
+        co_await wake;
+    if (!raw->isFinished())
+        fail(SafeRequestFailure::timedOut, timeoutMessage(limits.timeout));
+    wake->stop();
     take();
     QObject::disconnect(raw, nullptr, raw, nullptr);
 
