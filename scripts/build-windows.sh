@@ -23,6 +23,7 @@ sdk=$(scripts/windows-sdk.sh --path)
 build=${KAVREL_WINDOWS_BUILD:-$root/build/windows}
 target=x86_64-w64-mingw32
 started=$(date +%s)
+mkdir -p "$build"
 
 scripts/install-deps.sh --windows
 for tool in makensis "$target-objdump"; do
@@ -41,8 +42,8 @@ cmake -S . -B "$build/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$sdk/toolchain.cmake" -DCMAKE_PREFIX_PATH="$sdk" \
   -DKAVREL_WERROR=ON -DKAVREL_BUILD_TESTS=ON \
   -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST \
-  -DOPENSSL_ROOT_DIR="$sdk" -DOPENSSL_USE_STATIC_LIBS=ON >"$build.configure.log" ||
-  { cat "$build.configure.log" >&2; exit 1; }
+  -DOPENSSL_ROOT_DIR="$sdk" -DOPENSSL_USE_STATIC_LIBS=ON >"$build/configure.log" ||
+  { cat "$build/configure.log" >&2; exit 1; }
 
 tests=(tests_core tests_data tests_services tests_cli)
 targets=(kavrel kavrelctl "${tests[@]}")
