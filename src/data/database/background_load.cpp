@@ -19,7 +19,8 @@ BackgroundLoad::BackgroundLoad(QString databasePath, QObject* context,
                   // One snapshot: categories and items from the same state of the file.
                   store.database().exec("BEGIN");
                   data->categories = store.getCategories();
-                  data->items = store.getAllPaymentItems(false);
+                  data->items = store.getAllPaymentItems(false, SqliteHelper::Reminders::left);
+                  data->reminderCounts = store.reminderCounts();
                   store.database().exec("COMMIT");
               } catch (const std::exception& error) {
                   data->error = errorText(error);
