@@ -651,3 +651,24 @@ TEST_F(PaymentRepositoryTest, RenewalPassesStopAtTheirBudget) {
     EXPECT_EQ(repository.checkAndRenewAutoSubscriptions(), 1);
     EXPECT_EQ(repository.checkAndRenewAutoSubscriptions(), 0);
 }
+
+// The loaded plans hold no reminders, yet the budget counts the stored ones: a renewal that
+// replaces a plan's reminders writes only what it adds.
+TEST_F(PaymentRepositoryTest, RenewalBudgetCountsTheRemindersInTheStore) {
+    const QList<int> thresholds{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    for (const QString& id : {QStringLiteral("r0"), QStringLiteral("r1")}) {
+        PaymentItem plan = makeItem(id, 1, {2024, 1, 1}, thresholds);
+        plan.isAutoRenew = true;
+        plan.installmentCount = 24;
+        plan.installments[0].isPaid = true;
+        store(plan); // 1 instalment, 16 reminders
+    }
+    load();
+    // Each renewal leaves 24 instalments with 16 reminders each and a finished period of one
+    // instalment: 409 records where 17 were. The second renewal is checked at its full cost.
+    const qsizetype written = 24 * 17 + 1 - 17;
+    const qsizetype cost = record_budget::renewalRecordsOf(repository.findItem("r1").value());
+    repository.setRenewalPassBudget(written + cost);
+    EXPECT_EQ(repository.checkAndRenewAutoSubscriptions(), 2);
+    EXPECT_EQ(db->recordCount(), 2 * (24 * 17 + 1));
+}
