@@ -58,7 +58,7 @@ AppServices::AppServices(AppServicesSetup setup)
     m_notifications = std::make_unique<NotificationService>(*m_platform.notifier, *m_settings);
     m_snoozes = std::make_unique<ReminderSnoozeStore>(*m_store);
     m_reminderNotifications =
-        std::make_unique<ReminderNotifications>(*m_notifications, m_snoozes.get());
+        std::make_unique<ReminderNotifications>(*m_notifications, m_snoozes.get(), m_store.get());
     // A one-shot process would schedule into timers that end with it; the window reschedules
     // when it notices the change instead.
     ReminderScheduler* reminders = m_reminderNotifications.get();

@@ -4,6 +4,7 @@
 #include "core/utils/diagnostic_log.h"
 #include "core/utils/errors.h"
 #include "data/database/reminder_snooze_store.h"
+#include "data/database/sqlite_helper.h"
 #include "services/notification_service.h"
 
 #include <QSet>
@@ -83,9 +84,10 @@ QCoro::Task<> awaitAll(std::vector<QCoro::Task<>> started) {
 } // namespace
 
 ReminderNotifications::ReminderNotifications(NotificationService& service,
-                                             ReminderSnoozeStore* snoozes)
+                                             ReminderSnoozeStore* snoozes, SqliteHelper* store)
     : m_service(service)
-    , m_snoozes(snoozes) {
+    , m_snoozes(snoozes)
+    , m_store(store) {
     m_service.setRoundFolder(
         [this](QList<ScheduledNotification> round) { return foldRound(std::move(round)); });
     connect(&m_service, &NotificationService::notificationClosed, this, [this](int number) {
@@ -162,14 +164,27 @@ void ReminderNotifications::dropSnoozes(const QStringList& installmentIds) {
     }
 }
 
+QList<Reminder> ReminderNotifications::remindersOf(const PaymentItem& item) {
+    return m_store ? m_store->remindersOf(item.id) : item.reminders;
+}
+
+std::optional<QHash<QString, QList<Reminder>>> ReminderNotifications::remindersOn(DayRange days) {
+    if (!m_store)
+        return std::nullopt;
+    QHash<QString, QList<Reminder>> byPlan;
+    for (Reminder& reminder : m_store->remindersBetween(days.first, days.last))
+        byPlan[reminder.paymentItemId].append(std::move(reminder));
+    return byPlan;
+}
+
 // Starts every call for the item at once, so that they queue in the service before any later
 // caller's; the caller awaits them.
-void ReminderNotifications::startItem(const PaymentItem& item,
+void ReminderNotifications::startItem(const PaymentItem& item, const QList<Reminder>& reminders,
                                       const QHash<QString, DateTime>& snoozes,
                                       std::vector<QCoro::Task<>>& started, QStringList* kept) {
     const DayRange days = horizon();
     QSet<int> current;
-    for (const Reminder& reminder : item.reminders) {
+    for (const Reminder& reminder : reminders) {
         const std::optional<Installment> installment =
             findInstallment(item, reminder.installmentId);
         const int number = reminder_texts::reminderNumber(reminder);
@@ -255,7 +270,11 @@ void ReminderNotifications::startSnoozes(const PaymentItem& item,
 
 QCoro::Task<> ReminderNotifications::scheduleItem(PaymentItem item) {
     std::vector<QCoro::Task<>> started;
-    startItem(item, readSnoozes(), started, nullptr);
+    try {
+        startItem(item, remindersOf(item), readSnoozes(), started, nullptr);
+    } catch (const std::exception& error) {
+        logDiagnostic(QStringLiteral("Notification schedule error"), errorText(error));
+    }
     co_await awaitAll(std::move(started));
 }
 
@@ -268,6 +287,15 @@ QCoro::Task<> ReminderNotifications::cancel(QList<int> numbers) {
         started.push_back(m_service.cancelNotification(number));
     }
     co_await awaitAll(std::move(started));
+}
+
+void ReminderNotifications::cancelItemNotifications(const QString& itemId) {
+    QList<int> numbers;
+    for (const int number : m_byItem.value(itemId)) {
+        if (m_made.value(number).kind == Kind::reminder)
+            numbers.append(number);
+    }
+    cancel(std::move(numbers));
 }
 
 QCoro::Task<> ReminderNotifications::forgetInstallment(QString installmentId) {
@@ -306,13 +334,17 @@ QCoro::Task<int> ReminderNotifications::rescheduleAll(QList<PaymentItem> items) 
     passedUntil(horizon().last);
     try {
         const QHash<QString, DateTime> snoozes = readSnoozes();
+        // Those beyond reach are neither handed out nor needed yet (extendHorizon brings them);
+        // those of days past were delivered or dropped.
+        const auto reminders = remindersOn(horizon());
         QStringList kept;
         QList<ReminderTarget> due;
         int firstDays = 0;
         const bool alive = co_await forEachActivePlan(
             items,
             [&](const PaymentItem& item) {
-                startItem(item, snoozes, started, &kept);
+                startItem(item, reminders ? reminders->value(item.id) : item.reminders, snoozes,
+                          started, &kept);
                 for (const Installment& installment : item.installments) {
                     if (installment.isPaid || installment.isCancelled)
                         continue;
@@ -353,12 +385,19 @@ QCoro::Task<> ReminderNotifications::extendHorizon(QList<PaymentItem> items) {
                         horizon().last};
     if (days.first > days.last)
         co_return;
+    std::optional<QHash<QString, QList<Reminder>>> byPlan;
+    try {
+        byPlan = remindersOn(days);
+    } catch (const std::exception& error) {
+        logDiagnostic(QStringLiteral("Notification schedule error"), errorText(error));
+        co_return; // the next check tries the same days again
+    }
     passedUntil(days.last);
     std::vector<QCoro::Task<>> started;
     const bool alive = co_await forEachActivePlan(
         items,
         [&](const PaymentItem& item) {
-            for (const Reminder& reminder : item.reminders) {
+            for (const Reminder& reminder : byPlan ? byPlan->value(item.id) : item.reminders) {
                 if (!days.contains(reminder.scheduledDate.localDate()))
                     continue;
                 const std::optional<Installment> installment =

@@ -21,6 +21,7 @@
 
 class NotificationService;
 class ReminderSnoozeStore;
+class SqliteHelper;
 
 // What a reminder notification is about: the instalment its buttons act on.
 struct ReminderTarget {
@@ -41,6 +42,9 @@ struct ReminderTarget {
 // at most kMaxSingles notifications and one summary. Only reminders due within kHorizonDays
 // are handed to the notification service (years of plans hold hundreds of thousands); as days
 // pass, horizonMoved() asks for the reminders that came within reach (extendHorizon).
+// With a store, the reminders are read from it (a plan's all when it is scheduled, the days
+// within reach for the passes over every plan) and the items' own lists are not used;
+// without one, the items carry them.
 class ReminderNotifications : public QObject, public ReminderScheduler {
     Q_OBJECT
 public:
@@ -50,13 +54,16 @@ public:
     // while the machine sleeps; the horizon leaves weeks to spare).
     static constexpr int kHorizonCheckMs = 60 * 60 * 1000;
 
-    // `snoozes` may be null: no snoozes then.
+    // `snoozes` may be null: no snoozes then. `store` may be null: the items carry their
+    // reminders then.
     explicit ReminderNotifications(NotificationService& service,
-                                   ReminderSnoozeStore* snoozes = nullptr);
+                                   ReminderSnoozeStore* snoozes = nullptr,
+                                   SqliteHelper* store = nullptr);
     ~ReminderNotifications() override;
 
     void scheduleNotificationsForItem(const PaymentItem& item) override;
     void cancelNotifications(const QList<int>& numbers) override;
+    void cancelItemNotifications(const QString& itemId) override;
     void rescheduleAllAndCheckDueNotifications(const QList<PaymentItem>& items) override;
     void updateVoiceAlert(const QString& installmentId, const DateTime& at, bool enabled) override;
 
@@ -107,8 +114,13 @@ private:
     };
     static DayRange horizon();
     // `kept` collects the snoozes that were scheduled.
-    void startItem(const PaymentItem& item, const QHash<QString, DateTime>& snoozes,
-                   std::vector<QCoro::Task<>>& started, QStringList* kept);
+    void startItem(const PaymentItem& item, const QList<Reminder>& reminders,
+                   const QHash<QString, DateTime>& snoozes, std::vector<QCoro::Task<>>& started,
+                   QStringList* kept);
+    // The plan's reminders: from the store when there is one, else the item's own.
+    QList<Reminder> remindersOf(const PaymentItem& item);
+    // The reminders on the days, by plan; null without a store (the items carry them).
+    std::optional<QHash<QString, QList<Reminder>>> remindersOn(DayRange days);
     // rescheduleAll from the next turn of the event loop on.
     QCoro::Task<> rescheduleAllNextTurn(QList<PaymentItem> items);
     // Starts the schedule of one active reminder.
@@ -127,6 +139,7 @@ private:
 
     NotificationService& m_service;
     ReminderSnoozeStore* m_snoozes;
+    SqliteHelper* m_store;
     QHash<int, Made> m_made;                // by notification number
     QHash<QString, QSet<int>> m_byItem;     // the numbers made for each plan
     QList<ReminderTarget> m_summaryTargets; // of the open summary

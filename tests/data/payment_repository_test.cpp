@@ -19,11 +19,13 @@ namespace {
 struct RecordingReminders : ReminderScheduler {
     QList<PaymentItem> scheduled;
     QList<int> cancelled;
+    QStringList cancelledItems;
     QList<QList<PaymentItem>> rescheduledAll;
     QList<std::tuple<QString, DateTime, bool>> voiceAlerts;
 
     void scheduleNotificationsForItem(const PaymentItem& item) override { scheduled.append(item); }
     void cancelNotifications(const QList<int>& numbers) override { cancelled.append(numbers); }
+    void cancelItemNotifications(const QString& itemId) override { cancelledItems.append(itemId); }
     void rescheduleAllAndCheckDueNotifications(const QList<PaymentItem>& items) override {
         rescheduledAll.append(items);
     }
@@ -191,6 +193,7 @@ TEST_F(PaymentRepositoryTest, EditKeepsPaidStateUnstopsAndRegeneratesReminders) 
     repository.toggleInstallmentPaid(QStringLiteral("a-i2"), true);
     repository.stopInstallmentsFromNumber(QStringLiteral("a"), 4);
     const PaymentItem before = *repository.findItem(QStringLiteral("a"));
+    const QList<Reminder> remindersBefore = db->remindersOf(QStringLiteral("a"));
     ASSERT_TRUE(before.isStopped);
     reminders.scheduled.clear();
     clock.advanceSecs(60);
@@ -216,10 +219,11 @@ TEST_F(PaymentRepositoryTest, EditKeepsPaidStateUnstopsAndRegeneratesReminders) 
     }
     EXPECT_EQ(saved.installments[0].paidDate, before.installments[0].paidDate);
     EXPECT_EQ(saved.installments[0].id, QStringLiteral("a-i1"));
-    EXPECT_EQ(saved.reminders.size(), 12); // 6 instalments x thresholds 7, 0
-    EXPECT_NE(saved.reminders[0].id, before.reminders[0].id);
+    const QList<Reminder> stored = db->remindersOf(QStringLiteral("a"));
+    EXPECT_EQ(stored.size(), 12); // 6 instalments x thresholds 7, 0
+    EXPECT_NE(stored[0].id, remindersBefore[0].id);
     ASSERT_EQ(reminders.scheduled.size(), 1);
-    EXPECT_EQ(reminders.scheduled[0].reminders, saved.reminders);
+    EXPECT_EQ(reminders.scheduled[0].reminders, stored);
 }
 
 TEST_F(PaymentRepositoryTest, EditOfAnItemNotLoadedSavesItAsGiven) {
@@ -232,7 +236,7 @@ TEST_F(PaymentRepositoryTest, EditOfAnItemNotLoadedSavesItAsGiven) {
     const PaymentItem saved = *repository.findItem(QStringLiteral("a"));
     EXPECT_EQ(saved.title, QStringLiteral("Yeni ad"));
     EXPECT_TRUE(saved.isStopped);
-    EXPECT_EQ(saved.reminders.first().id, item.reminders.first().id);
+    EXPECT_EQ(db->remindersOf(QStringLiteral("a")).first().id, item.reminders.first().id);
     EXPECT_EQ(saved.installments.first().updatedAt, Clock::nowUtc());
 }
 
@@ -264,11 +268,11 @@ TEST_F(PaymentRepositoryTest, PayingCancelsRemindersUnpayingSchedulesThemAgain) 
     ASSERT_EQ(reminders.scheduled.size(), 1);
     const PaymentItem paid = reminders.scheduled.last();
     EXPECT_TRUE(paid.installments[0].isPaid);
-    for (const Reminder& r : paid.reminders)
+    for (const Reminder& r : db->remindersOf(QStringLiteral("a")))
         EXPECT_EQ(r.isCancelled, r.installmentId == u"a-i1");
 
     repository.toggleInstallmentPaid(QStringLiteral("a-i1"), false);
-    for (const Reminder& r : reminders.scheduled.last().reminders)
+    for (const Reminder& r : db->remindersOf(QStringLiteral("a")))
         EXPECT_FALSE(r.isCancelled);
     EXPECT_EQ(sync.mutations, 2);
 }
@@ -534,7 +538,7 @@ TEST_F(PaymentRepositoryTest, ChangesOfAnotherProcessReloadAndKeepRemindersInSte
     scheduled.sort();
     // The unchanged plan is left alone; the summary of the start is not shown again.
     EXPECT_EQ(scheduled, (QStringList{QStringLiteral("added"), QStringLiteral("paid")}));
-    EXPECT_EQ(reminders.cancelled, numbersOf(gone.reminders));
+    EXPECT_EQ(reminders.cancelledItems, QStringList{QStringLiteral("gone")});
     EXPECT_TRUE(reminders.rescheduledAll.isEmpty());
     // Nothing of this is a local change: no journal entry for the sync, no tombstone.
     EXPECT_EQ(sync.mutations, 0);
@@ -552,7 +556,8 @@ TEST_F(PaymentRepositoryTest, SinglePlanWritesTouchOnePlanAndMatchAFullLoad) {
     QObject::connect(&repository, &PaymentRepository::itemChanged,
                      [&](const QString& id) { touched.append(id); });
     const auto matchesFullLoad = [&] {
-        const QList<PaymentItem> full = db->getAllPaymentItems(false);
+        const QList<PaymentItem> full =
+            db->getAllPaymentItems(false, SqliteHelper::Reminders::left);
         return repository.items() == full;
     };
 
@@ -645,4 +650,25 @@ TEST_F(PaymentRepositoryTest, RenewalPassesStopAtTheirBudget) {
     EXPECT_EQ(db->recordCount(), 9 * (24 * 17 + 1) + 1);
     EXPECT_EQ(repository.checkAndRenewAutoSubscriptions(), 1);
     EXPECT_EQ(repository.checkAndRenewAutoSubscriptions(), 0);
+}
+
+// The loaded plans hold no reminders, yet the budget counts the stored ones: a renewal that
+// replaces a plan's reminders writes only what it adds.
+TEST_F(PaymentRepositoryTest, RenewalBudgetCountsTheRemindersInTheStore) {
+    const QList<int> thresholds{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    for (const QString& id : {QStringLiteral("r0"), QStringLiteral("r1")}) {
+        PaymentItem plan = makeItem(id, 1, {2024, 1, 1}, thresholds);
+        plan.isAutoRenew = true;
+        plan.installmentCount = 24;
+        plan.installments[0].isPaid = true;
+        store(plan); // 1 instalment, 16 reminders
+    }
+    load();
+    // Each renewal leaves 24 instalments with 16 reminders each and a finished period of one
+    // instalment: 409 records where 17 were. The second renewal is checked at its full cost.
+    const qsizetype written = 24 * 17 + 1 - 17;
+    const qsizetype cost = record_budget::renewalRecordsOf(repository.findItem("r1").value());
+    repository.setRenewalPassBudget(written + cost);
+    EXPECT_EQ(repository.checkAndRenewAutoSubscriptions(), 2);
+    EXPECT_EQ(db->recordCount(), 2 * (24 * 17 + 1));
 }

@@ -103,7 +103,10 @@ TEST(PriceChange, RepositorySavesOneJournaledChangeAndTellsTheSync) {
     EXPECT_EQ(stored->installments[1].amount, 199.99);
     EXPECT_EQ(stored->installments[2].amount, 229.99);
     EXPECT_NEAR(*stored->totalAmount, 2 * 199.99 + 10 * 229.99, 1e-9);
-    EXPECT_EQ(repository.findItem(item.id), stored);
+    // The reminders are written again as they were; the loaded plan holds none.
+    EXPECT_EQ(stored->reminders, item.reminders);
+    EXPECT_EQ(repository.findItem(item.id),
+              services->store().getPaymentItem(item.id, SqliteHelper::Reminders::left));
     EXPECT_GT(services->store().journalMark(), journalBefore);
     EXPECT_TRUE(services->settings().find(SettingKeys::lastLocalMutationTime));
 

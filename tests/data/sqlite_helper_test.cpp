@@ -56,14 +56,59 @@ TEST_F(Store, newFileHasDefaultsAtVersionFour) {
     EXPECT_TRUE(db->getAllPaymentItems(true).isEmpty());
     EXPECT_EQ(count(db.helper(), "SELECT count(*) FROM sqlite_master WHERE type='index' AND "
                                  "name LIKE 'idx_%'"),
-              7);
-    // Updates by instalment use an index instead of scanning every reminder.
-    sqlite::Statement& plan = db->database().prepare(
-        "EXPLAIN QUERY PLAN UPDATE reminders SET isCancelled = 1 WHERE installmentId = 'x'");
-    ASSERT_TRUE(plan.step());
-    EXPECT_TRUE(plan.text(3).contains(QStringLiteral("idx_reminders_installmentId")))
-        << plan.text(3).toStdString();
-    plan.reset();
+              8);
+    // Updates by instalment and reads by day use an index instead of scanning every reminder.
+    for (const auto& [sql, index] :
+         {std::pair{"UPDATE reminders SET isCancelled = 1 WHERE installmentId = 'x'",
+                    "idx_reminders_installmentId"},
+          std::pair{"SELECT * FROM reminders WHERE scheduledDate >= 'a' AND scheduledDate < 'b'",
+                    "idx_reminders_scheduledDate"}}) {
+        sqlite::Statement& plan = db->database().prepare(std::string("EXPLAIN QUERY PLAN ") + sql);
+        ASSERT_TRUE(plan.step());
+        EXPECT_TRUE(plan.text(3).contains(QLatin1String(index))) << plan.text(3).toStdString();
+        plan.reset();
+    }
+}
+
+// The loaded plans leave their reminders in the store; they are read by plan or by day.
+TEST_F(Store, remindersAreReadByPlanOrByDay) {
+    PaymentItem a = makeItem(QStringLiteral("a"), 3, QDate(2025, 4, 1), {7, 0});
+    PaymentItem b = makeItem(QStringLiteral("b"), 1, QDate(2025, 4, 20), {0});
+    b.isArchived = true;
+    a.reminders[1].scheduledDate = DateTime::local(2025, 4, 10, 0, 30); // 21:30 UTC the day before
+    db->insertPaymentItem(a);
+    db->insertPaymentItem(b);
+
+    const QList<PaymentItem> loaded = db->getAllPaymentItems(false, SqliteHelper::Reminders::left);
+    ASSERT_EQ(loaded.size(), 1);
+    EXPECT_TRUE(loaded[0].reminders.isEmpty());
+    EXPECT_EQ(loaded[0].installments, a.installments);
+    EXPECT_TRUE(db->getPaymentItem(QStringLiteral("a"), SqliteHelper::Reminders::left)
+                    ->reminders.isEmpty());
+    EXPECT_EQ(db->remindersOf(QStringLiteral("a")), a.reminders);
+    EXPECT_TRUE(db->remindersOf(QStringLiteral("none")).isEmpty());
+    EXPECT_EQ(db->reminderCounts(),
+              (QHash<QString, qsizetype>{{QStringLiteral("a"), 6}, {QStringLiteral("b"), 1}}));
+    EXPECT_EQ(db->reminderCountOf(QStringLiteral("a")), 6);
+
+    // A date written in the compact form, as an older document may hold it.
+    db->database().exec("UPDATE reminders SET scheduledDate = '20250411' WHERE id = '" +
+                        a.reminders[2].id.toStdString() + "'");
+    const auto idsBetween = [&](QDate first, QDate last) {
+        QStringList ids;
+        for (const Reminder& reminder : db->remindersBetween(first, last))
+            ids.append(reminder.id);
+        return ids;
+    };
+    // a: due 1 Apr, 1 May, 1 Jun; reminders 7 days before and on the day.
+    const auto id = [&](int i) { return a.reminders[i].id; };
+    EXPECT_EQ(idsBetween(QDate(2025, 3, 25), QDate(2025, 3, 25)), QStringList{id(0)});
+    EXPECT_EQ(idsBetween(QDate(2025, 4, 10), QDate(2025, 4, 11)), (QStringList{id(1), id(2)}));
+    EXPECT_EQ(idsBetween(QDate(2025, 4, 9), QDate(2025, 4, 9)), QStringList());
+    // Every plan's, archived ones too, in the order they were stored.
+    EXPECT_EQ(idsBetween(QDate(2025, 3, 1), QDate(2025, 6, 1)),
+              (QStringList{id(0), id(1), id(2), id(3), id(4), id(5), b.reminders[0].id}));
+    EXPECT_TRUE(idsBetween(QDate(2025, 6, 2), QDate(2026, 1, 1)).isEmpty());
 }
 
 TEST_F(Store, insertReadBackAndOrder) {
@@ -375,6 +420,19 @@ TEST_F(Migration, fromVersionThreeAddsTheAlertColumns) {
     EXPECT_EQ(added, (QStringList{"customAlertDate", "isVoiceAlertEnabled", "alertEmail",
                                   "isEmailAlertEnabled"}));
     EXPECT_EQ(helper.database().userVersion(), 4);
+}
+
+TEST_F(Migration, aCurrentFileWithoutTheDayIndexGetsIt) {
+    {
+        SqliteHelper helper(path());
+        helper.insertPaymentItem(makeItem(QStringLiteral("p"), 2, QDate(2025, 4, 1)));
+        helper.database().exec("DROP INDEX idx_reminders_scheduledDate");
+    }
+    SqliteHelper helper(path());
+    EXPECT_EQ(count(helper, "SELECT count(*) FROM sqlite_master WHERE name = "
+                            "'idx_reminders_scheduledDate'"),
+              1);
+    EXPECT_EQ(helper.remindersBetween(QDate(2025, 3, 25), QDate(2025, 4, 1)).size(), 2);
 }
 
 TEST_F(Migration, higherVersionIsUsedUnchanged) {

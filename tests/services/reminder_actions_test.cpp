@@ -189,9 +189,8 @@ TEST_F(ReminderActionsTest, SummaryPutsOffEveryInstalmentItCountsAndAClickOpensT
 
     QStringList opened;
     services->reminderActions().setPlanOpener([&](const QString& id) { opened.append(id); });
-    notifier->activate(
-        reminderNumber(services->repository().findItem(QStringLiteral("b"))->reminders[1]),
-        NotificationAction::kDefault, QStringLiteral("b"));
+    notifier->activate(reminderNumber(services->store().remindersOf(QStringLiteral("b"))[1]),
+                       NotificationAction::kDefault, QStringLiteral("b"));
     notifier->activate(NotificationService::kSummaryNumber, NotificationAction::kDefault);
     // The own alert of an instalment carries the instalment as its payload; a click still
     // opens its plan, and it has the buttons too.

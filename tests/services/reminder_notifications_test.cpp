@@ -2,7 +2,10 @@
 
 #include "core/utils/diagnostic_log.h"
 #include "core/utils/settings_store.h"
+#include "data/database/sqlite_helper.h"
+#include "data/repositories/payment_repository.h"
 #include "services/notification_service.h"
+#include "services/reminder_actions.h"
 #include "support/clock_fixture.h"
 #include "support/record_builders.h"
 #include "support/recording_notifier.h"
@@ -17,6 +20,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 
 using Kind = RecordingNotifier::Kind;
 using namespace reminder_texts;
@@ -292,6 +296,72 @@ TEST(ReminderHorizon, TheProgramsServicesScheduleWhatComesWithinReachWhenTheDayC
     clock.set(kNow.addSecs(24 * 60 * 60));
     services->reminders().checkHorizon();
     EXPECT_TRUE(waitUntil([&] { return notifier.wasScheduled(number); }, 20000));
+}
+
+// The program's services over a store: the loaded plans hold no reminders, and what is
+// scheduled is read from the store as it stands after each write.
+class RemindersFromTheStore : public ::testing::Test {
+protected:
+    RemindersFromTheStore() {
+        auto recording = std::make_unique<RecordingNotifier>();
+        notifier = recording.get();
+        PlatformServices platform = Platform::unavailable();
+        platform.notifier = std::move(recording);
+        services.emplace(SyncConfig{}, std::move(platform));
+        repository().initialize();
+    }
+    PaymentRepository& repository() { return (*services)->repository(); }
+    // The kind of the last call for the number, once the calls before it have reached the
+    // notifier.
+    std::optional<Kind> lastCallFor(int number) const {
+        for (qsizetype i = notifier->calls.size() - 1; i >= 0; --i) {
+            if (notifier->calls[i].number == number)
+                return notifier->calls[i].kind;
+        }
+        return std::nullopt;
+    }
+    bool lastCallIs(int number, Kind kind) {
+        return waitUntil([&] { return lastCallFor(number) == kind; });
+    }
+
+    ScopedClock clock{kNow};
+    RecordingNotifier* notifier = nullptr;
+    std::optional<TestServices> services;
+};
+
+TEST_F(RemindersFromTheStore, AnEditedPlansNewRemindersComeAndItsOldOnesNever) {
+    const PaymentItem item = itemDueOn(QStringLiteral("e"), QStringLiteral("Aidat"),
+                                       {QDate(2025, 3, 20), QDate(2025, 4, 20)});
+    repository().addPaymentItem(item);
+    EXPECT_TRUE(repository().items().first().reminders.isEmpty());
+    for (const Reminder& reminder : item.reminders)
+        ASSERT_TRUE(lastCallIs(reminderNumber(reminder), Kind::schedule));
+
+    PaymentItem edited = *repository().findItem(QStringLiteral("e"));
+    edited.reminderThresholds = {1};
+    repository().updatePaymentItem(edited);
+    const QList<Reminder> stored = (*services)->store().remindersOf(QStringLiteral("e"));
+    ASSERT_EQ(stored.size(), 2);
+    for (const Reminder& reminder : item.reminders)
+        EXPECT_TRUE(lastCallIs(reminderNumber(reminder), Kind::cancel));
+
+    QCoro::waitFor((*services)->reminders().rescheduleAll(repository().items()));
+    for (const Reminder& reminder : stored)
+        EXPECT_TRUE(lastCallIs(reminderNumber(reminder), Kind::schedule));
+    for (const Reminder& reminder : item.reminders)
+        EXPECT_EQ(lastCallFor(reminderNumber(reminder)), Kind::cancel);
+}
+
+TEST_F(RemindersFromTheStore, ASnoozeKeepsThePlansOtherReminders) {
+    const PaymentItem item = itemDueOn(QStringLiteral("s"), QStringLiteral("Kira"),
+                                       {QDate(2025, 3, 16), QDate(2025, 4, 16)});
+    repository().addPaymentItem(item);
+    const int later = reminderNumber(item.reminders[1]);
+    ASSERT_TRUE(lastCallIs(later, Kind::schedule));
+
+    (*services)->reminderActions().snooze(item.installments[0].id, std::nullopt);
+    EXPECT_TRUE(lastCallIs(snoozeNumber(item.installments[0].id), Kind::schedule));
+    EXPECT_EQ(lastCallFor(later), Kind::schedule);
 }
 
 // Reminders of `count` plans, one instalment each, due `firstDue` and the days after, as one

@@ -163,7 +163,7 @@ TEST_F(Merge, newPlansAreWrittenWithTheIndexesKeptOrRebuilt) {
             EXPECT_EQ(stored(item.id), item) << item.id.toStdString();
         EXPECT_EQ(count("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND "
                         "name LIKE 'idx_%'"),
-                  7);
+                  8);
     }
 }
 
@@ -335,7 +335,7 @@ TEST_F(Merge, failuresRollBackEverything) {
         EXPECT_EQ(service.getDeletedPaymentIds(), (QMap<QString, QString>{{"old", at(1).toIso()}}));
         EXPECT_EQ(count("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND "
                         "name LIKE 'idx_%'"),
-                  7);
+                  8);
     }
 }
 

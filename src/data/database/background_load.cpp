@@ -9,6 +9,10 @@
 #include <exception>
 #include <memory>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 BackgroundLoad::BackgroundLoad(QString databasePath, QObject* context,
                                std::function<void(LoadedData)> done)
     : m_thread(
@@ -19,17 +23,24 @@ BackgroundLoad::BackgroundLoad(QString databasePath, QObject* context,
                   // One snapshot: categories and items from the same state of the file.
                   store.database().exec("BEGIN");
                   data->categories = store.getCategories();
-                  data->items = store.getAllPaymentItems(false);
+                  data->items = store.getAllPaymentItems(false, SqliteHelper::Reminders::left);
+                  data->reminderCounts = store.reminderCounts();
                   store.database().exec("COMMIT");
               } catch (const std::exception& error) {
                   data->error = errorText(error);
               }
+#if defined(__GLIBC__)
+              // The reading's rows and statements leave this thread's malloc arena mostly
+              // free, and glibc keeps such pages: tens of MiB at 20,000 plans.
+              malloc_trim(0);
+#endif
               // Bound to the context: dropped if it is gone by then (its owner joins this thread
               // first).
               QMetaObject::invokeMethod(
                   target, [done = std::move(done), data] { done(std::move(*data)); },
                   Qt::QueuedConnection);
-          }) {}
+          }) {
+}
 
 BackgroundLoad::~BackgroundLoad() {
     if (m_thread.joinable())

@@ -3,6 +3,7 @@
 #include "data/models/category.h"
 #include "data/models/payment_item.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -11,10 +12,12 @@
 #include <optional>
 #include <thread>
 
-// What a load reads: the categories and the non-archived items, as one consistent snapshot.
+// What a load reads: the categories and the non-archived items (without their reminders, only
+// how many each holds), as one consistent snapshot.
 struct LoadedData {
     QList<Category> categories;
     QList<PaymentItem> items;
+    QHash<QString, qsizetype> reminderCounts;
     std::optional<QString> error; // set when the load failed
 };
 

@@ -103,9 +103,11 @@ constexpr const char* kRecordIndexes[] = {
 };
 
 // Beyond the indexes of the schema: updates and lookups by instalment (paying, cancelling)
-// would otherwise scan every reminder.
+// and the reminders of coming days (the loaded plans do not hold them) would otherwise scan
+// every reminder.
 constexpr const char* kLookupIndexes[] = {
     "idx_reminders_installmentId ON reminders (installmentId)",
+    "idx_reminders_scheduledDate ON reminders (scheduledDate)",
 };
 
 // Runs the statements in order; the first failure skips the rest and is ignored.

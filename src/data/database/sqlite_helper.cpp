@@ -12,6 +12,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+
 using sqlite::Database;
 using sqlite::Statement;
 using sqlite::Transaction;
@@ -227,7 +229,7 @@ void SqliteHelper::deleteCategory(const QString& id) {
     scope.commit();
 }
 
-QList<PaymentItem> SqliteHelper::getAllPaymentItems(bool includeArchived) {
+QList<PaymentItem> SqliteHelper::getAllPaymentItems(bool includeArchived, Reminders reminders) {
     Database& db = database();
     // One query per table, grouped in memory: the same result as two queries per item.
     QHash<QString, QList<Installment>> installmentsByItem;
@@ -242,7 +244,7 @@ QList<PaymentItem> SqliteHelper::getAllPaymentItems(bool includeArchived) {
         }
     }
     QHash<QString, QList<Reminder>> remindersByItem;
-    {
+    if (reminders == Reminders::read) {
         Statement& statement = db.prepare("SELECT * FROM reminders ORDER BY rowid ASC");
         RowMap row;
         while (statement.step()) {
@@ -274,7 +276,7 @@ QStringList SqliteHelper::paymentItemIds() {
     return ids;
 }
 
-std::optional<PaymentItem> SqliteHelper::getPaymentItem(const QString& id) {
+std::optional<PaymentItem> SqliteHelper::getPaymentItem(const QString& id, Reminders reminders) {
     Database& db = database();
     Statement& itemStatement = db.prepare("SELECT * FROM payment_items WHERE id = ?");
     itemStatement.bind(1, id);
@@ -293,18 +295,78 @@ std::optional<PaymentItem> SqliteHelper::getPaymentItem(const QString& id) {
             installments.append(Installment::fromMap(row));
         }
     }
+    return PaymentItem::fromMap(map, std::move(installments),
+                                reminders == Reminders::read ? remindersOf(id) : QList<Reminder>());
+}
+
+QList<Reminder> SqliteHelper::remindersOf(const QString& itemId) {
+    Statement& statement =
+        database().prepare("SELECT * FROM reminders WHERE paymentItemId = ? ORDER BY rowid ASC");
+    statement.bind(1, itemId);
     QList<Reminder> reminders;
-    {
-        Statement& statement =
-            db.prepare("SELECT * FROM reminders WHERE paymentItemId = ? ORDER BY rowid ASC");
-        statement.bind(1, id);
-        RowMap row;
+    RowMap row;
+    while (statement.step()) {
+        statement.fillRow(row);
+        reminders.append(Reminder::fromMap(row));
+    }
+    statement.reset();
+    return reminders;
+}
+
+QList<Reminder> SqliteHelper::remindersBetween(QDate first, QDate last) {
+    Database& db = database();
+    // The stored text starts with the date, UTC or local: two days either side cover every
+    // offset, and the exact local day is checked on the parsed value. Texts in another form
+    // (a compact date, a signed year) are few and are read in a second pass.
+    const auto day = [](QDate date) { return date.toString(Qt::ISODate); };
+    Statement& inRange = db.prepare("SELECT rowid, * FROM reminders WHERE scheduledDate >= ? AND "
+                                    "scheduledDate < ? ORDER BY rowid ASC");
+    inRange.bind(1, day(first.addDays(-2)));
+    inRange.bind(2, day(last.addDays(3)));
+    QList<std::pair<qint64, Reminder>> found;
+    RowMap row;
+    const auto take = [&](Statement& statement) {
         while (statement.step()) {
             statement.fillRow(row);
-            reminders.append(Reminder::fromMap(row));
+            Reminder reminder = Reminder::fromMap(row);
+            const QDate scheduled = reminder.scheduledDate.localDate();
+            if (scheduled >= first && scheduled <= last)
+                found.append({statement.integer(0), std::move(reminder)});
         }
-    }
-    return PaymentItem::fromMap(map, std::move(installments), std::move(reminders));
+        statement.reset();
+    };
+    take(inRange);
+    const qsizetype ordered = found.size();
+    Statement& otherForm =
+        db.prepare("SELECT rowid, * FROM reminders WHERE scheduledDate NOT GLOB "
+                   "'[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*' ORDER BY rowid ASC");
+    take(otherForm);
+    if (found.size() > ordered)
+        std::inplace_merge(found.begin(), found.begin() + ordered, found.end(),
+                           [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<Reminder> reminders;
+    reminders.reserve(found.size());
+    for (auto& [rowid, reminder] : found)
+        reminders.append(std::move(reminder));
+    return reminders;
+}
+
+QHash<QString, qsizetype> SqliteHelper::reminderCounts() {
+    Statement& statement =
+        database().prepare("SELECT paymentItemId, count(*) FROM reminders GROUP BY paymentItemId");
+    QHash<QString, qsizetype> counts;
+    while (statement.step())
+        counts.insert(statement.text(0), qsizetype(statement.integer(1)));
+    return counts;
+}
+
+qsizetype SqliteHelper::reminderCountOf(const QString& itemId) {
+    Statement& statement =
+        database().prepare("SELECT count(*) FROM reminders WHERE paymentItemId = ?");
+    statement.bind(1, itemId);
+    const qsizetype count = statement.step() ? qsizetype(statement.integer(0)) : 0;
+    statement.reset();
+    return count;
 }
 
 void SqliteHelper::forEachPaymentItem(bool includeArchived,

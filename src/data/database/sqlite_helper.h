@@ -3,6 +3,8 @@
 #include "data/models/category.h"
 #include "data/models/payment_item.h"
 
+#include <QDate>
+#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -21,6 +23,9 @@ class Transaction;
 class SqliteHelper {
 public:
     static constexpr int kSchemaVersion = 4;
+    // Whether a read of items fills their reminder lists: the loaded plans leave them out
+    // (they are most of the rows) and read them by plan or by day when needed.
+    enum class Reminders : bool { left, read };
 
     explicit SqliteHelper(QString path); // opened on first use
     ~SqliteHelper();
@@ -42,9 +47,17 @@ public:
     void updateCategory(const Category& category, bool isFromRemote = false);
     void deleteCategory(const QString& id);
 
-    QList<PaymentItem> getAllPaymentItems(bool includeArchived);
+    QList<PaymentItem> getAllPaymentItems(bool includeArchived, Reminders = Reminders::read);
     // One item with its instalments and reminders, in the order getAllPaymentItems gives them.
-    std::optional<PaymentItem> getPaymentItem(const QString& id);
+    std::optional<PaymentItem> getPaymentItem(const QString& id, Reminders = Reminders::read);
+    // The plan's reminders, in the order its item gives them.
+    QList<Reminder> remindersOf(const QString& itemId);
+    // The reminders scheduled on the local days first..last, every plan's, archived ones too,
+    // each plan's in the order its item gives them.
+    QList<Reminder> remindersBetween(QDate first, QDate last);
+    // How many reminders each plan holds (plans without any are left out).
+    QHash<QString, qsizetype> reminderCounts();
+    qsizetype reminderCountOf(const QString& itemId);
     // Ids of every item, archived ones too, in the order getAllPaymentItems gives them.
     QStringList paymentItemIds();
     // Instalments and reminders stored, archived plans' too.

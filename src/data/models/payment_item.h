@@ -36,7 +36,7 @@ struct PaymentItem {
     DateTime createdAt;
     DateTime updatedAt;
     QList<Installment> installments;
-    QList<Reminder> reminders;
+    QList<Reminder> reminders; // none in the repository's loaded items: the store has them
 
     // Row map without the two lists.
     RowMap toMap() const;

@@ -132,7 +132,7 @@ void PaymentRepository::initializeInBackground() {
         // Opened (created or upgraded) here, so that the reading thread finds it ready.
         m_database.database();
     } catch (const std::exception& error) {
-        finishBackgroundLoad(LoadedData{{}, {}, errorText(error)});
+        finishBackgroundLoad(LoadedData{{}, {}, {}, errorText(error)});
         return;
     }
     m_load = std::make_unique<BackgroundLoad>(m_database.path(), this, [this](LoadedData data) {
@@ -151,6 +151,7 @@ void PaymentRepository::finishBackgroundLoad(LoadedData data) {
     }
     m_categories = std::move(data.categories);
     m_items = std::move(data.items);
+    m_reminderCounts = std::move(data.reminderCounts);
     Q_EMIT changed(); // as fetchPaymentItems notifies while loading
     m_isLoading = false;
     Q_EMIT changed();
@@ -174,15 +175,25 @@ void PaymentRepository::startAfterLoad() {
 }
 
 void PaymentRepository::fetchPaymentItems() {
-    m_items = m_database.getAllPaymentItems(false);
+    readItems();
     Q_EMIT changed();
 }
 
 void PaymentRepository::reloadAfterSync() {
     QList<Category> categories = m_database.getCategories();
-    m_items = m_database.getAllPaymentItems(false);
+    readItems();
     m_categories = std::move(categories);
     Q_EMIT changed();
+}
+
+void PaymentRepository::readItems() {
+    QList<PaymentItem> items = m_database.getAllPaymentItems(false, SqliteHelper::Reminders::left);
+    m_reminderCounts = m_database.reminderCounts();
+    m_items = std::move(items);
+}
+
+qsizetype PaymentRepository::storedRecordsOf(const PaymentItem& item) const {
+    return item.installments.size() + m_reminderCounts.value(item.id);
 }
 
 void PaymentRepository::reloadAfterExternalChange() {
@@ -192,34 +203,25 @@ void PaymentRepository::reloadAfterExternalChange() {
         before.insert(item.id, item);
     reloadAfterSync();
 
-    QList<Reminder> gone;
     for (const PaymentItem& item : std::as_const(m_items)) {
         const auto old = before.constFind(item.id);
-        if (old != before.cend() && *old == item) {
-            before.erase(old);
-            continue;
-        }
         if (old != before.cend()) {
-            // Reminders the other process dropped from a plan it changed.
-            for (const Reminder& reminder : old->reminders) {
-                const bool kept =
-                    std::any_of(item.reminders.begin(), item.reminders.end(),
-                                [&](const Reminder& r) { return r.id == reminder.id; });
-                if (!kept)
-                    gone.append(reminder);
-            }
+            const bool same = *old == item;
             before.erase(old);
+            if (same)
+                continue;
         }
         // The store marks the reminders of cancelled and stopped instalments cancelled, so
-        // scheduling the item cancels those and schedules the rest.
+        // scheduling the item cancels those and schedules the rest; reminders the other
+        // process dropped from a plan it changed go with what the scheduler made for them.
         if (item.isArchived)
-            cancelReminders(item.reminders);
+            cancelReminders(m_database.remindersOf(item.id));
         else
             scheduleItem(item);
     }
+    // Their reminders are no longer stored.
     for (const PaymentItem& removed : std::as_const(before))
-        gone.append(removed.reminders);
-    cancelReminders(gone);
+        m_reminders.cancelItemNotifications(removed.id);
 }
 
 void PaymentRepository::checkEntering(const PaymentItem& item) const {
@@ -227,7 +229,7 @@ void PaymentRepository::checkEntering(const PaymentItem& item) const {
     record_budget::Need need;
     for (const PaymentItem& loaded : m_items)
         if (loaded.id != item.id)
-            need.stored += record_budget::recordsOf(loaded);
+            need.stored += storedRecordsOf(loaded);
     need.stored += record_budget::recordsOf(item);
     record_budget::check(need);
 }
@@ -278,8 +280,8 @@ void PaymentRepository::updatePaymentItem(const PaymentItem& edited) {
 }
 
 void PaymentRepository::deletePaymentItem(const QString& itemId) {
-    if (const std::optional<PaymentItem> item = findItem(itemId))
-        cancelReminders(item->reminders);
+    if (findItem(itemId))
+        cancelReminders(m_database.remindersOf(itemId));
     m_database.deletePaymentItem(itemId);
     m_deletions.recordDeletedPaymentId(itemId);
     refreshItem(itemId);
@@ -337,15 +339,13 @@ void PaymentRepository::toggleInstallmentPaid(const QString& installmentId, bool
 }
 
 void PaymentRepository::cancelInstallment(const QString& installmentId) {
-    QList<Reminder> reminders;
-    for (const PaymentItem& item : m_items) {
-        for (const Reminder& reminder : item.reminders) {
-            if (reminder.installmentId == installmentId)
-                reminders.append(reminder);
-        }
-    }
-    cancelReminders(reminders);
     const std::optional<PaymentItem> owner = findItemByInstallment(installmentId);
+    if (owner) {
+        QList<Reminder> reminders = m_database.remindersOf(owner->id);
+        reminders.removeIf(
+            [&](const Reminder& reminder) { return reminder.installmentId != installmentId; });
+        cancelReminders(reminders);
+    }
     m_database.cancelInstallment(installmentId);
     refreshOwner(owner);
     tellSync();
@@ -361,11 +361,12 @@ void PaymentRepository::resumeInstallment(const QString& installmentId) {
 
 void PaymentRepository::stopInstallmentsFromNumber(const QString& itemId, int number) {
     if (const std::optional<PaymentItem> item = findItem(itemId)) {
+        const QList<Reminder> stored = m_database.remindersOf(itemId);
         QList<Reminder> reminders;
         for (const Installment& installment : item->installments) {
             if (installment.installmentNumber < number)
                 continue;
-            for (const Reminder& reminder : item->reminders) {
+            for (const Reminder& reminder : stored) {
                 if (reminder.installmentId == installment.id)
                     reminders.append(reminder);
             }
@@ -392,15 +393,21 @@ void PaymentRepository::updateInstallmentCustomAlert(const QString& installmentI
     const std::optional<PaymentItem> owner = findItemByInstallment(installmentId);
     m_database.updateInstallmentCustomAlert(installmentId, customAlertDate, alertEmail,
                                             isVoiceAlertEnabled, isEmailAlertEnabled);
+    // The alert gets the buttons of its instalment's reminders, known once the plan is
+    // scheduled (the start-up pass only reaches the coming weeks).
+    if (isVoiceAlertEnabled)
+        scheduleItem(owner);
     m_reminders.updateVoiceAlert(installmentId, customAlertDate, isVoiceAlertEnabled);
     refreshOwner(owner);
     tellSync();
 }
 
 void PaymentRepository::changePrice(const QString& itemId, double newAmount, QDate effectiveDate) {
-    const std::optional<PaymentItem> item = findItem(itemId);
+    std::optional<PaymentItem> item = findItem(itemId);
     if (!item)
         throw KavrelError(QStringLiteral("Ödeme planı bulunamadı."));
+    // Saved whole: the reminders are written again as they are.
+    item->reminders = m_database.remindersOf(itemId);
     const PaymentItem saved =
         PriceChange::applied(*item, newAmount, effectiveDate, Clock::nowUtc());
     m_database.updatePaymentItem(saved);
@@ -469,9 +476,14 @@ UpcomingStrip PaymentRepository::upcomingStrip(int maxGroups) const {
 }
 
 void PaymentRepository::refreshItem(const QString& itemId) {
-    std::optional<PaymentItem> stored = m_database.getPaymentItem(itemId);
+    std::optional<PaymentItem> stored =
+        m_database.getPaymentItem(itemId, SqliteHelper::Reminders::left);
     if (stored && stored->isArchived)
         stored.reset(); // the loaded list holds no archived plan
+    if (stored)
+        m_reminderCounts.insert(itemId, m_database.reminderCountOf(itemId));
+    else
+        m_reminderCounts.remove(itemId);
     const auto it = std::find_if(m_items.begin(), m_items.end(),
                                  [&](const PaymentItem& item) { return item.id == itemId; });
     if (it != m_items.end()) {

@@ -8,6 +8,7 @@
 #include "data/repositories/payment_totals.h"
 #include "data/repositories/schedule_generation.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -27,7 +28,9 @@ class ReminderScheduler;
 class SyncHooks;
 class DeletionRecorder;
 
-// The in-memory model of the user's plans that every screen reads and changes. Each change
+// The in-memory model of the user's plans that every screen reads and changes: plans and their
+// instalments; their reminders stay in the store (SqliteHelper::remindersOf/remindersBetween)
+// and the loaded items' lists of them are empty. Each change
 // writes through the record store, reloads, notifies observers (changed()), keeps reminder
 // notifications in step and tells the sync. Store failures throw (DatabaseError,
 // FormatError) at the step that failed; later steps do not run.
@@ -175,6 +178,10 @@ private:
     // The same for the plan that owns the instalment, found before the write; a full reload
     // when the instalment was not loaded.
     void refreshOwner(const std::optional<PaymentItem>& owner);
+    // Reads the loaded plans and how many reminders each holds.
+    void readItems();
+    // Instalments and reminders the loaded plan holds in the store.
+    qsizetype storedRecordsOf(const PaymentItem& item) const;
     void scheduleItem(const std::optional<PaymentItem>& item);
     void cancelReminders(const QList<Reminder>& reminders);
     void tellSync();
@@ -185,6 +192,7 @@ private:
     DeletionRecorder& m_deletions;
 
     QList<PaymentItem> m_items;
+    QHash<QString, qsizetype> m_reminderCounts; // by plan: the record budget counts them
     QList<Category> m_categories;
     std::optional<QString> m_selectedCategory;
     QString m_searchQuery;

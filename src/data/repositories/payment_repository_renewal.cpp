@@ -16,7 +16,7 @@ PaymentRepository::RenewalPass PaymentRepository::startRenewalPass() const {
     RenewalPass pass;
     const DateTime now = Clock::now();
     for (const PaymentItem& item : std::as_const(m_items)) {
-        pass.storedRecords += record_budget::recordsOf(item);
+        pass.storedRecords += storedRecordsOf(item);
         if (needsRenewal(item, now))
             pass.pending.append(item.id);
     }
@@ -70,8 +70,7 @@ int PaymentRepository::renewStep(RenewalPass& pass) {
             renewals.append({renewedItem(*it), finishedPeriodItem(*it)});
             const auto& [renewed, finished] = renewals.constLast();
             const qsizetype written = record_budget::recordsOf(renewed) +
-                                      record_budget::recordsOf(finished) -
-                                      record_budget::recordsOf(*it);
+                                      record_budget::recordsOf(finished) - storedRecordsOf(*it);
             stepRecords += written;
             stepRows += record_budget::recordsOf(renewed) + record_budget::recordsOf(finished);
             pass.storedRecords += written;
@@ -107,6 +106,12 @@ int PaymentRepository::renewStep(RenewalPass& pass) {
             continue;
         }
         auto& [renewed, finished] = renewals[*renewal];
+        // Loaded without their reminders, as a reload would read them.
+        for (PaymentItem* written : {&renewed, &finished}) {
+            m_reminderCounts.insert(written->id, written->reminders.size());
+            written->reminders.clear();
+            written->reminders.squeeze();
+        }
         pass.changedIds.append(renewed.id);
         pass.changedIds.append(finished.id);
         items.append(std::move(renewed));

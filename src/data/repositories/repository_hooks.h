@@ -15,10 +15,14 @@
 class ReminderScheduler {
 public:
     virtual ~ReminderScheduler() = default;
-    // Schedules the active reminders of the item and cancels the others.
+    // Schedules the active reminders of the item and cancels the others. An implementation
+    // that reads the store takes the plan's reminders from there; the item's list may be
+    // empty (loaded items hold none).
     virtual void scheduleNotificationsForItem(const PaymentItem& item) = 0;
     // Cancels notifications by number (stableHash of the reminder id).
     virtual void cancelNotifications(const QList<int>& numbers) = 0;
+    // Cancels the reminders' notifications made for a plan that is gone from the store.
+    virtual void cancelItemNotifications(const QString& itemId) = 0;
     // The start-up pass over the loaded items, with the summary of what is due.
     virtual void rescheduleAllAndCheckDueNotifications(const QList<PaymentItem>& items) = 0;
     // Schedules (enabled) or cancels the own voice alert of an instalment.
@@ -52,6 +56,7 @@ class NullReminderScheduler final : public ReminderScheduler {
 public:
     void scheduleNotificationsForItem(const PaymentItem&) override {}
     void cancelNotifications(const QList<int>&) override {}
+    void cancelItemNotifications(const QString&) override {}
     void rescheduleAllAndCheckDueNotifications(const QList<PaymentItem>&) override {}
     void updateVoiceAlert(const QString&, const DateTime&, bool) override {}
 };
