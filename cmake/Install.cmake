@@ -4,13 +4,15 @@
 include(GNUInstallDirs)
 
 install(TARGETS kavrel kavrelctl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The analytics chart module, loaded on first use from beside the program (Windows) or from
+# The plugin modules (credential store, spreadsheet writer, cryptography, analytics charts),
+# loaded on first use from beside the program (Windows) or from
 # <prefix>/${KAVREL_PLUGIN_INSTALL_DIR}, the folder the program looks in next to its own.
-# A Qt without Charts (the Windows SDK) builds no module.
-if(TARGET kavrel_charts AND WIN32)
-    install(TARGETS kavrel_charts LIBRARY DESTINATION ${CMAKE_INSTALL_BINDIR})
-elseif(TARGET kavrel_charts)
-    install(TARGETS kavrel_charts LIBRARY DESTINATION ${KAVREL_PLUGIN_INSTALL_DIR})
+# A Qt without Charts (the Windows SDK) builds no chart module.
+get_property(kavrel_modules GLOBAL PROPERTY KAVREL_MODULES)
+if(WIN32)
+    install(TARGETS ${kavrel_modules} LIBRARY DESTINATION ${CMAKE_INSTALL_BINDIR})
+else()
+    install(TARGETS ${kavrel_modules} LIBRARY DESTINATION ${KAVREL_PLUGIN_INSTALL_DIR})
 endif()
 
 if(UNIX AND NOT APPLE)

@@ -7,14 +7,12 @@
 #include "core/utils/settings_store.h"
 #include "platform/biometric_authenticator.h"
 
-#include <QCryptographicHash>
+#include "platform/cryptography.h"
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
+#include <QCryptographicHash>
+#include <QRandomGenerator>
 
 #include <exception>
-#include <stdexcept>
 
 namespace {
 
@@ -23,19 +21,18 @@ constexpr int kSaltBytes = 16;
 constexpr int kKeyBytes = 32;
 
 QByteArray pbkdf2(const QString& pin, const QByteArray& salt, int iterations) {
-    const QByteArray secret = pin.toUtf8();
-    QByteArray key(kKeyBytes, '\0');
-    if (PKCS5_PBKDF2_HMAC(secret.constData(), int(secret.size()),
-                          reinterpret_cast<const unsigned char*>(salt.constData()),
-                          int(salt.size()), iterations, EVP_sha256(), kKeyBytes,
-                          reinterpret_cast<unsigned char*>(key.data())) != 1)
-        return {};
-    return key;
+    return Cryptography::pbkdf2Sha256(pin.toUtf8(), salt, iterations, kKeyBytes);
 }
 
+// Every byte is looked at whatever the earlier ones were, so the time taken tells nothing
+// about how much of a guess was right.
 bool equalInConstantTime(const QByteArray& a, const QByteArray& b) {
-    return a.size() == b.size() && !a.isEmpty() &&
-           CRYPTO_memcmp(a.constData(), b.constData(), size_t(a.size())) == 0;
+    if (a.size() != b.size() || a.isEmpty())
+        return false;
+    unsigned char difference = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        difference |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return difference == 0;
 }
 
 } // namespace
@@ -59,9 +56,11 @@ QString AuthService::hashPin(const QString& pin) const {
 }
 
 QString AuthService::derivePinHash(const QString& pin) {
-    QByteArray salt(kSaltBytes, '\0');
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), kSaltBytes) != 1)
-        throw std::runtime_error("no random bytes for the PIN salt");
+    // The system's cryptographically safe generator (getrandom, BCryptGenRandom).
+    static_assert(kSaltBytes % sizeof(quint32) == 0);
+    quint32 words[kSaltBytes / sizeof(quint32)];
+    QRandomGenerator::system()->fillRange(words);
+    const QByteArray salt(reinterpret_cast<const char*>(words), kSaltBytes);
     const QByteArray key = pbkdf2(pin, salt, kPinHashIterations);
     return kDerivedPrefix + QString::number(kPinHashIterations) + u'$' +
            QString::fromLatin1(salt.toHex()) + u'$' + QString::fromLatin1(key.toHex());

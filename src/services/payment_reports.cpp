@@ -2,13 +2,13 @@
 
 #include "core/utils/errors.h"
 #include "core/utils/number_text.h"
+#include "core/utils/plugin_module.h"
+#include "services/xlsx_writer.h"
 
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-
-#include <xlsxwriter.h>
 
 #include <algorithm>
 
@@ -59,24 +59,6 @@ QString reportFileName(int year, QDate today, const char* extension) {
     return QStringLiteral("Odeme_Raporu_%1_%2.%3")
         .arg(year)
         .arg(today.toString(QStringLiteral("yyyyMMdd")), QString::fromLatin1(extension));
-}
-
-// A spreadsheet cell holds at most 32,767 characters; longer notes are cut rather than
-// failing the whole report.
-std::string cellText(const QString& text) {
-    constexpr qsizetype kMaxCell = 32'767;
-    if (text.size() <= kMaxCell)
-        return text.toStdString();
-    qsizetype length = kMaxCell;
-    if (text.at(length - 1).isHighSurrogate())
-        --length;
-    return text.left(length).toStdString();
-}
-
-void check(lxw_error error, const char* what) {
-    if (error != LXW_NO_ERROR)
-        throw KavrelError(QStringLiteral("%1: %2").arg(QString::fromLatin1(what),
-                                                       QString::fromUtf8(lxw_strerror(error))));
 }
 
 } // namespace
@@ -158,51 +140,34 @@ QByteArray toCsv(const QList<Row>& rows) {
 }
 
 QByteArray toXlsx(const QList<Row>& rows, int year) {
+    static XlsxWriter* const writer = PluginModule::load<XlsxWriter>(QStringLiteral("kavrel_xlsx"));
+    if (!writer)
+        throw KavrelError(QStringLiteral("Excel modülü (kavrel_xlsx) yüklenemedi"));
+
+    XlsxSheet sheet;
+    sheet.name = QStringLiteral("Ödeme Raporu ") + QString::number(year);
+    sheet.rows.reserve(rows.size() + 1);
+    QVariantList titles;
+    for (const QString& title : columnTitles())
+        titles.append(title);
+    sheet.rows.append(std::move(titles));
+    for (const Row& row : rows) {
+        QVariantList cells;
+        cells.reserve(row.cells.size());
+        for (qsizetype column = 0; column < row.cells.size(); ++column)
+            cells.append(column == kAmountColumn ? QVariant(row.amount)
+                                                 : QVariant(row.cells[column]));
+        sheet.rows.append(std::move(cells));
+    }
+
     // The writer needs a file; encode into a private temporary folder and read the bytes.
     QTemporaryDir dir;
     if (!dir.isValid())
         throw KavrelError(QStringLiteral("Geçici klasör oluşturulamadı: ") + dir.errorString());
     const QString path = dir.filePath(QStringLiteral("report.xlsx"));
-    const QByteArray nativePath = QFile::encodeName(path);
-    const QByteArray tmpDir = QFile::encodeName(dir.path());
-
-    lxw_workbook_options options{};
-    options.tmpdir = const_cast<char*>(tmpDir.constData());
-    lxw_workbook* workbook = workbook_new_opt(nativePath.constData(), &options);
-    if (!workbook)
-        throw KavrelError(QStringLiteral("Excel çalışma kitabı oluşturulamadı"));
-    bool closed = false;
-    try {
-        const std::string sheetName =
-            QString(QStringLiteral("Ödeme Raporu ") + QString::number(year)).toStdString();
-        lxw_worksheet* sheet = workbook_add_worksheet(workbook, sheetName.c_str());
-        if (!sheet)
-            throw KavrelError(QStringLiteral("Excel sayfası oluşturulamadı"));
-        const QStringList& titles = columnTitles();
-        for (int column = 0; column < titles.size(); ++column)
-            check(worksheet_write_string(sheet, 0, lxw_col_t(column),
-                                         cellText(titles[column]).c_str(), nullptr),
-                  "Excel hücresi yazılamadı");
-        lxw_row_t rowIndex = 1;
-        for (const Row& row : rows) {
-            for (int column = 0; column < row.cells.size(); ++column) {
-                const lxw_error error =
-                    column == kAmountColumn
-                        ? worksheet_write_number(sheet, rowIndex, lxw_col_t(column), row.amount,
-                                                 nullptr)
-                        : worksheet_write_string(sheet, rowIndex, lxw_col_t(column),
-                                                 cellText(row.cells[column]).c_str(), nullptr);
-                check(error, "Excel hücresi yazılamadı");
-            }
-            ++rowIndex;
-        }
-        closed = true;
-        check(workbook_close(workbook), "Excel dosyası oluşturulamadı");
-    } catch (...) {
-        if (!closed)
-            workbook_close(workbook);
-        throw;
-    }
+    const QString error = writer->writeWorkbook(path, dir.path(), sheet);
+    if (!error.isEmpty())
+        throw KavrelError(error);
 
     QFile file(path);
     QByteArray bytes;

@@ -14,6 +14,11 @@ QString kavrelctlPath() {
 
 CliRun runKavrelctl(const QStringList& args, const QMap<QString, QString>& env,
                     const QByteArray& input) {
+    return runKavrelctlAt(kavrelctlPath(), args, env, input);
+}
+
+CliRun runKavrelctlAt(const QString& program, const QStringList& args,
+                      const QMap<QString, QString>& env, const QByteArray& input) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (auto it = env.begin(); it != env.end(); ++it) {
@@ -23,7 +28,7 @@ CliRun runKavrelctl(const QStringList& args, const QMap<QString, QString>& env,
             environment.insert(it.key(), it.value());
     }
     process.setProcessEnvironment(environment);
-    process.start(kavrelctlPath(), args);
+    process.start(program, args);
     process.write(input);
     process.closeWriteChannel();
     if (!process.waitForFinished(30'000))

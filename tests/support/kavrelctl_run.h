@@ -27,3 +27,6 @@ inline const QString kTestZone = QStringLiteral("Europe/Istanbul");
 // variable) and `input` on its standard input.
 CliRun runKavrelctl(const QStringList& args, const QMap<QString, QString>& env = {},
                     const QByteArray& input = {});
+// The same with the copy of kavrelctl at `program`.
+CliRun runKavrelctlAt(const QString& program, const QStringList& args,
+                      const QMap<QString, QString>& env = {}, const QByteArray& input = {});

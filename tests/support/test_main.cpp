@@ -26,9 +26,11 @@ int main(int argc, char** argv) {
 #ifdef KAVREL_TEST_WIDGETS
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The chart module is built beside the program, not beside the tests.
+#endif
+    // The plugin modules are built beside the programs, not beside the tests.
     if (qEnvironmentVariableIsEmpty("KAVREL_PLUGIN_DIR"))
         qputenv("KAVREL_PLUGIN_DIR", KAVREL_PLUGIN_BUILD_DIR);
+#ifdef KAVREL_TEST_WIDGETS
     QApplication app(argc, argv);
 #else
     QCoreApplication app(argc, argv);
