@@ -46,9 +46,9 @@ cmake -S . -B "$build/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   { cat "$build/configure.log" >&2; exit 1; }
 
 tests=(tests_core tests_data tests_services tests_cli)
+# The programs depend on their modules (credential store, spreadsheet writer, cryptography and,
+# when the SDK has Qt Charts, the charts), so these targets build them too.
 targets=(kavrel kavrelctl "${tests[@]}")
-# The chart module exists only when the SDK has Qt Charts.
-[[ -d "$sdk/lib/cmake/Qt6Charts" ]] && targets+=(kavrel_charts)
 nice -n 10 cmake --build "$build/cmake" --parallel 2 --target "${targets[@]}"
 
 # --- deployable folder ---------------------------------------------------------------------
@@ -88,7 +88,8 @@ deploy=$build/deploy
 rm -rf "$deploy"
 mkdir -p "$deploy/translations" "$deploy/fonts"
 cp "$build/cmake/src/kavrel.exe" "$build/cmake/src/kavrelctl.exe" "$deploy/"
-[[ -f "$build/cmake/src/kavrel_charts.dll" ]] && cp "$build/cmake/src/kavrel_charts.dll" "$deploy/"
+# The modules the programs load on first use sit beside them.
+find "$build/cmake/src" -maxdepth 1 -name 'kavrel_*.dll' -exec cp {} "$deploy/" \;
 for plugin in "${plugins[@]}"; do
   if [[ -f "$sdk/plugins/$plugin" ]]; then
     mkdir -p "$deploy/plugins/$(dirname "$plugin")"
