@@ -113,12 +113,13 @@ QCalendarWidget QToolButton::menu-indicator { image: none; width: 0; }
 QCalendarWidget QSpinBox { color: ${text}; background: ${input}; }
 )QSS";
 
-// The stock controls in the flat look of the cards: no bevels, no arrow buttons.
+// The stock controls in the flat look of the cards: no bevels, no arrow buttons. The combo's
+// arrow is DesktopStyle's chevron: an image here would go through the image reader's format
+// probe, which loads every image-format plug-in (and Qt Svg) at the first paint.
 const char kControlsSheet[] = R"QSS(
 QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right;
     width: 20px; border: none; background: transparent; }
-QComboBox::down-arrow { image: url(:/style/chevron-down-${arrowTone}.png); width: 12px;
-    height: 12px; }
+QComboBox::down-arrow { width: 12px; height: 12px; }
 QComboBox QAbstractItemView { background: ${card}; border: 1px solid ${cardBorder};
     selection-background-color: ${primarySoft}; selection-color: ${text}; outline: none; }
 
@@ -199,8 +200,6 @@ QString styleSheet(const AppTheme& theme, double fontScale) {
         {QStringLiteral("small"), px(12)},
         {QStringLiteral("search"), px(16)},
         {QStringLiteral("error"), cssColor(errorColor(theme.isDark))},
-        {QStringLiteral("arrowTone"),
-         theme.isDark ? QStringLiteral("dark") : QStringLiteral("light")},
         {QStringLiteral("scrollHandle"), cssColor(withOpacity(theme.mutedText, 0.45))},
         {QStringLiteral("scrollHandleHover"), cssColor(withOpacity(theme.mutedText, 0.75))},
         {QStringLiteral("sliderTrack"), cssColor(withOpacity(theme.mutedText, 0.3))},
