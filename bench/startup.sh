@@ -8,7 +8,7 @@
 #     -r ROUNDS  rounds, each the bare window then kavrel, so that load on a shared machine
 #                hits both alike (default 2)
 #     -k         keep the per-run log folder and print its path
-# Prints the medians, kavrel's ratio to the bare window and the targets (1.5x, 46 MiB).
+# Prints the medians, kavrel's ratio to the bare window and the targets (1.5x, 44 MiB).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -47,5 +47,5 @@ echo
 echo "Start-up, medians over $count counted runs each (release build, first starts):"
 awk -v bm="$bare_ms" -v km="$kavrel_ms" -v br="$bare_rss" -v kr="$kavrel_rss" 'BEGIN {
   printf "  first window  bare Qt %6.1f ms   kavrel %6.1f ms   ratio %.2fx (target <= 1.50x)\n", bm, km, km / bm
-  printf "  RSS after 3 s bare Qt %6.1f MiB  kavrel %6.1f MiB  (target <= 46 MiB)\n", br, kr }'
+  printf "  RSS after 3 s bare Qt %6.1f MiB  kavrel %6.1f MiB  (target <= 44 MiB)\n", br, kr }'
 [[ $keep = 0 ]] || echo "Runs and logs: $work"
